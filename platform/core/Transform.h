@@ -1,0 +1,86 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+// Rotations are unit quaternions; angles given to helpers are in degrees
+// unless a name says radians. Positions are world units.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+
+    // World space.
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& q);
+    void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    // World scale as the product of the local scales up the chain (rotation ignored).
+    glm::vec3 lossyScale() const;
+
+    // Parent space.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(float uniform) { localScale_ = glm::vec3(uniform); }
+
+    // Unit axes in world space: forward is +Z, up +Y, right +X of the object.
+    glm::vec3 forward() const;
+    glm::vec3 up() const;
+    glm::vec3 right() const;
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    // Directions: rotation only.
+    glm::vec3 transformDirection(const glm::vec3& local) const;
+    glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
+
+    // Turns the object so that forward points at target and up is as close to worldUp as possible.
+    void lookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void rotate(const glm::vec3& eulerDegrees);
+    void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
+
+    Transform* parent() const;
+    // Keeps the world pose when worldPositionStays is true (the usual re-parenting).
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    size_t childCount() const;
+    Transform* child(size_t i) const;
+    // Finds a direct or deeper child by object name, or nullptr.
+    Transform* find(const std::string& name) const;
+
+private:
+    GameObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+// Rotation helpers, as the engine's quaternion functions.
+namespace rotations {
+// A rotation whose forward (+Z) is along forward and whose up is as close to up as possible.
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+// The shortest rotation that turns direction from into direction to.
+glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to);
+// Euler angles in degrees, applied Z, then X, then Y (the engine's convention).
+glm::quat euler(const glm::vec3& degrees);
+glm::quat angleAxis(float degrees, const glm::vec3& axis);
+// Turns from toward to by at most maxDegrees.
+glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
+float angle(const glm::quat& a, const glm::quat& b); // degrees
+} // namespace rotations
+
+} // namespace engine

@@ -1,0 +1,263 @@
+#pragma once
+// The engine: scene objects and components, scenes, the clock and the game loop.
+//
+// One frame (World::step) runs, in this order:
+//   1. the clock advances (game time by the scaled frame time, real time by the
+//      real frame time; headless runs use a fixed 1/60 s frame for both);
+//   2. Start of every component enabled before this frame that has not started;
+//   3. as many physics steps of a fixed 0.02 s as the game time needs; each one
+//      calls FixedUpdate on every component, then moves colliders to their
+//      transforms, runs the collision step and delivers the trigger contacts
+//      that began (OnTriggerEnter on the components of both objects);
+//   4. Update of every component;
+//   5. routines whose wait is over resume;
+//   6. the systems' per-frame work (the tweens advance by game time);
+//   7. LateUpdate of every component;
+//   8. end of frame: objects and components asked to be destroyed are destroyed,
+//      then a requested scene load happens.
+// Components and objects created during a frame take part from the next frame on.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class Scene;
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    int buildIndex() const { return buildIndex_; }
+    int handle() const { return handle_; }
+
+private:
+    friend class World;
+    std::string name_;
+    std::string path_;
+    int buildIndex_ = -1;
+    int handle_ = 0;
+};
+
+// An engine-wide service that takes part in the loop (physics, tweens, ...).
+class System {
+public:
+    virtual ~System() = default;
+    // After the FixedUpdate calls of one physics step.
+    virtual void physicsStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
+    // After the routines of a frame; deltaTime is the frame's game time.
+    virtual void frameUpdate(float deltaTime, float unscaledDeltaTime) {
+        (void)deltaTime;
+        (void)unscaledDeltaTime;
+    }
+    // After the end-of-frame destruction.
+    virtual void endOfFrame() {}
+    // Before the objects of the old scene are destroyed by a scene load.
+    virtual void sceneUnloading() {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this program (the most recently created one still alive).
+    static World& current();
+    static World* currentOrNull();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // ---- scenes ----
+    // Adds a scene to the build list; its build index is its place in the list.
+    void registerScene(const std::string& name, const std::string& path, SceneBuilder build);
+    int sceneCount() const { return static_cast<int>(buildScenes_.size()); }
+    // "" when index is out of range.
+    std::string scenePathByBuildIndex(int index) const;
+    std::string sceneNameByBuildIndex(int index) const;
+    int buildIndexOf(const std::string& name) const;
+    // Loads at the end of the current frame. Unknown names and indices log an
+    // error and load nothing.
+    void loadScene(const std::string& name);
+    void loadScene(int buildIndex);
+    // Loads at once (start-up and tests; not from inside a frame).
+    void loadSceneNow(const std::string& name);
+    const Scene& activeScene() const { return activeScene_; }
+    bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+
+    // ---- objects ----
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    void destroy(Object* object);
+    void dontDestroyOnLoad(GameObject* object);
+
+    // While a construction scope is open, Awake and OnEnable of new components
+    // wait until the outermost scope closes, so that a scene or template can set
+    // up its objects first (as a scene editor would have).
+    void beginConstruction();
+    void endConstruction();
+    bool constructing() const { return constructionDepth_ > 0; }
+
+    // Every component of type T on objects of the loaded scenes, in creation order.
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    GameObject* find(const std::string& name) const;
+    size_t objectCount() const;
+
+    // ---- loop ----
+    // One frame of frameSeconds real seconds (game time: × timeScale, capped).
+    void step(double frameSeconds);
+    void runFrames(int count, double frameSeconds = 1.0 / 60.0);
+    void runSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
+    // Called by the physics system after each step with the contacts that began.
+    void deliverTriggerEnter(Component& a, Collider& other);
+
+    // ---- application ----
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+    // Runs OnApplicationQuit everywhere and the quit handlers, once.
+    void quit();
+    bool quitting() const { return quitting_; }
+    void addQuitHandler(std::function<void()> handler) { quitHandlers_.push_back(std::move(handler)); }
+    void addPauseHandler(std::function<void(bool)> handler) { pauseHandlers_.push_back(std::move(handler)); }
+
+    // ---- systems ----
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system);
+    template <class T>
+    T* system() const;
+
+    // ---- routines ----
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopRoutinesOf(const Component& owner);
+    size_t runningRoutineCount() const;
+
+    // Called by GameObject and Component; not for game code.
+    void componentAttached(Component& c);
+    void componentEnabledChanged(Component& c);
+    void objectActiveChanged(GameObject& g);
+
+private:
+    struct BuildScene {
+        std::string name, path;
+        SceneBuilder build;
+    };
+    struct ComponentList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+        void add(Component* c) { items.push_back(c); }
+        void remove(Component* c);
+        void compact();
+    };
+
+    void wake(Component& c);
+    void goLive(Component& c);
+    void goDead(Component& c);
+    void refreshLiveness(Component& c);
+    void destroyNow(GameObject& g);
+    void destroyComponentNow(Component& c);
+    void runStarts();
+    void runPhysicsStep();
+    void resumeRoutines();
+    void endOfFrame();
+    void performSceneLoad(int buildIndex);
+    void releaseObject(GameObject& g);
+    bool isLoaded(const GameObject& g) const { return g.sceneHandle_ == -1 || g.sceneHandle_ == activeScene_.handle_; }
+    void resume(RoutineState& s);
+    void finish(RoutineState& s);
+
+    Time time_;
+    std::vector<BuildScene> buildScenes_;
+    Scene activeScene_;
+    int nextSceneHandle_ = 1;
+    int pendingLoad_ = -1;
+
+    std::vector<std::unique_ptr<GameObject>> objects_; // null slots after release
+    size_t objectHoles_ = 0;
+    std::vector<GameObject*> pendingDestroyObjects_;
+    std::vector<Component*> pendingDestroyComponents_;
+    std::vector<Component*> deferredWake_;
+    int constructionDepth_ = 0;
+
+    ComponentList updateList_, fixedList_, lateList_;
+    std::vector<Component*> startQueue_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    bool resumingRoutines_ = false;
+
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemsByType_;
+
+    bool applicationPaused_ = false;
+    bool quitting_ = false;
+    std::vector<std::function<void()>> quitHandlers_;
+    std::vector<std::function<void(bool)>> pauseHandlers_;
+    World* previous_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& g : objects_) {
+        if (!g || !g->isAlive() || !isLoaded(*g)) continue;
+        if (!includeInactive && !g->activeInHierarchy()) continue;
+        for (const auto& c : g->components_) {
+            T* t = dynamic_cast<T*>(c.get());
+            if (!t) continue;
+            if (!includeInactive && !c->enabled()) continue;
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+    for (const auto& g : objects_) {
+        if (!g || !g->isAlive() || !isLoaded(*g)) continue;
+        if (!includeInactive && !g->activeInHierarchy()) continue;
+        for (const auto& c : g->components_)
+            if (T* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->enabled())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& World::addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systemsByType_[std::type_index(typeid(T))] = system.get();
+    systems_.push_back(std::move(system));
+    return ref;
+}
+
+template <class T>
+T* World::system() const {
+    auto it = systemsByType_.find(std::type_index(typeid(T)));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+// RAII construction scope.
+class ConstructionScope {
+public:
+    explicit ConstructionScope(World& w) : world_(w) { world_.beginConstruction(); }
+    ~ConstructionScope() { world_.endConstruction(); }
+
+private:
+    World& world_;
+};
+
+} // namespace engine
