@@ -366,3 +366,34 @@ TEST(TransformTest, ParentChainAndAxes) {
 }
 
 } // namespace
+
+#include "platform/core/Template.h"
+
+namespace {
+struct Marker : engine::Component {
+    float seen = -1;
+    void Awake() override { seen = transform().position().x; }
+};
+} // namespace
+
+TEST(TemplateTest, InstantiatesAFreshHierarchyAtThePoseBeforeItWakes) {
+    World world;
+    Template t("Thing", [] {
+        GameObject* root = GameObject::create("Thing");
+        GameObject* part = GameObject::create("Part", root);
+        part->transform().setLocalPosition({0, 1, 0});
+        root->addComponent<Marker>();
+        return root;
+    });
+    GameObject* a = t.instantiate({5, 0, 0}, glm::quat(1, 0, 0, 0));
+    GameObject* b = t.instantiate({7, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(a, b);
+    EXPECT_FLOAT_EQ(a->getComponent<Marker>()->seen, 5.0f) << "Awake sees the instantiation pose";
+    EXPECT_FLOAT_EQ(b->getComponent<Marker>()->seen, 7.0f);
+    EXPECT_NEAR(a->transform().find("Part")->position().y, 1.0f, 1e-6);
+    GameObject* holder = world.createObject("holder");
+    holder->transform().setPosition({0, 10, 0});
+    GameObject* c = t.instantiate(&holder->transform());
+    EXPECT_EQ(c->parent(), holder);
+    EXPECT_NEAR(c->transform().position().y, 10.0f, 1e-6);
+}
