@@ -410,6 +410,7 @@ void World::runStarts() {
 
 void World::runPhysicsStep() {
     time_.inFixedStep_ = true;
+    for (auto& s : systems_) s->beforePhysicsStep();
     for (size_t i = 0, n = fixedList_.items.size(); i < n; ++i) {
         Component* c = fixedList_.items[i];
         if (!c) continue;

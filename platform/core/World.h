@@ -6,8 +6,8 @@
 //      real frame time; headless runs use a fixed 1/60 s frame for both);
 //   2. Start of every component enabled before this frame that has not started;
 //   3. as many physics steps of a fixed 0.02 s as the game time needs; each one
-//      calls FixedUpdate on every component, then moves colliders to their
-//      transforms, runs the collision step and delivers the trigger contacts
+//      moves colliders to their transforms, calls FixedUpdate on every
+//      component, moves the colliders again, runs the collision step and delivers the trigger contacts
 //      that began (OnTriggerEnter on the components of both objects);
 //   4. Update of every component;
 //   5. routines whose wait is over resume;
@@ -52,6 +52,8 @@ private:
 class System {
 public:
     virtual ~System() = default;
+    // Before the FixedUpdate calls of one physics step.
+    virtual void beforePhysicsStep() {}
     // After the FixedUpdate calls of one physics step.
     virtual void physicsStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
     // After the routines of a frame; deltaTime is the frame's game time.

@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of the orbit program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;      // --data-dir DIR
+    std::string remoteConfig; // --remote-config FILE
+    std::optional<uint64_t> seed;
+    std::string scene;  // --scene NAME: open a level scene directly
+    bool control = false; // --control: the protocol on stdin/stdout
+    std::string script;   // --script FILE: the protocol's commands from a file
+    bool autopilot = false;
+    int levels = 3; // --levels N for the headless demo
+    std::string screenshot;
+    double screenshotAfter = 3.0;
+    int width = 1280, height = 720;
+    bool help = false;
+};
+
+// Parses argv; on a bad option fills error and returns false.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* optionsUsage();

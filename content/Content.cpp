@@ -1,0 +1,8 @@
+#include "content/Content.h"
+
+#include "platform/core/World.h"
+
+void registerContent(engine::World& world) {
+    if (world.sceneCount() > 0) return;
+    // Scenes and templates join here as their parts land.
+}

@@ -1,0 +1,168 @@
+#include "platform/physics/Colliders.h"
+
+#include <algorithm>
+
+#include "platform/services/Log.h"
+
+namespace engine {
+
+namespace {
+float uniformScale(const Transform& t) {
+    glm::vec3 s = glm::abs(t.lossyScale());
+    return std::max(s.x, std::max(s.y, s.z));
+}
+} // namespace
+
+// ---------------------------------------------------------------- Collider
+
+void Collider::Awake() {
+    Physics::get().add(this);
+    createInWorld();
+}
+
+void Collider::createInWorld() {
+    if (id_.valid() || !hasShape()) return;
+    Physics& physics = Physics::get();
+    ColliderDesc desc;
+    desc.shape = shape();
+    desc.position = transform().transformPoint(center);
+    desc.rotation = transform().rotation();
+    desc.scale = uniformScale(transform());
+    desc.layer = static_cast<uint32_t>(gameObject().layer());
+    desc.trigger = isTrigger;
+    desc.enabled = false; // until OnEnable
+    desc.userData = this;
+    id_ = physics.world_.createCollider(desc);
+    if (!id_.valid()) {
+        Log::error("Collider could not be created", this);
+        return;
+    }
+    if (isActiveAndEnabled()) {
+        syncPose();
+        physics.world_.setEnabled(id_, true);
+    }
+}
+
+void Collider::OnEnable() {
+    if (!id_.valid()) return;
+    syncPose();
+    Physics::get().world_.setEnabled(id_, true);
+}
+
+void Collider::OnDisable() {
+    if (!id_.valid()) return;
+    if (World* w = World::currentOrNull(); w && w->system<Physics>()) Physics::get().world_.setEnabled(id_, false);
+}
+
+void Collider::OnDestroy() {
+    World* w = World::currentOrNull();
+    if (!w || !w->system<Physics>()) return;
+    Physics& physics = Physics::get();
+    if (id_.valid()) physics.world_.remove(id_);
+    id_ = {};
+    physics.removeCollider(this);
+}
+
+void Collider::syncPose() {
+    if (id_.valid()) Physics::get().sync(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+    isTrigger = trigger;
+    if (id_.valid()) Physics::get().world_.setTrigger(id_, trigger);
+}
+
+void Collider::refreshShape() {
+    if (id_.valid()) Physics::get().world_.setShape(id_, shape());
+}
+
+Bounds Collider::bounds() const {
+    if (!id_.valid()) {
+        glm::vec3 p = transform().position();
+        return Bounds{p, p};
+    }
+    Aabb a = Physics::get().world_.worldBounds(id_);
+    return Bounds{a.min, a.max};
+}
+
+// ---------------------------------------------------------------- MeshCollider
+
+ColliderShape MeshCollider::shape() const {
+    auto* self = const_cast<MeshCollider*>(this);
+    if (mesh && registered_ != mesh.get()) {
+        self->meshId_ = Physics::get().world_.addMesh(*mesh);
+        self->registered_ = mesh.get();
+    }
+    return ColliderShape::triangleMesh(meshId_);
+}
+
+void MeshCollider::setMesh(std::shared_ptr<const Mesh> m) {
+    mesh = std::move(m);
+    if (id().valid()) refreshShape();
+    else createInWorld();
+}
+
+// ---------------------------------------------------------------- Physics
+
+Physics& Physics::get() {
+    World& w = World::current();
+    if (Physics* p = w.system<Physics>()) return *p;
+    return w.addSystem(std::make_unique<Physics>());
+}
+
+void Physics::removeCollider(Collider* c) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void Physics::sync(Collider& c) {
+    const Transform& t = c.transform();
+    world_.setPose(c.id_, t.transformPoint(c.center), t.rotation(), uniformScale(t));
+    uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
+    if (world_.layer(c.id_) != layer) world_.setLayer(c.id_, layer);
+}
+
+void Physics::syncAll() {
+    for (Collider* c : colliders_)
+        if (c->id_.valid() && c->isActiveAndEnabled()) sync(*c);
+}
+
+void Physics::physicsStep(float) {
+    syncAll();
+    // Copy: delivering a contact may enable, disable or destroy colliders.
+    contactScratch_ = world_.step();
+    World& w = World::current();
+    for (const TriggerContact& contact : contactScratch_) {
+        if (!contact.began) continue;
+        Ref<Collider> a(static_cast<Collider*>(contact.userDataA));
+        Ref<Collider> b(static_cast<Collider*>(contact.userDataB));
+        if (!a || !b) continue;
+        // Both sides hear of it, each with the other's collider.
+        GameObject& ga = a->gameObject();
+        for (size_t i = 0; i < ga.components().size() && a && b; ++i) w.deliverTriggerEnter(*ga.components()[i], *b);
+        if (!a || !b) continue;
+        GameObject& gb = b->gameObject();
+        for (size_t i = 0; i < gb.components().size() && a && b; ++i) w.deliverTriggerEnter(*gb.components()[i], *a);
+    }
+}
+
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, bool hitTriggers) {
+    RayHit raw;
+    if (!get().world_.raycast(origin, direction, maxDistance, layerMask, hitTriggers, raw)) return false;
+    hit.collider = static_cast<Collider*>(raw.userData);
+    hit.point = raw.point;
+    hit.normal = raw.normal;
+    hit.distance = raw.distance;
+    return hit.collider != nullptr;
+}
+
+void Physics::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, std::vector<Collider*>& out,
+                             uint32_t layerMask, bool hitTriggers) {
+    Physics& p = get();
+    p.world_.overlapCapsule(p0, p1, radius, layerMask, hitTriggers, p.overlapScratch_);
+    out.clear();
+    for (ColliderHandle h : p.overlapScratch_)
+        if (auto* c = static_cast<Collider*>(p.world_.userData(h))) out.push_back(c);
+}
+
+} // namespace engine

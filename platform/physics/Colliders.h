@@ -1,0 +1,142 @@
+#pragma once
+// Colliders as components, and the physics queries the game uses.
+//
+// A collider takes part while its component is enabled and its object active;
+// its pose, layer and scale follow its transform before every physics step
+// (uniform scale: the largest component of the object's world scale). Trigger
+// contacts that begin are delivered after each physics step to every
+// component of both objects (Component::OnTriggerEnter with the other
+// collider). A contact ends when the two separate or either is deactivated,
+// so a pooled object handed out again can begin a new contact.
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/geometry/Mesh.h"
+#include "platform/graphics/Camera.h"
+#include "platform/physics/CollisionWorld.h"
+
+namespace engine {
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    // Offset of the shape's centre in the object's local units.
+    glm::vec3 center{0.0f};
+
+    ColliderId id() const { return id_; }
+    // World-space bounding box as posed at the last sync.
+    Bounds bounds() const;
+    // Updates the world's copy of the pose at once (teleports between steps).
+    void syncPose();
+    void setTrigger(bool trigger);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    virtual ColliderShape shape() const = 0;
+    // False while the shape cannot exist yet (a mesh collider without its mesh).
+    virtual bool hasShape() const { return true; }
+    // After a size change.
+    void refreshShape();
+    void createInWorld();
+
+private:
+    friend class Physics;
+    ColliderId id_{};
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    void setRadius(float r) {
+        radius = r;
+        refreshShape();
+    }
+
+protected:
+    ColliderShape shape() const override { return ColliderShape::sphere(radius); }
+};
+
+// Along the object's local Y axis; height tip to tip, caps included.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+
+protected:
+    ColliderShape shape() const override { return ColliderShape::capsule(radius, height); }
+};
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};
+
+protected:
+    ColliderShape shape() const override { return ColliderShape::box(size * 0.5f); }
+};
+
+class MeshCollider : public Collider {
+public:
+    // Set before the object wakes (or call setMesh afterwards).
+    std::shared_ptr<const Mesh> mesh;
+    void setMesh(std::shared_ptr<const Mesh> m);
+
+protected:
+    ColliderShape shape() const override;
+    bool hasShape() const override { return mesh != nullptr; }
+
+private:
+    MeshId meshId_{};
+    const Mesh* registered_ = nullptr;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+    Transform* transform() const { return collider ? &collider->transform() : nullptr; }
+    GameObject* gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+};
+
+constexpr uint32_t kAllLayers = 0xffffffffu;
+inline constexpr uint32_t layerBit(int layer) { return 1u << layer; }
+
+// The physics system of a World; created on first use.
+class Physics : public System {
+public:
+    // The current World's physics (created when missing).
+    static Physics& get();
+
+    // The first hit along the ray (direction need not be unit) within maxDistance.
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                        uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    // Colliders touched by the capsule between the two centres; the result replaces out.
+    static void overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, std::vector<Collider*>& out,
+                               uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+
+    CollisionWorld& collisionWorld() { return world_; }
+    void syncAll();
+
+    void beforePhysicsStep() override { syncAll(); }
+    void physicsStep(float fixedDeltaTime) override;
+
+private:
+    friend class Collider;
+    friend class MeshCollider;
+    void add(Collider* c) { colliders_.push_back(c); }
+    void removeCollider(Collider* c);
+    void sync(Collider& c);
+
+    CollisionWorld world_;
+    std::vector<Collider*> colliders_;
+    std::vector<ColliderHandle> overlapScratch_;
+    std::vector<TriggerContact> contactScratch_;
+};
+
+} // namespace engine

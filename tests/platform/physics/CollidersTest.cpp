@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Icosphere.h"
+
+using namespace engine;
+
+namespace {
+
+struct ContactCounter : Component {
+    int begins = 0;
+    Collider* last = nullptr;
+    void OnTriggerEnter(Collider& other) override {
+        ++begins;
+        last = &other;
+    }
+};
+
+class CollidersTest : public ::testing::Test {
+protected:
+    GameObject* sphere(const char* name, glm::vec3 at, float radius, bool trigger, int layer = 0) {
+        GameObject* g = world.createObject(name);
+        g->transform().setPosition(at);
+        g->setLayer(layer);
+        auto* c = g->addComponent<SphereCollider>();
+        c->radius = radius;
+        c->setTrigger(trigger);
+        return g;
+    }
+    World world;
+};
+
+TEST_F(CollidersTest, TriggerBeginReachesBothObjectsOncePerOverlapAndAgainAfterAHandOut) {
+    GameObject* head = sphere("head", {0, 0, 0}, 0.5f, true);
+    auto* headCounter = head->addComponent<ContactCounter>();
+    GameObject* food = sphere("food", {5, 0, 0}, 0.3f, false);
+    auto* foodCounter = food->addComponent<ContactCounter>();
+
+    world.runFrames(3);
+    EXPECT_EQ(headCounter->begins, 0);
+
+    food->transform().setPosition({0.6f, 0, 0});
+    world.runFrames(5);
+    EXPECT_EQ(headCounter->begins, 1) << "once per start of an overlap, not every step";
+    EXPECT_EQ(foodCounter->begins, 1);
+    EXPECT_EQ(headCounter->last, food->getComponent<Collider>());
+    EXPECT_EQ(foodCounter->last, head->getComponent<Collider>());
+
+    // The pool takes the food back and hands it out again at the same place.
+    food->setActive(false);
+    world.runFrames(2);
+    food->setActive(true);
+    world.runFrames(2);
+    EXPECT_EQ(headCounter->begins, 2);
+    EXPECT_EQ(foodCounter->begins, 2);
+}
+
+TEST_F(CollidersTest, RaysSeeLayersTriggersAndTheNearestHit) {
+    GameObject* level = world.createObject("level");
+    auto* meshCollider = level->addComponent<MeshCollider>();
+    meshCollider->setMesh(std::make_shared<Mesh>(buildIcosphere(4, 5.0f)));
+    sphere("segment", {0, 7, 0}, 0.5f, false, 9);
+    sphere("pickup", {0, 8, 0}, 0.5f, true, 10);
+    world.runFrames(1);
+
+    struct Case {
+        uint32_t mask;
+        bool triggers;
+        const char* expected;
+    };
+    const Case cases[] = {{kAllLayers, true, "pickup"},
+                          {kAllLayers, false, "segment"},
+                          {layerBit(0), true, "level"},
+                          {layerBit(10), false, nullptr},
+                          {layerBit(9) | layerBit(0), false, "segment"}};
+    for (const Case& k : cases) {
+        RaycastHit hit;
+        bool any = Physics::raycast({0, 20, 0}, {0, -1, 0}, hit, 30.0f, k.mask, k.triggers);
+        if (!k.expected) {
+            EXPECT_FALSE(any);
+            continue;
+        }
+        ASSERT_TRUE(any) << k.expected;
+        EXPECT_EQ(hit.gameObject()->name(), k.expected);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 20, 0}, {0, -1, 0}, hit, 30.0f, layerBit(0)));
+    EXPECT_NEAR(hit.point.y, 5.0f, 0.05f);
+    EXPECT_GT(hit.normal.y, 0.9f) << "outward normal";
+
+    // Scaling the level object at run time scales what rays see.
+    level->transform().setLocalScale(1.5f);
+    world.runFrames(1);
+    ASSERT_TRUE(Physics::raycast({20, 0, 0}, {-1, 0, 0}, hit, 30.0f, layerBit(0)));
+    EXPECT_NEAR(hit.point.x, 7.5f, 0.08f);
+}
+
+TEST_F(CollidersTest, CapsuleOverlapFindsWhatLiesInItAndNotAnInactiveObject) {
+    sphere("inside", {0, 1, 0}, 0.2f, false);
+    sphere("outside", {3, 1, 0}, 0.2f, false);
+    GameObject* hidden = sphere("hidden", {0, 2, 0}, 0.2f, false);
+    hidden->setActive(false);
+    world.runFrames(1);
+    std::vector<Collider*> found;
+    Physics::overlapCapsule({0, 0, 0}, {0, 3, 0}, 0.5f, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject().name(), "inside");
+}
+
+} // namespace
