@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/services/Log.h"
 #include "platform/services/Store.h"
 
@@ -46,7 +47,7 @@ ControlProtocol::ControlProtocol(engine::World& world) : world_(world) {
         if (type.empty()) return ok({{"value", nullptr}, {"type", nullptr}});
         json value;
         if (type == "int") value = store.getInt(key);
-        else if (type == "float") value = store.getFloat(key);
+        else if (type == "float") value = json::parse(engine::toJsonNumber(store.getFloat(key)));
         else value = store.getString(key);
         return ok({{"value", value}, {"type", type}});
     };

@@ -98,7 +98,7 @@ std::string floatText(float f) {
 
 } // namespace
 
-TEST(JsonRecord, WritesTheStoredFormsOfTheSpec) {
+TEST(JsonRecord, WritesTheStoredFormsOfTheSavedRecords) {
     OpenedLevels levels;
     levels.openedLevels = {{"Apple_abstract", 1.f}, {"Banana_abstract", 1.f}};
     EXPECT_EQ(

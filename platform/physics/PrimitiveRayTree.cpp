@@ -1,0 +1,324 @@
+#include "platform/physics/PrimitiveRayTree.h"
+
+#include "platform/physics/ShapeRays.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t kLeafSize = 4;
+constexpr size_t kMaxWaiting = 32;
+constexpr int kStackSize = 96;
+
+bool rayShape(const RayShape& r, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+              ShapeRayHit& hit) {
+    switch (r.kind) {
+    case RayShapeKind::Sphere:
+        return raySphere(origin, dir, maxDistance, r.a, r.radius, hit);
+    case RayShapeKind::Capsule:
+        return rayCapsule(origin, dir, maxDistance, r.a, r.b, r.radius, hit);
+    case RayShapeKind::Box:
+        return rayBox(origin, dir, maxDistance, r.a, r.rotation, r.b, hit);
+    }
+    return false;
+}
+
+} // namespace
+
+void PrimitiveRayTree::insert(uint32_t id, const RayShape& shape, const glm::vec3& lo, const glm::vec3& hi) {
+    if (id >= m_items.size()) {
+        m_items.resize(size_t(id) + 1);
+    }
+    Item& item = m_items[id];
+    if (item.present) {
+        update(id, shape, lo, hi);
+        return;
+    }
+    item.shape = shape;
+    item.lo = lo;
+    item.hi = hi;
+    item.present = true;
+    item.treePos = -1;
+    item.queued = false;
+    ++m_count;
+    if (!m_rebuild && !m_nodes.empty() && m_extras.size() < kMaxWaiting) {
+        item.extraPos = int32_t(m_extras.size());
+        m_extras.push_back(id);
+    } else {
+        item.extraPos = -1;
+        m_rebuild = true;
+    }
+}
+
+void PrimitiveRayTree::update(uint32_t id, const RayShape& shape, const glm::vec3& lo, const glm::vec3& hi) {
+    if (!contains(id)) {
+        return;
+    }
+    Item& item = m_items[id];
+    item.shape = shape;
+    item.lo = lo;
+    item.hi = hi;
+    if (item.treePos >= 0 && !item.queued) {
+        item.queued = true;
+        m_moved.push_back(id);
+    }
+}
+
+void PrimitiveRayTree::erase(uint32_t id) {
+    if (!contains(id)) {
+        return;
+    }
+    Item& item = m_items[id];
+    if (item.treePos >= 0) {
+        m_treeShapes[size_t(item.treePos)].layerBit = 0; // no mask sees it
+        ++m_blanks;
+        item.treePos = -1;
+    }
+    if (item.extraPos >= 0) {
+        const uint32_t last = m_extras.back();
+        m_extras[size_t(item.extraPos)] = last;
+        m_items[last].extraPos = item.extraPos;
+        m_extras.pop_back();
+        item.extraPos = -1;
+    }
+    item.present = false;
+    --m_count;
+}
+
+bool PrimitiveRayTree::contains(uint32_t id) const { return id < m_items.size() && m_items[id].present; }
+
+void PrimitiveRayTree::fitLeaf(uint32_t n) const {
+    Node& node = m_nodes[n];
+    node.lo = glm::vec3(std::numeric_limits<float>::max());
+    node.hi = glm::vec3(-std::numeric_limits<float>::max());
+    for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+        const Item& item = m_items[m_treeIds[i]];
+        // A blanked shape keeps its place (and box) until the next rebuild.
+        node.lo = glm::min(node.lo, item.lo);
+        node.hi = glm::max(node.hi, item.hi);
+    }
+}
+
+void PrimitiveRayTree::fitInner(uint32_t n) const {
+    Node& node = m_nodes[n];
+    node.lo = glm::min(m_nodes[node.left].lo, m_nodes[node.first].lo);
+    node.hi = glm::max(m_nodes[node.left].hi, m_nodes[node.first].hi);
+}
+
+void PrimitiveRayTree::rebuild() const {
+    m_rebuild = false;
+    m_blanks = 0;
+    m_movesSinceBuild = 0;
+    m_nodes.clear();
+    m_treeShapes.clear();
+    m_treeIds.clear();
+    m_treeLeaf.clear();
+    m_extras.clear();
+    m_moved.clear();
+    m_buildItems.clear();
+    m_buildTasks.clear();
+    for (uint32_t id = 0; id < m_items.size(); ++id) {
+        Item& item = m_items[id];
+        item.treePos = -1;
+        item.extraPos = -1;
+        item.queued = false;
+        if (item.present) {
+            m_buildItems.push_back({(item.lo + item.hi) * 0.5f, id});
+        }
+    }
+    if (m_buildItems.empty()) {
+        return;
+    }
+    // Depth first: a node's first child follows it, every child comes after
+    // its parent, so fitting from the back of the array works bottom-up.
+    m_nodes.push_back({});
+    m_buildTasks.push_back({0, 0, uint32_t(m_buildItems.size()), 0});
+    while (!m_buildTasks.empty()) {
+        const BuildTask task = m_buildTasks.back();
+        m_buildTasks.pop_back();
+        m_nodes[task.node].parent = task.parent;
+        glm::vec3 cLo(std::numeric_limits<float>::max()), cHi(-std::numeric_limits<float>::max());
+        for (uint32_t i = task.begin; i < task.end; ++i) {
+            cLo = glm::min(cLo, m_buildItems[i].centre);
+            cHi = glm::max(cHi, m_buildItems[i].centre);
+        }
+        const glm::vec3 extent = cHi - cLo;
+        const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+        if (task.end - task.begin <= kLeafSize || !(extent[axis] > 0.0f)) {
+            Node& leaf = m_nodes[task.node];
+            leaf.first = uint32_t(m_treeShapes.size());
+            leaf.count = task.end - task.begin;
+            for (uint32_t i = task.begin; i < task.end; ++i) {
+                const uint32_t id = m_buildItems[i].id;
+                m_items[id].treePos = int32_t(m_treeShapes.size());
+                m_treeShapes.push_back(m_items[id].shape);
+                m_treeIds.push_back(id);
+                m_treeLeaf.push_back(task.node);
+            }
+            continue;
+        }
+        const uint32_t mid = (task.begin + task.end) / 2;
+        std::nth_element(m_buildItems.begin() + task.begin, m_buildItems.begin() + mid,
+                         m_buildItems.begin() + task.end, [axis](const BuildItem& x, const BuildItem& y) {
+                             return x.centre[axis] != y.centre[axis] ? x.centre[axis] < y.centre[axis] : x.id < y.id;
+                         });
+        const uint32_t left = uint32_t(m_nodes.size());
+        const uint32_t right = left + 1;
+        m_nodes.push_back({});
+        m_nodes.push_back({});
+        m_nodes[task.node].left = left;
+        m_nodes[task.node].first = right;
+        m_nodes[task.node].count = 0;
+        // The second child goes on the stack first so the first is built next.
+        m_buildTasks.push_back({right, mid, task.end, task.node});
+        m_buildTasks.push_back({left, task.begin, mid, task.node});
+    }
+    for (size_t n = m_nodes.size(); n-- > 0;) {
+        if (m_nodes[n].count > 0) {
+            fitLeaf(uint32_t(n));
+        } else {
+            fitInner(uint32_t(n));
+        }
+    }
+}
+
+void PrimitiveRayTree::refresh() const {
+    const size_t treeSize = m_treeShapes.size();
+    if (m_rebuild || m_blanks > std::max<size_t>(16, treeSize / 4) ||
+        m_movesSinceBuild + m_moved.size() > 4 * std::max<size_t>(treeSize, 16)) {
+        rebuild();
+        return;
+    }
+    if (m_moved.empty()) {
+        return;
+    }
+    m_movesSinceBuild += m_moved.size();
+    if (m_moved.size() > treeSize / 8) {
+        // Many moved: refit the whole tree once.
+        for (uint32_t id : m_moved) {
+            Item& item = m_items[id];
+            item.queued = false;
+            if (item.treePos >= 0) {
+                m_treeShapes[size_t(item.treePos)] = item.shape;
+            }
+        }
+        for (size_t n = m_nodes.size(); n-- > 0;) {
+            if (m_nodes[n].count > 0) {
+                fitLeaf(uint32_t(n));
+            } else {
+                fitInner(uint32_t(n));
+            }
+        }
+    } else {
+        // A few moved: refit their leaves and the paths up to the root.
+        for (uint32_t id : m_moved) {
+            Item& item = m_items[id];
+            item.queued = false;
+            if (item.treePos < 0) {
+                continue;
+            }
+            m_treeShapes[size_t(item.treePos)] = item.shape;
+            uint32_t n = m_treeLeaf[size_t(item.treePos)];
+            fitLeaf(n);
+            while (n != 0) {
+                n = m_nodes[n].parent;
+                fitInner(n);
+            }
+        }
+    }
+    m_moved.clear();
+}
+
+bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, uint32_t layerMask,
+                               bool hitTriggers, RayTreeHit& out) const {
+    refresh();
+    float best = maxDistance;
+    bool found = false;
+    ShapeRayHit hit;
+    auto consider = [&](const RayShape& r, uint32_t id) {
+        if (!(layerMask & r.layerBit) || (r.trigger && !hitTriggers)) {
+            return;
+        }
+        if (rayShape(r, origin, dir, best, hit)) {
+            best = hit.distance;
+            out.id = id;
+            out.distance = hit.distance;
+            out.normal = hit.normal;
+            found = true;
+        }
+    };
+    for (uint32_t id : m_extras) {
+        consider(m_items[id].shape, id);
+    }
+    if (m_nodes.empty()) {
+        return found;
+    }
+
+    // A large finite inverse on an axis the ray does not move along: an
+    // origin on a box's face plane then gives 0 rather than 0 * inf.
+    glm::vec3 inv, originInv;
+    for (int i = 0; i < 3; ++i) {
+        inv[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
+        originInv[i] = origin[i] * inv[i];
+    }
+    // Entry distance into a node's box, or +inf when the ray misses it
+    // within [0, best].
+    auto entry = [&](const Node& n) {
+        float tMin = 0.0f, tMax = best;
+        for (int i = 0; i < 3; ++i) {
+            const float t0 = n.lo[i] * inv[i] - originInv[i];
+            const float t1 = n.hi[i] * inv[i] - originInv[i];
+            tMin = std::max(tMin, std::min(t0, t1));
+            tMax = std::min(tMax, std::max(t0, t1));
+        }
+        return tMin <= tMax ? tMin : std::numeric_limits<float>::infinity();
+    };
+    // Median splits keep the depth near log2 of the shape count, far below
+    // the stack's size.
+    uint32_t stackNode[kStackSize];
+    float stackT[kStackSize];
+    int depth = 0;
+    const float rootT = entry(m_nodes[0]);
+    if (rootT <= best) {
+        stackNode[0] = 0;
+        stackT[0] = rootT;
+        depth = 1;
+    }
+    while (depth > 0) {
+        --depth;
+        if (stackT[depth] > best) {
+            continue;
+        }
+        const Node& node = m_nodes[stackNode[depth]];
+        if (node.count > 0) {
+            for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+                consider(m_treeShapes[i], m_treeIds[i]);
+            }
+            continue;
+        }
+        const float tl = entry(m_nodes[node.left]);
+        const float tr = entry(m_nodes[node.first]);
+        // The farther child goes on the stack first, so the nearer is next.
+        const bool leftNear = tl <= tr;
+        const uint32_t nearNode = leftNear ? node.left : node.first;
+        const uint32_t farNode = leftNear ? node.first : node.left;
+        const float nearT = leftNear ? tl : tr;
+        const float farT = leftNear ? tr : tl;
+        if (farT <= best && depth < kStackSize) {
+            stackNode[depth] = farNode;
+            stackT[depth] = farT;
+            ++depth;
+        }
+        if (nearT <= best && depth < kStackSize) {
+            stackNode[depth] = nearNode;
+            stackT[depth] = nearT;
+            ++depth;
+        }
+    }
+    return found;
+}
+
+} // namespace engine

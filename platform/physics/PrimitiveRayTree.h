@@ -1,0 +1,106 @@
+#pragma once
+// The tree through which rays find the primitive colliders (spheres, capsules,
+// boxes): a compact bounding-volume tree over world-space copies of the
+// shapes, kept by id (the collision world's collider index).
+//
+// The worms' short rays skim a surface crowded with tail segments; a compact
+// tree walked nearer child first and cut at the nearest hit so far answers
+// them several times faster than the broadphase's pointer tree.
+//
+// Changes are cheap and lazy: an added shape waits in a short list until the
+// next rebuild, a removed one is blanked in place, a moved one is refitted
+// along its path to the root at the next ray. The tree is rebuilt at the next
+// ray when the waiting list or the blanks grow too long, or after many moves.
+// In steady play nothing is allocated.
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace engine {
+
+enum class RayShapeKind : uint8_t { Sphere, Capsule, Box };
+
+struct RayShape {
+    glm::vec3 a{0.0f};   // sphere and box centre, capsule end
+    float radius = 0.0f; // sphere, capsule
+    glm::vec3 b{0.0f};   // capsule's other end, box half extents
+    uint32_t layerBit = 0;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // box
+    RayShapeKind kind = RayShapeKind::Sphere;
+    bool trigger = false;
+};
+
+struct RayTreeHit {
+    uint32_t id = 0;
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+};
+
+class PrimitiveRayTree {
+public:
+    // lo/hi: the shape's world box.
+    void insert(uint32_t id, const RayShape& shape, const glm::vec3& lo, const glm::vec3& hi);
+    void update(uint32_t id, const RayShape& shape, const glm::vec3& lo, const glm::vec3& hi);
+    void erase(uint32_t id);
+    bool contains(uint32_t id) const;
+    size_t size() const { return m_count; }
+
+    // The nearest shape on the mask's layers (triggers when asked) that the
+    // ray (unit direction) enters within maxDistance. On a hit, out holds it
+    // and the result is true.
+    bool raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, uint32_t layerMask,
+                 bool hitTriggers, RayTreeHit& out) const;
+
+    // For tests: rebuilds now if anything is waiting.
+    void flush() const { refresh(); }
+    size_t waitingCount() const { return m_extras.size(); }
+
+private:
+    struct Item {
+        RayShape shape;
+        glm::vec3 lo{0.0f};
+        glm::vec3 hi{0.0f};
+        int32_t treePos = -1;  // index into m_treeShapes
+        int32_t extraPos = -1; // index into m_extras
+        bool present = false;
+        bool queued = false;
+    };
+    struct Node {
+        glm::vec3 lo{0.0f};
+        uint32_t first = 0; // leaf: first tree shape; inner: second child
+        glm::vec3 hi{0.0f};
+        uint32_t count = 0; // shapes of a leaf; 0 for an inner node
+        uint32_t left = 0;  // inner: first child
+        uint32_t parent = 0;
+    };
+    struct BuildItem {
+        glm::vec3 centre;
+        uint32_t id;
+    };
+    struct BuildTask {
+        uint32_t node, begin, end, parent;
+    };
+
+    void refresh() const;
+    void rebuild() const;
+    void fitLeaf(uint32_t node) const;
+    void fitInner(uint32_t node) const;
+
+    mutable std::vector<Item> m_items; // by id
+    size_t m_count = 0;
+
+    mutable std::vector<Node> m_nodes;
+    mutable std::vector<RayShape> m_treeShapes; // in leaf order
+    mutable std::vector<uint32_t> m_treeIds;    // id of each tree shape
+    mutable std::vector<uint32_t> m_treeLeaf;   // leaf node of each tree shape
+    mutable std::vector<uint32_t> m_extras;     // ids added since the last rebuild
+    mutable std::vector<uint32_t> m_moved;      // ids in the tree moved since the last ray
+    mutable std::vector<BuildItem> m_buildItems;
+    mutable std::vector<BuildTask> m_buildTasks;
+    mutable bool m_rebuild = false;
+    mutable size_t m_blanks = 0;          // removed shapes still in the tree
+    mutable size_t m_movesSinceBuild = 0; // the tree loosens as shapes travel
+};
+
+} // namespace engine
