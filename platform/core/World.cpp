@@ -226,7 +226,13 @@ void World::objectActiveChanged(GameObject& g) {
         Component& c = *g.components_[i];
         if (c.destroyPending_ && !g.activeInHierarchy_ && !c.live_) continue;
         if (g.activeInHierarchy_ && !c.awoken_) {
-            if (constructionDepth_ > 0) continue; // woken when the scope closes
+            if (constructionDepth_ > 0) {
+                // Woken when the scope closes (it may not be on the list yet:
+                // its object was inactive when it was added).
+                if (std::find(deferredWake_.begin(), deferredWake_.end(), &c) == deferredWake_.end())
+                    deferredWake_.push_back(&c);
+                continue;
+            }
             wake(c);
         }
         if (c.awoken_) refreshLiveness(c);

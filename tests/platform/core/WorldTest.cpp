@@ -397,3 +397,22 @@ TEST(TemplateTest, InstantiatesAFreshHierarchyAtThePoseBeforeItWakes) {
     EXPECT_EQ(c->parent(), holder);
     EXPECT_NEAR(c->transform().position().y, 10.0f, 1e-6);
 }
+
+TEST(ConstructionScopeTest, AnObjectFirstActivatedInsideALaterScopeStillWakes) {
+    World world;
+    struct Count : Component {
+        int awake = 0, enable = 0;
+        void Awake() override { ++awake; }
+        void OnEnable() override { ++enable; }
+    };
+    GameObject* g = world.createObject("pooled");
+    g->setActive(false);
+    auto* c = g->addComponent<Count>();
+    {
+        ConstructionScope scope(world);
+        g->setActive(true);
+        EXPECT_EQ(c->awake, 0);
+    }
+    EXPECT_EQ(c->awake, 1);
+    EXPECT_EQ(c->enable, 1);
+}
