@@ -1,0 +1,27 @@
+#include "content/scenes/Scenes.h"
+
+#include "content/actors/ActorContent.h"
+#include "content/meshes/LevelMeshes.h"
+#include "content/scenes/LevelScene.h"
+#include "flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace {
+
+void buildBootScene(engine::Scene&) {
+    engine::GameObject* object = engine::GameObject::create("GameManager");
+    GameManager* manager = object->addComponent<GameManager>();
+    manager->useUIDisabler = false;
+}
+
+} // namespace
+
+const std::vector<std::string>& levelSceneNames() { return levelMeshNames(); }
+
+void registerScenes(engine::World& world) {
+    world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", buildBootScene);
+    for (const std::string& name : levelSceneNames())
+        world.registerScene(name, "Scenes/Levels/" + name + ".scene",
+                            [name](engine::Scene&) { addPlayerToLevel(buildLevelScene(name), name); });
+}
