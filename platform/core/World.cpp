@@ -115,6 +115,7 @@ void World::performSceneLoad(int buildIndex) {
     activeScene_.path_ = buildScenes_[buildIndex].path;
     activeScene_.buildIndex_ = buildIndex;
     activeScene_.handle_ = nextSceneHandle_++;
+    sceneLoadTime_ = time_.time_;
     {
         ConstructionScope scope(*this);
         if (buildScenes_[buildIndex].build) buildScenes_[buildIndex].build(activeScene_);

@@ -97,6 +97,8 @@ public:
     void loadSceneNow(const std::string& name);
     const Scene& activeScene() const { return activeScene_; }
     bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+    // Game time at which the active scene was loaded.
+    double sceneLoadTime() const { return sceneLoadTime_; }
 
     // ---- objects ----
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
@@ -188,6 +190,7 @@ private:
     Scene activeScene_;
     int nextSceneHandle_ = 1;
     int pendingLoad_ = -1;
+    double sceneLoadTime_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // null slots after release
     size_t objectHoles_ = 0;
