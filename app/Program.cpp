@@ -2,13 +2,20 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/ControlProtocol.h"
+#include "app/GameControl.h"
+#include "app/HeadlessDemo.h"
+#include "config/OrbitApp.h"
 #include "content/Content.h"
 #include "platform/core/World.h"
+#include "platform/sdk/PublisherSdkSystem.h"
+#include "platform/sdk/SdkStandIn.h"
 #include "platform/services/DataDir.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -25,11 +32,15 @@ void onSignal(int) { stopSignal = 1; }
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-bool setUpServices(const Options& options) {
+// The data folder, the log file, the store and the random seed. Returns the
+// data folder, or an empty path when none can be used (saves stay in memory).
+std::filesystem::path setUpServices(const Options& options) {
     engine::DataDir::Result dir = engine::DataDir::prepare(options.dataDir);
+    std::filesystem::path usable;
     if (dir.ready) {
         engine::Log::openFile(dir.path / engine::Log::kFileName);
         engine::Store::shared().open(dir.path);
+        usable = dir.path;
     } else {
         engine::Log::error("The data folder " + dir.path.string() + " cannot be used (" + dir.error +
                            "); saves stay in memory for this run");
@@ -37,20 +48,15 @@ bool setUpServices(const Options& options) {
     }
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(
-                                       std::chrono::steady_clock::now().time_since_epoch().count());
+                                       std::chrono::system_clock::now().time_since_epoch().count());
     engine::Random::seed(seed);
     engine::Log::info("Random seed " + std::to_string(seed));
-    return true;
+    return usable;
 }
 
-void shutDown(engine::World& world) {
-    world.quit();
-    engine::Store::shared().flush();
-    engine::Log::closeFile();
-}
-
-int runControl(engine::World& world, std::istream& in) {
+int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) {
     ControlProtocol protocol(world);
+    installGameCommands(protocol, sdk);
     std::string line;
     while (!stopSignal && !protocol.quitRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -64,25 +70,41 @@ int runControl(engine::World& world, std::istream& in) {
 int runProgram(const Options& options) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    setUpServices(options);
-    engine::World world;
-    registerContent(world);
+    std::filesystem::path dataDir = setUpServices(options);
 
-    if (!options.scene.empty())
+    engine::World world;
+    world.addSystem(std::make_unique<engine::PublisherSdkSystem>());
+    std::unique_ptr<engine::SdkStandIn> sdk =
+        dataDir.empty() ? std::make_unique<engine::SdkStandIn>() : std::make_unique<engine::SdkStandIn>(dataDir);
+    engine::PublisherSdk::setCurrent(sdk.get());
+    OrbitApp::init(*sdk);
+    if (!options.remoteConfig.empty()) sdk->loadRemoteConfig(options.remoteConfig);
+    registerContent(world);
+    setAutopilotEnabled(options.autopilot);
+
+    if (!options.scene.empty()) {
+        if (world.buildIndexOf(options.scene) < 0) {
+            std::fprintf(stderr, "orbit: no scene named %s\n", options.scene.c_str());
+            engine::PublisherSdk::setCurrent(nullptr);
+            return 2;
+        }
         world.loadSceneNow(options.scene);
-    else if (world.sceneCount() > 0)
+    } else if (world.sceneCount() > 0) {
         world.loadSceneNow(world.sceneNameByBuildIndex(0));
+    }
 
     int code = 0;
-    bool headless = options.headless;
 #ifdef ORBIT_HAS_RENDER
-    if (!headless) {
+    if (!options.headless) {
         code = runWindowed(world, options, stopSignal);
-        shutDown(world);
+        world.quit();
+        engine::Store::shared().flush();
+        engine::PublisherSdk::setCurrent(nullptr);
+        engine::Log::closeFile();
         return code;
     }
 #else
-    if (!headless) std::fprintf(stderr, "orbit: built without a window; running headless\n");
+    if (!options.headless) std::fprintf(stderr, "orbit: this build has no window; running headless\n");
 #endif
     if (!options.script.empty()) {
         std::ifstream file(options.script);
@@ -90,14 +112,16 @@ int runProgram(const Options& options) {
             engine::Log::error("Cannot read the script " + options.script);
             code = 1;
         } else {
-            code = runControl(world, file);
+            code = runControl(world, *sdk, file);
         }
     } else if (options.control) {
-        code = runControl(world, std::cin);
+        code = runControl(world, *sdk, std::cin);
     } else {
-        // The headless demo: the game plays itself for a while.
-        while (!stopSignal && !world.quitting() && world.time().time() < 10.0) world.step(kHeadlessFrame);
+        code = runHeadlessDemo(world, options, stopSignal);
     }
-    shutDown(world);
+    world.quit();
+    engine::Store::shared().flush();
+    engine::PublisherSdk::setCurrent(nullptr);
+    engine::Log::closeFile();
     return code;
 }

@@ -1,8 +1,10 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/actors/ActorContent.h"
+#include "content/bots/BotContent.h"
 #include "content/meshes/LevelMeshes.h"
 #include "content/scenes/LevelScene.h"
+#include "content/screens/LevelScreens.h"
 #include "flow/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -13,6 +15,9 @@ void buildBootScene(engine::Scene&) {
     engine::GameObject* object = engine::GameObject::create("GameManager");
     GameManager* manager = object->addComponent<GameManager>();
     manager->useUIDisabler = false;
+
+    // The analytics and advertisement bridge.
+    addEventsSenderToBoot();
 }
 
 } // namespace
@@ -23,5 +28,12 @@ void registerScenes(engine::World& world) {
     world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", buildBootScene);
     for (const std::string& name : levelSceneNames())
         world.registerScene(name, "Scenes/Levels/" + name + ".scene",
-                            [name](engine::Scene&) { addPlayerToLevel(buildLevelScene(name), name); });
+                            [name](engine::Scene&) {
+                                const LevelSceneObjects level = buildLevelScene(name);
+                                const LevelActorObjects actors = addPlayerToLevel(level, name);
+                                // The bots, the power-ups and plume mode.
+                                addBotsToLevel(level, actors);
+                                // The screens canvas and the level's screen-side controllers.
+                                addScreensToLevel(level, name);
+                            });
 }

@@ -37,7 +37,10 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
         activeInHierarchy_ = now;
         world_.objectActiveChanged(*this);
     }
-    for (GameObject* child : std::vector<GameObject*>(children_)) child->refreshActiveInHierarchy(now);
+    // Read the flag again for each child: a callback above may have switched
+    // this object off again.
+    for (GameObject* child : std::vector<GameObject*>(children_))
+        child->refreshActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {

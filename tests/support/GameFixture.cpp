@@ -10,6 +10,7 @@
 #include "config/LevelOrderAndScale.h"
 #include "config/LevelScaleController.h"
 #include "config/OrbitApp.h"
+#include "ui/ScreensReset.h"
 #include "content/Content.h"
 #include "content/scenes/Scenes.h"
 #include "flow/GameManager.h"
@@ -45,6 +46,7 @@ void GameFixture::resetClassWideState() {
     LevelOrderAndScale::ForgetLoadedOrder();
     GoalAndProgressionSettings::ForgetLoadedHistory();
     engine::PathAgent::setGraph(nullptr);
+    ResetScreensForNewRun();
 }
 
 void GameFixture::SetUp() {

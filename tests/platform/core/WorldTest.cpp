@@ -416,3 +416,18 @@ TEST(ConstructionScopeTest, AnObjectFirstActivatedInsideALaterScopeStillWakes) {
     EXPECT_EQ(c->awake, 1);
     EXPECT_EQ(c->enable, 1);
 }
+
+TEST(ActivationTest, AnObjectThatSwitchesItselfOffWhileItsParentWakesKeepsItsChildrenOff) {
+    World world;
+    struct SelfHiding : Component {
+        void OnEnable() override { gameObject().setActive(false); }
+    };
+    GameObject* root = world.createObject("root");
+    root->setActive(false);
+    GameObject* middle = world.createObject("middle", root);
+    middle->addComponent<SelfHiding>();
+    GameObject* leaf = world.createObject("leaf", middle);
+    root->setActive(true);
+    EXPECT_FALSE(middle->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+}

@@ -1,0 +1,69 @@
+#include "actors/ActorMaterialsController.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "actors/WormsMaterialsSO.h"
+#include "platform/services/Log.h"
+#include "ui/ListExtention.h"
+
+void ActorMaterialsController::Awake() { Instance = this; }
+
+bool ActorMaterialsController::ColorEquals(const glm::vec4& a, const glm::vec4& b, float tolerance) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+
+bool ActorMaterialsController::firstIsCloseToLevel() const {
+    if (!materialsSO || materialsSO->materials.empty() || !thisLevelMainMaterial) return false;
+    const engine::MaterialPtr& first = materialsSO->materials.front();
+    return first && ColorEquals(first->color, thisLevelMainMaterial->color, kLevelColorTolerance);
+}
+
+void ActorMaterialsController::OnEnable() {
+    mats.clear();
+    if (!materialsSO) {
+        engine::Log::warning("ActorMaterialsController: no worm colours set; worms keep their template colour", this);
+        return;
+    }
+    ListExtention::Shuffle(materialsSO->materials);
+    int reshuffles = 0;
+    while (firstIsCloseToLevel()) {
+        engine::Log::warning(materialsSO->materials.front()->name, this);
+        if (reshuffles == kMaxReshuffles) {
+            // Bring the first colour unlike the level's to the front; when
+            // there is none, keep the order (every colour is close to it).
+            std::vector<engine::MaterialPtr>& list = materialsSO->materials;
+            for (size_t i = 1; i < list.size(); ++i)
+                if (list[i] && !ColorEquals(list[i]->color, thisLevelMainMaterial->color, kLevelColorTolerance)) {
+                    std::swap(list[0], list[i]);
+                    break;
+                }
+            if (firstIsCloseToLevel())
+                engine::Log::warning("ActorMaterialsController: every worm colour is close to the level's; keeping " +
+                                         list.front()->name,
+                                     this);
+            break;
+        }
+        ++reshuffles;
+        ListExtention::Shuffle(materialsSO->materials);
+    }
+    refill();
+}
+
+void ActorMaterialsController::OnDisable() { mats.clear(); }
+
+void ActorMaterialsController::refill() {
+    if (!materialsSO) return;
+    for (const engine::MaterialPtr& m : materialsSO->materials) mats.push_back(m);
+}
+
+engine::MaterialPtr ActorMaterialsController::GetRandomMaterial() {
+    if (mats.empty()) refill();
+    if (mats.empty()) return nullptr;
+    engine::MaterialPtr m = mats.front();
+    mats.pop_front();
+    return m;
+}

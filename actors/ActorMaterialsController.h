@@ -1,0 +1,46 @@
+#pragma once
+// The level's pool of worm colours: the colour list shuffled once per level
+// so that the first colour is not close to the level object's own colour,
+// then handed out in that order, again from the start when used up.
+#include <deque>
+#include <glm/vec4.hpp>
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/graphics/Material.h"
+
+class WormsMaterialsSO;
+
+class ActorMaterialsController : public engine::Component {
+public:
+    static inline engine::Ref<ActorMaterialsController> Instance;
+
+    // Colour closeness (per red, green and blue) under which a first colour is
+    // rejected.
+    static constexpr float kLevelColorTolerance = 0.2f;
+    // Reshuffles tried before the first colour unlike the level's is brought
+    // to the front (or, when every colour is close to it, the order is kept).
+    static constexpr int kMaxReshuffles = 32;
+
+    // The worm colours (set by the scene).
+    std::shared_ptr<WormsMaterialsSO> materialsSO;
+    // The level object's main material (set by the scene).
+    engine::MaterialPtr thisLevelMainMaterial;
+    // Colours still to hand out.
+    std::deque<engine::MaterialPtr> mats;
+
+    // The next colour material; nullptr when the list is empty.
+    engine::MaterialPtr GetRandomMaterial();
+    // Red, green and blue of a each within tolerance of b's (bounds included);
+    // alpha is ignored.
+    static bool ColorEquals(const glm::vec4& a, const glm::vec4& b, float tolerance);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool firstIsCloseToLevel() const;
+    void refill();
+};

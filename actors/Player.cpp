@@ -1,0 +1,559 @@
+#include "actors/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/ActorLinks.h"
+#include "actors/ActorMaterialsController.h"
+#include "actors/ActorSkin.h"
+#include "actors/ActorTailPart.h"
+#include "actors/ColorBlender.h"
+#include "actors/PowerUpTypes.h"
+#include "actors/SnakeTail.h"
+#include "flow/GameManager.h"
+#include "flow/LevelGoal.h"
+#include "flow/LevelManager.h"
+#include "items/BasePowerUp.h"
+#include "items/PoolObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/input/Haptics.h"
+#include "platform/input/Joystick.h"
+#include "platform/nav/PathAgent.h"
+#include "platform/physics/Colliders.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "platform/services/Log.h"
+#include "platform/tween/Tweens.h"
+#include "stats/PlayerTracker.h"
+#include "ui/SkinsController.h"
+
+namespace {
+
+constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
+
+eLevelStage stage() {
+    LevelManager* level = LevelManager::Instance();
+    return level ? level->LevelStage() : eLevelStage::none;
+}
+
+void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
+}
+
+float playerSpeedSetting() {
+    LevelManager* level = LevelManager::Instance();
+    return level ? level->GeneralSettings.playerSpeed : SettingsSO{}.playerSpeed;
+}
+
+// A food point's score by its size: one, 1.5 and 2 times the unit scale give
+// 1, 2 and 3; any other size 1.
+int scoreForScale(const glm::vec3& scale) {
+    auto is = [&](float s) { return glm::length(scale - glm::vec3(s)) < 1e-5f; };
+    if (is(1.f)) return 1;
+    if (is(1.5f)) return 2;
+    if (is(2.f)) return 3;
+    return 1;
+}
+
+float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+} // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void Player::Awake() {
+    if (!cam) cam = engine::Camera::main();
+    Instance = this;
+    defaultEatTriggerRadius = eatTrigger ? eatTrigger->radius : 0.f;
+    if (!eatTrigger) engine::Log::warning("Player: no eating trigger; the worm cannot eat", this);
+    if (!ai) ai = getComponent<engine::PathAgent>();
+    if (!ai) engine::Log::error("Player: no path agent; the worm cannot move", this);
+
+    LevelGoal::links.player = [] { return static_cast<BaseActor*>(Player::Instance.get()); };
+    LevelManager::links.startPlayerShroomEffect = [](float seconds) {
+        if (Player* player = Player::Instance.get()) player->SetupShroomEffectOnTime(seconds);
+    };
+}
+
+void Player::OnEnable() {
+    SkinsController* skins = SkinsController::Instance.get();
+    if (!skins) return;
+    skinsSubscription_ = skins;
+    skinsSubscriptionId_ = skins->onPlayerSkinChanged.add([this](int index) { ChangeSkin(index); });
+}
+
+void Player::OnDisable() {
+    if (SkinsController* skins = skinsSubscription_.get()) skins->onPlayerSkinChanged.remove(skinsSubscriptionId_);
+    skinsSubscription_.reset();
+    skinsSubscriptionId_ = 0;
+}
+
+void Player::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void Player::Start() {
+    tracker = &PlayerTracker::GetTracker("PLAYER");
+    defaultSpeed = playerSpeedSetting();
+    if (ai) ai->setMaxSpeed(defaultSpeed);
+    const PowerUpsSO powerUps = ActorLinks::powerUps();
+    digSpeed = powerUps.digSpeed;
+    swordSpeedMult = powerUps.swordAmountOfBoost;
+    _tail = SnakeTail::Instance;
+    if (SkinsController* skins = SkinsController::Instance.get()) {
+        ChangeSkin(skins->playerSkinIndex());
+    } else {
+        engine::Log::warning("Player: no skins controller; the worm wears the plain skin", this);
+        ChangeSkin(0);
+    }
+    if (LevelManager* level = LevelManager::Instance()) levelScale = level->levelScale;
+    setDetectCollisionsRange(_detectCollisionsRange);
+}
+
+// ---------------------------------------------------------------- every frame
+
+void Player::Update() {
+    if (!IsDigging() && stage() != eLevelStage::menu && stage() != eLevelStage::none)
+        UpdatePlayerTransform(MovementControl());
+    InitPlumeOnce();
+}
+
+void Player::FixedUpdate() {
+    if (!IsDigging() && !resurrectionInvis) CheckRays();
+}
+
+bool Player::plumeModeOn() const {
+    LevelManager* level = LevelManager::Instance();
+    return level && level->currentLevelSettings.splatoonMode;
+}
+
+void Player::InitPlumeOnce() {
+    if (plumeInited || !plumeModeOn()) return;
+    plumeInited = true;
+    glm::vec4 color(1.f);
+    if (skinManager && skinManager->ActiveSkin())
+        if (auto* renderer = skinManager->ActiveSkin()->getComponentInChildren<engine::Renderer>(true))
+            if (renderer->sharedMaterial()) color = renderer->sharedMaterial()->color;
+    if (const auto& create = ActorLinks::get().createPlayerPlume) create(*this, color);
+}
+
+engine::Joystick& Player::input() const { return joystick ? *joystick : engine::Joystick::current(); }
+
+// ---------------------------------------------------------------- steering
+
+glm::vec3 Player::MovementControl() {
+    engine::Transform& tr = transform();
+    const glm::vec3 forward = tr.forward();
+    glm::vec3 d = 0.5f * forward;
+    const glm::vec2 j = input().direction();
+    if (glm::length(j) > 0.05f && stage() != eLevelStage::levelEnd) {
+        if (!cam) cam = engine::Camera::main();
+        const glm::vec3 camRight = cam ? cam->transform().right() : glm::vec3(1.f, 0.f, 0.f);
+        const glm::vec3 camUp = cam ? cam->transform().up() : kWorldUp;
+        if (j.x != 0.f) d += camRight * (j.x * controlSens);
+        if (j.y != 0.f) d += camUp * (j.y * controlSens);
+        lastDir = d;
+    } else {
+        lastDir = forward;
+    }
+
+    const glm::vec3 n = ai ? ai->lastGroundHit().normal : tr.up();
+    // A look direction of nothing (the stick exactly against the forward bias)
+    // keeps the heading instead of turning to an arbitrary one.
+    const glm::vec3 look = glm::length(lastDir) > 1e-6f ? lastDir : forward;
+    const glm::quat q =
+        engine::rotations::fromToRotation(tr.up(), n) * engine::rotations::lookRotation(look, n);
+    const float dt = engine::World::current().time().deltaTime();
+    tr.setRotation(glm::normalize(glm::slerp(tr.rotation(), q, clamp01(dt * rotationSpeed))));
+
+    const float length = glm::length(d);
+    return length > 1e-5f ? d / length : glm::vec3(0.f);
+}
+
+void Player::UpdatePlayerTransform(const glm::vec3& movementDirection) {
+    if (!ai || !ai->enabled()) return;
+    ai->setDestination(transform().position() + movementDirection * (raycastRange * levelScale));
+}
+
+bool Player::WormMovesToCameraDown() const {
+    const engine::Camera* camera = cam ? cam : engine::Camera::main();
+    if (!camera) return false;
+    return glm::dot(transform().forward(), camera->transform().up()) < 0.f;
+}
+
+// ---------------------------------------------------------------- speed and scale
+
+float Player::actorSpeed() const { return ai ? ai->maxSpeed() : 0.f; }
+
+void Player::setActorSpeed(float value) {
+    if (!ai) return;
+    const bool swordActive = hasActivePowerUpOfExactType(PowerUpTypes::sword);
+    float target = value;
+    if (std::fabs(value - defaultSpeed) < 0.1f && !boostedFromPlume && !swordActive)
+        target = value;
+    else if (swordActive && !boostedFromPlume)
+        target = defaultSpeed + swordSpeedMult;
+    else if (boostedFromPlume)
+        target = defaultSpeed * plumeSpeedMult;
+    speedTween.complete();
+    engine::PathAgent* agent = ai;
+    speedTween = engine::tweens::to([agent] { return agent->maxSpeed(); }, [agent](float v) { agent->setMaxSpeed(v); },
+                                    target, kSpeedTweenDuration, agent);
+}
+
+void Player::SetScale(float scaleFactor) {
+    scaleTween_.kill();
+    scaleTween_ = engine::tweens::scale(transform(), scaleFactor, kScaleTweenDuration);
+    if (SnakeTail* tail = _tail.get()) tail->SetScale(scaleFactor);
+}
+
+// ---------------------------------------------------------------- small operations
+
+void Player::EnableSpeedFX(bool isActive) {
+    if (speedFX) speedFX->setActive(isActive);
+}
+
+void Player::EnableCrown(bool enable) {
+    if (_crown) _crown->setActive(enable);
+}
+
+void Player::ActivateEatAnim() {
+    if (_animator) _animator->setTrigger(Eat);
+}
+
+void Player::StartColorBlending(float blendingDuration) {
+    if (_colorBlender) _colorBlender->StartBlending(blendingDuration);
+}
+
+void Player::SplitTail(engine::GameObject* tailPart) {
+    if (resurrectionInvis) return;
+    if (SnakeTail* tail = _tail.get()) tail->SplitAt(tailPart);
+}
+
+void Player::KillLastTailPart() {
+    if (SnakeTail* tail = _tail.get()) tail->KillLastPart();
+}
+
+void Player::AddScoreAndTail(int score, int tailPartsCount) {
+    changeGoalPoints(this, eLevelGoal::killAll, score);
+    changeGoalPoints(this, eLevelGoal::collectPoints, score);
+    AddTailParts(tailPartsCount);
+}
+
+// ---------------------------------------------------------------- contacts
+
+void Player::CheckRays() {
+    const engine::Transform& tr = transform();
+    const glm::vec3 origin = tr.position();
+    const glm::vec3 forward = tr.forward();
+    const glm::vec3 right = tr.right();
+    const glm::vec3 directions[5] = {forward, forward + right, forward - right, right, -right};
+    for (const glm::vec3& direction : directions) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::raycast(origin, direction, hit, kContactRayLength, raycastMask, true)) continue;
+        if (ProcessHit(hit)) return;
+    }
+}
+
+void Player::Kill(BaseActor& victim) {
+    if (tracker) tracker->TrackAction(EActionType::WormKilled);
+    victim.Die();
+}
+
+bool Player::ProcessHit(const engine::RaycastHit& hit) {
+    if (hit.distance > detectCollisionsRange()) return false;
+    engine::GameObject* other = hit.gameObject();
+    if (!other || !(other->compareTag("EnemyTail") || other->compareTag("EnemyHead"))) return false;
+
+    ActorTailPart* segment = other->getComponent<ActorTailPart>();
+    BaseActor* owner = segment ? segment->thisActor.get() : nullptr;
+    BaseActor* actor = segment ? nullptr : other->getComponent<BaseActor>();
+
+    if (inRageMode) {
+        if (owner) {
+            if (!owner->inRageMode)
+                Kill(*owner);
+            else
+                Die();
+        } else if (actor) {
+            Kill(*actor);
+        }
+        return true;
+    }
+    if (inShovelMode) {
+        if (owner) {
+            owner->SplitTail(other);
+        } else if (actor) {
+            if (!actor->inRageMode)
+                Kill(*actor);
+            else
+                Die();
+        }
+        return true;
+    }
+    Die();
+    return true;
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& object = other.gameObject();
+    if (object.compareTag("Point"))
+        EatPoint(object);
+    else if (object.compareTag("PowerUp"))
+        TakePowerUp(object);
+}
+
+void Player::EatPoint(engine::GameObject& point) {
+    const engine::Transform& tr = transform();
+    const glm::vec3 f = tr.forward();
+    const glm::vec3 v = point.transform().position() - tr.position();
+    if (glm::dot(f, v) < kMouthDepth) return;
+    engine::Haptics::current().light();
+    ActivateEatAnim();
+    const int score = scoreForScale(point.transform().localScale());
+    if (tracker)
+        for (int i = 0; i < score; ++i) tracker->TrackAction(EActionType::FoodCollected);
+    if (PoolObject* pooled = point.getComponent<PoolObject>())
+        pooled->MoveToActorThenAddScore(tr.position() + f * kMouthDepth, this, score, score);
+}
+
+void Player::TakePowerUp(engine::GameObject& object) {
+    const engine::Transform& tr = transform();
+    BasePowerUp* powerUp = object.getComponent<BasePowerUp>();
+    if (PoolObject* pooled = object.getComponent<PoolObject>())
+        pooled->MoveToActorThenActivatePowerUp(tr.position() + tr.forward() * kMouthDepth, this, powerUp);
+    if (!tracker || !powerUp) return;
+    if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::sword))
+        tracker->TrackAction(EActionType::SwordCollected);
+    else if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::shroom))
+        tracker->TrackAction(EActionType::MushroomsCollected);
+    else if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::dig))
+        tracker->TrackAction(EActionType::DigCollected);
+}
+
+// ---------------------------------------------------------------- death
+
+void Player::Die() {
+    // A worm that has died for good cannot die again (two contacts in one step).
+    if (IsDead()) return;
+    engine::PublisherSdk* sdk = engine::PublisherSdk::current();
+    const bool adAvailable = sdk && sdk->isRewardedAvailable(kSecondChancePlacement);
+    engine::Haptics::current().failure();
+
+    if (ActorLinks::isBoosterActive(eBoosterType::secondLife) && !alreadyResurrected) {
+        startRoutine(FakeDeathWithBooster());
+        return;
+    }
+    LevelManager* level = LevelManager::Instance();
+    const bool leading = level && level->LevelGoal && level->LevelGoal->leader.get() == this;
+    const bool killAllGoal = level && level->currentGoal == eLevelGoal::killAll;
+    if (adAvailable && !alreadyResurrected && GameManager::CurrentLevelForSDKAndPlayer() > 1 &&
+        (killAllGoal || leading)) {
+        FakeDeathWithRewarded();
+        return;
+    }
+    RealDeath();
+}
+
+void Player::RealDeath() {
+    setIsDead(true);
+    if (SnakeTail* tail = _tail.get()) {
+        tail->gameObject().setParent(nullptr);
+        tail->SplitAt(0);
+    }
+    gameObject().setActive(false);
+    if (LevelManager* level = LevelManager::Instance()) level->EndLevel(false, true, false);
+}
+
+void Player::FakeDeathWithRewarded() {
+    alreadyResurrected = true;
+    if (SnakeTail* tail = _tail.get()) tail->SplitAt(0);
+    resurrectionInvis = true;
+    setActorSpeed(0.f);
+    if (eatTrigger) eatTrigger->setEnabled(false);
+    if (skinManager) skinManager->EnableSkin(false);
+    if (LevelManager* level = LevelManager::Instance()) level->OpenWindowWithResurrectionOffer();
+}
+
+void Player::Resurrect(bool resurrect) {
+    engine::Log::warning(resurrect ? "True" : "False", this);
+    if (resurrect)
+        startRoutine(ResurrectionProcess());
+    else
+        Die();
+}
+
+engine::Routine Player::ResurrectionProcess() {
+    const auto& aliveBots = LevelGoal::links.aliveBots;
+    if (aliveBots && !aliveBots().empty()) {
+        if (const auto& showInGame = LevelManager::links.showInGameScreen) showInGame();
+    }
+    setActorSpeed(playerSpeedSetting());
+    if (SnakeTail* tail = _tail.get()) tail->dead = false;
+    if (skinManager) skinManager->EnableSkin(true);
+    AddTailParts(3);
+    co_await engine::WaitSeconds{3.0};
+    resurrectionInvis = false;
+    if (eatTrigger) eatTrigger->setEnabled(true);
+}
+
+engine::Routine Player::FakeDeathWithBooster() {
+    if (ai) {
+        engine::PathAgent* agent = ai;
+        engine::tweens::to([agent] { return agent->maxSpeed(); }, [agent](float v) { agent->setMaxSpeed(v); },
+                           agent->maxSpeed() * 0.5f, 1.5f, agent);
+    }
+    resurrectionInvis = true;
+    alreadyResurrected = true;
+    EnableHelmet(false);
+    if (SnakeTail* tail = _tail.get()) tail->SplitAt(3);
+    SetScale(7.5f);
+    co_await engine::WaitSeconds{1.5};
+    setActorSpeed(playerSpeedSetting());
+    co_await engine::WaitSeconds{3.5};
+    SetScale(kNormalScale);
+    resurrectionInvis = false;
+}
+
+void Player::SetupShroomEffectOnTime(float time) {
+    if (!isActiveAndEnabled()) return;
+    startRoutine(ShroomEffectRoutine(time));
+}
+
+engine::Routine Player::ShroomEffectRoutine(float time) {
+    inRageMode = true;
+    SetScale(20.f);
+    co_await engine::WaitSeconds{time};
+    if (!hasActivePowerUpOfExactType(PowerUpTypes::shroom)) {
+        inRageMode = false;
+        SetScale(kNormalScale);
+    }
+}
+
+// ---------------------------------------------------------------- boosters
+
+void Player::SetEatTriggerRadius(float multiplayer) {
+    if (eatTrigger) eatTrigger->setRadius(defaultEatTriggerRadius * multiplayer);
+}
+
+void Player::EnableSwordBooster() {
+    EnableSpeedFX(true);
+    inShovelMode = true;
+    setDetectCollisionsRange(_detectCollisionsRange * ActorLinks::powerUps().swordIncreaseActorRangeCoefficient);
+}
+
+void Player::AddTailParts(int amount) {
+    SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get();
+    if (!tail) return;
+    for (int i = 0; i < amount; ++i) tail->AddPart();
+}
+
+void Player::EnableHelmet(bool enable) {
+    if (helmetForSecondLife) helmetForSecondLife->setActive(enable);
+}
+
+// ---------------------------------------------------------------- looks
+
+void Player::ChangeSkin(int skinIndex) {
+    if (skinManager) skinManager->ChangeSkin(skinIndex);
+    SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get();
+    if (skinIndex != 0) {
+        if (!tail) return;
+        tail->customSkin = true;
+        SkinsController* skins = SkinsController::Instance.get();
+        tail->setSkinIndex(skins ? skins->playerSkinIndex() : skinIndex);
+    } else {
+        if (tail) tail->customSkin = false;
+        ChoseTopMaterial();
+        if (tail) tail->setSkinIndex(0);
+    }
+}
+
+void Player::ChoseTopMaterial() {
+    ActorMaterialsController* colours = ActorMaterialsController::Instance.get();
+    engine::MaterialPtr m = colours ? colours->GetRandomMaterial() : nullptr;
+    if (!m) {
+        engine::Log::warning("Player: no worm colour to wear; the head keeps its colour", this);
+        return;
+    }
+    chosenMaterial = m;
+    if (SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get()) tail->chosenMaterial = m;
+    for (size_t i = 0; i < renderersToSwapMaterials.size() && i < materialIndex.size(); ++i) {
+        engine::Renderer* renderer = renderersToSwapMaterials[i];
+        const int slot = materialIndex[i];
+        if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) continue;
+        renderer->sharedMaterials[static_cast<size_t>(slot)] = m;
+    }
+}
+
+// ---------------------------------------------------------------- digging
+
+void Player::Dig() {
+    if (ai) ai->setCanMove(false);
+    setIsDigging(true);
+    startRoutine(DigRoutine());
+}
+
+engine::Routine Player::DigRoutine() {
+    engine::Transform& tr = transform();
+    const glm::vec3 dir = -tr.up();
+    const glm::vec3 start = tr.position();
+    glm::vec3 target = start;
+    engine::RaycastHit hit;
+    const bool hitFarSide = engine::Physics::raycast(start + dir * 100.f, -dir, hit, 150.f, digMask);
+    if (hitFarSide) target = hit.point + hit.normal * 0.3f;
+    if (ai) ai->setDestination(target);
+    const glm::vec3 exitNormal = hitFarSide ? hit.normal : tr.up();
+    const glm::vec3 look = glm::length(lastDir) > 1e-6f ? -lastDir : -tr.forward();
+    const glm::quat finalRot =
+        engine::rotations::fromToRotation(tr.up(), exitNormal) * engine::rotations::lookRotation(look, -exitNormal);
+    float transition = 0.f;
+    const float way = glm::distance(start, target);
+    const float difference = way > 0.f ? clamp01(digSpeed / way) : 0.f;
+    co_await engine::NextFrame{};
+
+    // Without a far side to reach (the ray found no surface) the dig ends at
+    // once where it began.
+    while (difference > 0.f) {
+        const float dt = engine::World::current().time().deltaTime();
+        tr.setRotation(engine::rotations::lookRotation(dir, kWorldUp));
+        transition += difference * dt;
+        tr.setPosition(glm::mix(start, target, clamp01(transition)));
+        tr.setRotation(glm::normalize(glm::slerp(tr.rotation(), finalRot, clamp01(transition))));
+        if (transition >= 0.75f && !fxSpawned) {
+            fxSpawned = true;
+            if (digOutFx.valid()) {
+                engine::GameObject* fx = digOutFx.instantiate(hit.point - hit.normal * 0.1f,
+                                                              engine::rotations::fromToRotation(kWorldUp, hit.normal));
+                spawnedFxGO = fx;
+                if (fx && inRageMode)
+                    fx->transform().setLocalScale(fx->transform().localScale() *
+                                                  ActorLinks::powerUps().shroomsAmountOfBoost);
+            }
+        }
+        if (transition >= 1.f) break;
+        co_await engine::NextFrame{};
+    }
+
+    if (ai) {
+        if (hitFarSide) ai->setLastGroundHit(engine::GroundHit{hit.point, hit.normal});
+        glm::vec3 nextPosition;
+        glm::quat nextRotation;
+        ai->movementUpdate(engine::World::current().time().deltaTime(), nextPosition, nextRotation);
+        // Finalised where the worm came out, so the agent carries on from there.
+        ai->finalizeMovement(tr.position(), tr.rotation());
+        if (stage() != eLevelStage::pause) ai->setCanMove(true);
+    }
+    setIsDigging(false);
+    co_await engine::WaitSeconds{1.0};
+    fxSpawned = false;
+    if (engine::GameObject* fx = spawnedFxGO.get()) {
+        fx->setParent(&gameObject());
+        fx->setActive(false);
+    }
+    spawnedFxGO.reset();
+}

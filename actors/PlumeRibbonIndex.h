@@ -1,0 +1,108 @@
+#pragma once
+// Where the plume ribbons' points are: a uniform hash grid of every ribbon
+// point of the scene, keyed by cell, so that "is any point of this ribbon (or
+// of any other worm's ribbon) within reach of here" looks at the few cells
+// around the place instead of walking whole ribbons. Points join as their
+// ribbon grows and leave when it is trimmed or removed, so the cost of a
+// question depends on how crowded the cells around the place are, not on
+// how long the match has run.
+//
+// The answers are exactly those of walking the ribbons: a point counts when
+// glm::distance(point, place) <= reach, the comparison a walk makes.
+//
+// One index per World, made on first use, emptied when a scene unloads (the
+// plume controllers live in level scenes only).
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/World.h"
+
+class PlumeRibbonIndex : public engine::System {
+public:
+    using RibbonId = uint32_t;
+    static constexpr RibbonId kNoRibbon = 0xffffffffu;
+
+    // A point found by a question: its ribbon, its number on that ribbon
+    // (0 for the first point ever added, counting on across trims) and where
+    // it lies.
+    struct Hit {
+        RibbonId ribbon = kNoRibbon;
+        uint64_t index = 0;
+        glm::vec3 position{0.f};
+    };
+
+    // The index of the current World (made when missing).
+    static PlumeRibbonIndex& get();
+    // The index of the current World if it has one.
+    static PlumeRibbonIndex* find();
+
+    // A new ribbon owned by `owner` (compared, never dereferenced). Ribbons
+    // start enabled and empty.
+    RibbonId addRibbon(const void* owner);
+    // Forgets the ribbon and its points.
+    void removeRibbon(RibbonId ribbon);
+    // A disabled ribbon's points count for no question until it is enabled again.
+    void setEnabled(RibbonId ribbon, bool enabled);
+    bool enabled(RibbonId ribbon) const;
+
+    // Appends a point at the ribbon's end.
+    void append(RibbonId ribbon, const glm::vec3& point);
+    // Removes the ribbon's `count` oldest points.
+    void trimOldest(RibbonId ribbon, uint64_t count);
+    // Points of the ribbon now, and the number of its first one.
+    uint64_t pointCount(RibbonId ribbon) const;
+    uint64_t firstIndex(RibbonId ribbon) const;
+
+    // A point of `ribbon` whose number is below `indexLimit` within reach of
+    // place (the worm's own ribbon, without its newest points).
+    bool findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place, float reach, Hit* hit = nullptr);
+    // A point of any enabled ribbon whose owner is not `owner` within reach of place.
+    bool findOtherPoint(const void* owner, const glm::vec3& place, float reach, Hit* hit = nullptr);
+    // Whether a point found earlier is still there and counts for the
+    // question: for findOwnPoint (ribbon and limit given) or findOtherPoint.
+    bool stillOwn(const Hit& hit, RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place, float reach) const;
+    bool stillOther(const Hit& hit, const void* owner, const glm::vec3& place, float reach) const;
+
+    // Side of a grid cell, world units; set before the first point is added
+    // (later calls do nothing once points exist).
+    void setCellSize(float size);
+    float cellSize() const { return cellSize_; }
+    // Points held in the grid (dropped points waiting to be swept included).
+    size_t storedPoints() const { return stored_; }
+    void clear();
+
+    void sceneUnloading() override { clear(); }
+
+private:
+    struct Entry {
+        glm::vec3 p;
+        RibbonId ribbon;
+        uint64_t index;
+    };
+    struct Ribbon {
+        const void* owner = nullptr;
+        uint64_t first = 0; // number of the oldest point still on the ribbon
+        uint64_t end = 0;   // number the next point gets
+        bool enabled = true;
+        bool alive = true;
+    };
+    using Cell = std::vector<Entry>;
+
+    static uint64_t key(int x, int y, int z);
+    int coord(float v) const;
+    bool live(const Entry& e) const;
+    // Visits the cells that can hold a point within reach of place; stops
+    // when visit returns true. Entries no longer on their ribbon are swept
+    // out of the cells visited.
+    template <class Test>
+    bool scan(const glm::vec3& place, float reach, Test&& test, Hit* hit);
+
+    float cellSize_ = 0.6f;
+    std::unordered_map<uint64_t, Cell> cells_;
+    std::vector<Ribbon> ribbons_;
+    // Points whose coordinates are not finite: no distance to them is ever
+    // within reach, so they are only counted.
+    size_t stored_ = 0;
+};

@@ -1,0 +1,145 @@
+#include "bots/Autopilot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "actors/Player.h"
+#include "bots/Bot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/graphics/Camera.h"
+#include "platform/physics/Colliders.h"
+
+namespace {
+
+constexpr int kItemLayer = 10;
+
+// Layers of the bots and their tails.
+uint32_t enemyMask() { return ~0u << Bot::kFirstBotLayer; }
+
+bool isEnemy(const engine::GameObject* g) {
+    return g && (g->compareTag("EnemyTail") || g->compareTag("EnemyHead"));
+}
+
+glm::vec3 safeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
+    const float l = glm::length(v);
+    return l > 1e-6f ? v / l : fallback;
+}
+
+} // namespace
+
+Autopilot& Autopilot::shared() {
+    static Autopilot autopilot;
+    return autopilot;
+}
+
+void Autopilot::setAutopilot(bool on) {
+    Autopilot& a = shared();
+    if (on == a.on_) return;
+    a.on_ = on;
+    if (on) {
+        a.previous_ = &engine::Joystick::current();
+        engine::Joystick::setCurrent(&a);
+        a.computedFrame_ = -1;
+        a.target_.reset();
+    } else {
+        if (&engine::Joystick::current() == &a)
+            engine::Joystick::setCurrent(a.previous_ == &engine::JoystickInput::shared() ? nullptr : a.previous_);
+        a.previous_ = nullptr;
+    }
+}
+
+bool Autopilot::autopilotOn() { return shared().on_; }
+
+void setAutopilot(bool on) { Autopilot::setAutopilot(on); }
+
+void Autopilot::chooseTarget() const {
+    const Player* player = Player::Instance.get();
+    target_.reset();
+    if (!player) return;
+    const engine::Transform& tr = player->transform();
+    const glm::vec3 here = tr.position();
+    const glm::vec3 forward = tr.forward();
+    std::vector<engine::Collider*> found;
+    engine::Physics::overlapCapsule(here, here, kFoodSearchRadius, found, engine::layerBit(kItemLayer), true);
+    float best = 0.f;
+    for (engine::Collider* c : found) {
+        engine::GameObject& g = c->gameObject();
+        if (!(g.compareTag("Point") || g.compareTag("PowerUp"))) continue;
+        const glm::vec3 to = g.transform().position() - here;
+        const float distance = glm::length(to);
+        if (distance < 1e-3f) continue;
+        // Things behind cost a detour: count them as farther away.
+        const float ahead = glm::dot(forward, to / distance);
+        float cost = distance * (ahead > 0.f ? 1.f : 2.5f - ahead);
+        if (g.compareTag("PowerUp")) cost *= 0.6f;
+        if (!target_ || cost < best) {
+            best = cost;
+            target_ = &g;
+        }
+    }
+}
+
+glm::vec3 Autopilot::desiredDirection() const {
+    const Player* player = Player::Instance.get();
+    const engine::Transform& tr = player->transform();
+    const glm::vec3 here = tr.position();
+    const glm::vec3 forward = tr.forward();
+    const glm::vec3 right = tr.right();
+    const glm::vec3 up = tr.up();
+
+    const double now = engine::World::current().time().time();
+    engine::GameObject* target = target_.get();
+    if (now >= nextRetarget_ || !target || !target->activeInHierarchy()) {
+        chooseTarget();
+        nextRetarget_ = now + kRetargetInterval;
+        target = target_.get();
+    }
+    glm::vec3 wanted = forward;
+    if (target) {
+        glm::vec3 to = target->transform().position() - here;
+        to -= up * glm::dot(to, up);
+        wanted = safeNormalize(to, forward);
+    }
+
+    // A fan of looks from hard left to hard right; the clear way nearest to
+    // the wanted one wins.
+    static constexpr int kFan = 9;
+    glm::vec3 best = wanted;
+    float bestScore = -1e9f;
+    bool wantedBlocked = false;
+    for (int i = 0; i < kFan; ++i) {
+        const float a = (static_cast<float>(i) / (kFan - 1) - 0.5f) * 3.0f; // about -86 to +86 degrees
+        const glm::vec3 dir = safeNormalize(forward * std::cos(a) + right * std::sin(a), forward);
+        engine::RaycastHit hit;
+        float clearance = kLookAhead;
+        if (engine::Physics::raycast(here, dir, hit, kLookAhead, enemyMask(), true) && isEnemy(hit.gameObject()))
+            clearance = hit.distance;
+        const float score = clearance * 2.f + glm::dot(dir, wanted);
+        if (clearance < kLookAhead && glm::dot(dir, wanted) > 0.9f) wantedBlocked = true;
+        if (score > bestScore) {
+            bestScore = score;
+            best = dir;
+        }
+    }
+    return wantedBlocked ? best : wanted;
+}
+
+glm::vec2 Autopilot::direction() const {
+    engine::World* world = engine::World::currentOrNull();
+    if (!world) return glm::vec2(0.f);
+    const long long frame = world->time().frameCount();
+    if (frame == computedFrame_) return stick_;
+    computedFrame_ = frame;
+    stick_ = glm::vec2(0.f);
+    const Player* player = Player::Instance.get();
+    if (!player || player->IsDead()) return stick_;
+    const engine::Camera* camera = player->cam ? player->cam : engine::Camera::main();
+    const glm::vec3 camRight = camera ? camera->transform().right() : glm::vec3(1.f, 0.f, 0.f);
+    const glm::vec3 camUp = camera ? camera->transform().up() : glm::vec3(0.f, 1.f, 0.f);
+    const glm::vec3 wanted = desiredDirection();
+    // Straight on needs no stick at all.
+    if (glm::dot(wanted, player->transform().forward()) > 0.995f) return stick_;
+    stick_ = clampDirection(glm::vec2(glm::dot(wanted, camRight), glm::dot(wanted, camUp)) * 10.f);
+    return stick_;
+}

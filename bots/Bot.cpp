@@ -1,0 +1,455 @@
+#include "bots/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/ActorLinks.h"
+#include "actors/ActorMaterialsController.h"
+#include "actors/ActorSkin.h"
+#include "actors/ActorTailPart.h"
+#include "actors/ColorBlender.h"
+#include "actors/LosePartsFromPlume.h"
+#include "actors/Player.h"
+#include "actors/PlumeController.h"
+#include "actors/PowerUpTypes.h"
+#include "bots/BaseMovementBrain.h"
+#include "bots/BotNames.h"
+#include "bots/BotTail.h"
+#include "bots/BotsController.h"
+#include "bots/SuicideBrain.h"
+#include "flow/LevelGoal.h"
+#include "flow/LevelManager.h"
+#include "items/BasePowerUp.h"
+#include "items/PoolObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/nav/PathAgent.h"
+#include "platform/physics/Colliders.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/tween/Tweens.h"
+#include "stats/PlayerTracker.h"
+#include "ui/Leaderboard.h"
+#include "ui/SkinsController.h"
+
+namespace {
+
+constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
+constexpr int kLevelLayer = 0;
+// Seconds the dig-out effect stays after the bot has come out.
+constexpr double kDigFxSeconds = 3.0;
+
+eLevelStage stage() {
+    LevelManager* level = LevelManager::Instance();
+    return level ? level->LevelStage() : eLevelStage::none;
+}
+
+void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
+}
+
+// A food point's score by its size: one, 1.5 and 2 times the unit scale give
+// 1, 2 and 3; any other size 1.
+int scoreForScale(const glm::vec3& scale) {
+    auto is = [&](float s) { return glm::length(scale - glm::vec3(s)) < 1e-5f; };
+    if (is(1.f)) return 1;
+    if (is(1.5f)) return 2;
+    if (is(2.f)) return 3;
+    return 1;
+}
+
+bool isWormTag(const engine::GameObject& g) {
+    return g.compareTag("PlayerTail") || g.compareTag("EnemyTail") || g.compareTag("PlayerHead") ||
+           g.compareTag("EnemyHead");
+}
+
+const BaseActor* player() { return Player::Instance.get(); }
+
+float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+} // namespace
+
+Bot::Bot() = default;
+Bot::~Bot() = default;
+
+// ---------------------------------------------------------------- set-up
+
+void Bot::Awake() {
+    if (!ai) ai = getComponent<engine::PathAgent>();
+    if (!ai) engine::Log::error("Bot: no path agent; the bot cannot move", this);
+}
+
+void Bot::Start() {
+    BotNames* names = BotNames::Instance.get();
+    botName = names ? names->GetRandomName(true) : "Bot " + std::to_string(botIndex);
+    LevelManager* level = LevelManager::Instance();
+    defaultSpeed = level ? level->currentLevelSettings.botSpeed : 0.f;
+    if (ai) ai->setMaxSpeed(defaultSpeed);
+    if (level) currentGoal = level->currentGoal;
+    digSpeed = ActorLinks::powerUps().digSpeed;
+    setDetectCollisionsRange(_detectCollisionsRange);
+}
+
+void Bot::InitNewBot(int index, int amount) {
+    botIndex = index;
+    botsAmount = amount;
+    startRoutine(InitAfterDelay(index * kInitStagger));
+}
+
+engine::Routine Bot::InitAfterDelay(double seconds) {
+    co_await engine::WaitSeconds{seconds};
+    Init();
+}
+
+void Bot::Init() {
+    if (inited) return;
+    const int layer = botIndex + 10;
+    if (botIndex < 1 || layer > 31) {
+        engine::Log::error("Bot: bot number " + std::to_string(botIndex) + " has no layer of its own; it stays idle",
+                           this);
+        return;
+    }
+    thisBotLayer = engine::layerBit(layer);
+    maskForThisBot = engine::layerBit(kPlayerTailLayer) | engine::layerBit(kPowerUpLayer);
+    for (int other = kFirstBotLayer; other <= 10 + botsAmount && other <= 31; ++other)
+        maskForThisBot |= engine::layerBit(other);
+    maskForThisBot &= ~thisBotLayer;
+    gameObject().setLayer(layer);
+
+    engine::GameObject* tailObject = engine::GameObject::create("Bot" + std::to_string(botIndex) + "Tail");
+    tail = tailObject->addComponent<BotTail>();
+
+    bool wearsSkin = false;
+    int skin = 1;
+    if (engine::Random::value() >= 0.5f) {
+        if (SkinsController* skins = SkinsController::Instance.get()) {
+            wearsSkin = true;
+            skin = skins->GetSkinIndexForBot();
+            if (skinManager) skinManager->ChangeSkin(skin);
+        }
+    }
+    if (!wearsSkin) {
+        if (skinManager) skinManager->ChangeSkin(0);
+        ChoseTopMaterial();
+    }
+    tail->InitTail(botIndex, layer, &transform(), this, wearsSkin, wearsSkin ? skin : 1,
+                   wearsSkin ? nullptr : chosenMaterial);
+
+    LevelManager* level = LevelManager::Instance();
+    evadePowerUps = level && level->currentLevelSettings.botsEvadePowerups;
+    mb = BaseMovementBrain::GetBrain(currentGoal, ai, this);
+    isSuicideBotBrain = dynamic_cast<SuicideBrain*>(mb.get()) != nullptr;
+    mb->ChooseNewPointToTravel(false);
+    swordSpeedMult = ActorLinks::powerUps().swordAmountOfBoost;
+    inited = true;
+}
+
+void Bot::ChoseTopMaterial() {
+    ActorMaterialsController* colours = ActorMaterialsController::Instance.get();
+    engine::MaterialPtr m = colours ? colours->GetRandomMaterial() : nullptr;
+    if (!m) return;
+    chosenMaterial = m;
+    for (size_t i = 0; i < renderersToSwapMaterials.size() && i < materialIndex.size(); ++i) {
+        engine::Renderer* renderer = renderersToSwapMaterials[i];
+        const int slot = materialIndex[i];
+        if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) continue;
+        renderer->sharedMaterials[static_cast<size_t>(slot)] = m;
+    }
+}
+
+// ---------------------------------------------------------------- every physics step
+
+void Bot::FixedUpdate() {
+    if (!inited || IsDead() || !mb) return;
+    if (!IsDigging()) mb->ControlChoosingPoints();
+    CheckRays();
+    if (IsDead()) return;
+    if (!inShovelMode && !IsDigging()) mb->CheckDodgeSave();
+    if (evadePowerUps) mb->CheckEvadePowerUp();
+    InitPlumeOnce();
+}
+
+void Bot::InitPlumeOnce() {
+    if (plumeInited) return;
+    LevelManager* level = LevelManager::Instance();
+    if (!level || !level->currentLevelSettings.splatoonMode) return;
+    plumeInited = true;
+    glm::vec4 color(1.f);
+    if (skinManager && skinManager->ActiveSkin())
+        if (auto* renderer = skinManager->ActiveSkin()->getComponentInChildren<engine::Renderer>(true))
+            if (renderer->sharedMaterial()) color = renderer->sharedMaterial()->color;
+    PlumeController::CreateFor(*this, color);
+    LosePartsFromPlume::AddTo(*this);
+}
+
+void Bot::CheckRays() {
+    const engine::Transform& tr = transform();
+    const glm::vec3 origin = tr.position();
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(origin, tr.forward(), hit, kContactRayLength, maskForThisBot, true) &&
+        ProcessHit(hit))
+        return;
+    // Only a suicide bot looks to its sides; a bot that has just died looks no more.
+    if (!isSuicideBotBrain || IsDead()) return;
+    if (engine::Physics::raycast(origin, tr.right(), hit, kContactRayLength, maskForThisBot, true) && ProcessHit(hit))
+        return;
+    if (IsDead()) return;
+    if (engine::Physics::raycast(origin, -tr.right(), hit, kContactRayLength, maskForThisBot, true)) ProcessHit(hit);
+}
+
+void Bot::CreditPlayerKill(const BaseActor* actor) {
+    if (!actor || actor != player()) return;
+    if (Player* p = Player::Instance.get())
+        if (p->tracker) p->tracker->TrackAction(EActionType::WormKilled);
+}
+
+bool Bot::ProcessHit(const engine::RaycastHit& hit) {
+    engine::GameObject* other = hit.gameObject();
+    if (!other) return true;
+
+    // Food ahead: head for a point one unit beyond it.
+    if (!isSuicideBotBrain && mb && !mb->chaseTarget && other->compareTag("Point")) {
+        mb->chaseTarget = true;
+        const glm::vec3 here = transform().position();
+        const glm::vec3 d = hit.point - here;
+        const float length = glm::length(d);
+        if (ai) ai->setDestination(hit.point + (length > 1e-6f ? d / length : glm::vec3(0.f)));
+    }
+
+    if (hit.distance > detectCollisionsRange() || !isWormTag(*other)) return true;
+
+    ActorTailPart* part = other->getComponent<ActorTailPart>();
+    BaseActor* owner = part ? part->thisActor.get() : nullptr;
+    // A part that belongs to nobody is no worm's tail.
+    if (!owner) part = nullptr;
+    BaseActor* actor = part ? nullptr : other->getComponent<BaseActor>();
+
+    if (inRageMode) {
+        if (part) {
+            if (!owner->inRageMode && owner != player()) {
+                owner->Die();
+            } else {
+                const bool byPlayer = owner == player();
+                Die();
+                if (byPlayer) CreditPlayerKill(owner);
+            }
+            return true;
+        }
+        if (actor) {
+            actor->Die();
+            return true;
+        }
+        return false;
+    }
+    if (inShovelMode) {
+        if (part) {
+            owner->SplitTail(other);
+            return true;
+        }
+        if (actor) {
+            if (!actor->inRageMode) {
+                actor->Die();
+            } else {
+                Die();
+                CreditPlayerKill(actor);
+            }
+            return true;
+        }
+        return false;
+    }
+    Die();
+    CreditPlayerKill(part ? owner : actor);
+    return false;
+}
+
+// ---------------------------------------------------------------- eating
+
+void Bot::OnTriggerEnter(engine::Collider& other) {
+    if (!other.isAlive() || other.isDestroyPending()) return;
+    engine::GameObject& object = other.gameObject();
+    if (!object.isAlive()) return;
+    if (object.compareTag("Point"))
+        EatPoint(object);
+    else if (object.compareTag("PowerUp"))
+        TakePowerUp(object);
+}
+
+void Bot::EatPoint(engine::GameObject& point) {
+    const engine::Transform& tr = transform();
+    const glm::vec3 f = tr.forward();
+    if (glm::dot(f, point.transform().position() - tr.position()) < kMouthDepth) return;
+    ActivateEatAnim();
+    const int score = scoreForScale(point.transform().localScale());
+    if (PoolObject* pooled = point.getComponent<PoolObject>())
+        pooled->MoveToActorThenAddScore(tr.position() + kMouthDepth * f, this, score, score);
+}
+
+void Bot::TakePowerUp(engine::GameObject& object) {
+    const engine::Transform& tr = transform();
+    if (PoolObject* pooled = object.getComponent<PoolObject>())
+        pooled->MoveToActorThenActivatePowerUp(tr.position() + kMouthDepth * tr.forward(), this,
+                                               object.getComponent<BasePowerUp>());
+}
+
+void Bot::AddScoreAndTail(int score, int tailPartsCount) {
+    changeGoalPoints(this, eLevelGoal::killAll, score);
+    changeGoalPoints(this, eLevelGoal::collectPoints, score);
+    if (BotTail* t = tail.get())
+        for (int i = 0; i < tailPartsCount; ++i) t->AddPart();
+}
+
+// ---------------------------------------------------------------- the contract
+
+float Bot::actorSpeed() const { return ai ? ai->maxSpeed() : 0.f; }
+
+void Bot::setActorSpeed(float value) {
+    if (!ai) return;
+    const float d = defaultSpeed;
+    float target = value;
+    if (std::fabs(value - d) >= 0.1f) {
+        const bool sword = hasActivePowerUpOfExactType(PowerUpTypes::sword);
+        if (sword && boostedFromPlume)
+            target = d * plumeSpeedMult;
+        else if (sword)
+            target = d + swordSpeedMult;
+        else if (boostedFromPlume)
+            target = d * plumeSpeedMult;
+    }
+    speedTween.complete();
+    engine::PathAgent* agent = ai;
+    speedTween = engine::tweens::to([agent] { return agent->maxSpeed(); }, [agent](float v) { agent->setMaxSpeed(v); },
+                                    target, kSpeedTweenDuration, agent);
+}
+
+void Bot::setLevelGoalScore(int value) {
+    if (value < 0) return;
+    _levelGoalScore = value;
+}
+
+int Bot::GetScore() { return IsDead() ? scoreOnDeath : levelGoalScore(); }
+
+void Bot::SetScale(float scaleFactor) {
+    scaleTween_.kill();
+    scaleTween_ = engine::tweens::scale(transform(), scaleFactor, kScaleTweenDuration);
+    if (BotTail* t = tail.get()) t->SetScale(scaleFactor);
+}
+
+void Bot::SplitTail(engine::GameObject* tailPart) {
+    if (BotTail* t = tail.get()) t->SplitAt(tailPart);
+}
+
+void Bot::KillLastTailPart() {
+    if (BotTail* t = tail.get()) t->KillLastPart();
+}
+
+void Bot::StartColorBlending(float blendingDuration) {
+    if (_colorBlender) _colorBlender->StartBlending(blendingDuration);
+}
+
+void Bot::EnableSpeedFX(bool isActive) {
+    if (speedFX) speedFX->setActive(isActive);
+}
+
+void Bot::EnableCrown(bool enable) {
+    if (_crown) _crown->setActive(enable);
+}
+
+void Bot::ChangeSkin(int skinIndex) {
+    if (skinManager) skinManager->ChangeSkin(skinIndex);
+}
+
+void Bot::ActivateEatAnim() {
+    if (_animator) _animator->setTrigger(Eat);
+}
+
+bool Bot::chasing() const { return mb && mb->chaseTarget; }
+
+// ---------------------------------------------------------------- death
+
+void Bot::Die() {
+    // A bot dies once (two contacts in one step cannot kill it twice).
+    if (IsDead()) return;
+    if (Player* p = Player::Instance.get()) p->raycastMask &= ~thisBotLayer;
+    if (BotsController* controller = BotsController::Instance.get()) controller->RemoveBot(this);
+    setIsDead(true);
+    scoreOnDeath = levelGoalScore();
+    if (BotTail* t = tail.get()) t->deadPartIndex = 0;
+    if (Leaderboard* board = Leaderboard::Instance.get()) board->_deadBotsData.emplace_back(botName, GetScore());
+    gameObject().setActive(false);
+}
+
+// ---------------------------------------------------------------- digging
+
+void Bot::Dig() {
+    if (ai) ai->setCanMove(false);
+    setIsDigging(true);
+    startRoutine(DigRoutine());
+}
+
+engine::Routine Bot::DigRoutine() {
+    engine::Transform& tr = transform();
+    const glm::vec3 dir = -tr.up();
+    const glm::vec3 start = tr.position();
+    glm::vec3 target = start;
+    engine::RaycastHit hit;
+    const bool farSide =
+        engine::Physics::raycast(start + dir * 100.f, -dir, hit, 150.f, engine::layerBit(kLevelLayer), false);
+    const engine::GroundHit farGround{hit.point, hit.normal};
+    if (farSide) {
+        target = hit.point + hit.normal * 0.3f;
+        if (ai) ai->setLastGroundHit(farGround);
+    }
+    if (ai) ai->setDestination(target);
+    const glm::vec3 exitNormal = farSide ? hit.normal : tr.up();
+    const glm::quat finalRotation = engine::rotations::fromToRotation(tr.up(), exitNormal) *
+                                    engine::rotations::lookRotation(-tr.forward(), -exitNormal);
+    const float way = glm::distance(start, target);
+    // InverseLerp(0, way, digSpeed): digSpeed / way, at most 1.
+    const float step = way > 0.f ? clamp01(digSpeed / way) : 0.f;
+    float t = 0.f;
+
+    // Without a far side to reach the dig ends at once where it began.
+    while (step > 0.f && t < 1.f) {
+        const float dt = engine::World::current().time().deltaTime();
+        tr.setRotation(engine::rotations::fromToRotation(tr.forward(), dir) * tr.rotation());
+        t += step * dt;
+        tr.setPosition(glm::mix(start, target, clamp01(t)));
+        tr.setRotation(glm::normalize(glm::slerp(tr.rotation(), finalRotation, clamp01(t))));
+        if (ai) ai->setLastGroundHit(farGround);
+        if (t >= 0.75f && !fxSpawned) {
+            fxSpawned = true;
+            if (digOutFx.valid()) {
+                engine::GameObject* fx = digOutFx.instantiate(hit.point - hit.normal * 0.1f,
+                                                              engine::rotations::fromToRotation(kWorldUp, hit.normal));
+                spawnedFxGO = fx;
+                if (fx && inRageMode)
+                    fx->transform().setLocalScale(fx->transform().localScale() *
+                                                  ActorLinks::powerUps().shroomsAmountOfBoost);
+            }
+        }
+        if (t >= 1.f) break;
+        co_await engine::NextFrame{};
+    }
+
+    if (ai) {
+        if (farSide) ai->setLastGroundHit(farGround);
+        glm::vec3 nextPosition;
+        glm::quat nextRotation;
+        ai->movementUpdate(engine::World::current().time().deltaTime(), nextPosition, nextRotation);
+        ai->finalizeMovement(nextPosition, nextRotation);
+        if (farSide) ai->setLastGroundHit(farGround);
+        ai->setDestination(tr.forward());
+        if (stage() != eLevelStage::pause) ai->setCanMove(true);
+    }
+    setIsDigging(false);
+    co_await engine::WaitSeconds{kDigFxSeconds};
+    fxSpawned = false;
+    if (engine::GameObject* fx = spawnedFxGO.get()) {
+        fx->setParent(&gameObject());
+        fx->setActive(false);
+    }
+    spawnedFxGO.reset();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The player's worm, its tail, the food and the worm colours as content: the
+// templates the level scene and the pools instantiate, and the part of every
+// level scene that holds the player, its tail, the camera rig, the pools, the
+// food generator, the skins controller and the worm colours.
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Material.h"
+
+struct LevelSceneObjects;
+class ActorMaterialsController;
+class CameraController;
+class ObjectPooler;
+class Player;
+class PointsGenerator;
+class SkinsController;
+class SnakeTail;
+class WormsMaterialsSO;
+
+namespace engine {
+class GameObject;
+}
+
+// Template names.
+inline constexpr const char* kPlayerWormTemplate = "PlayerWorm";
+inline constexpr const char* kBodyPartTemplate = "BodyPart";
+inline constexpr const char* kDigOutFxTemplate = "DigOutFx";
+// The food templates, by the names the general settings' pointsPrefabName uses.
+inline constexpr const char* kFoodTemplateNames[] = {"spherePoint", "berry", "pumpkin", "watermelon"};
+
+// Registers the templates above (once; later calls do nothing).
+void registerActorTemplates();
+
+// The worm colours: at least twelve clearly different materials, shared by
+// every level of the run.
+std::shared_ptr<WormsMaterialsSO> wormColours();
+// The colour each worm colour material has in the content.
+std::vector<glm::vec4> wormColourDefaults();
+
+struct LevelActorObjects {
+    Player* player = nullptr;
+    SnakeTail* tail = nullptr;
+    CameraController* cameraController = nullptr;
+    // Level parts built later add their PoolInfo entries to it before the
+    // scene's construction ends (it is also ObjectPooler::Instance from here on).
+    ObjectPooler* pool = nullptr;
+    PointsGenerator* pointsGenerator = nullptr;
+    SkinsController* skins = nullptr;
+    ActorMaterialsController* colours = nullptr;
+};
+
+// Adds the player's side of a level scene to the common level contents. Call
+// it from the level scene's builder right after buildLevelScene.
+LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::string& sceneName);

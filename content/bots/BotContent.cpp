@@ -1,0 +1,236 @@
+#include "content/bots/BotContent.h"
+
+#include <string>
+#include <vector>
+
+#include "actors/ActorLinks.h"
+#include "actors/ActorSkin.h"
+#include "actors/ActorTailPart.h"
+#include "actors/ColorBlender.h"
+#include "actors/LosePartsFromPlume.h"
+#include "actors/Player.h"
+#include "actors/PlumeController.h"
+#include "bots/Bot.h"
+#include "bots/BotNames.h"
+#include "bots/BotsController.h"
+#include "bots/CloudLevelBrain.h"
+#include "content/actors/ActorContent.h"
+#include "content/bots/BotNamesList.h"
+#include "content/bots/BotTuning.h"
+#include "content/scenes/LevelScene.h"
+#include "items/DigPowerUp.h"
+#include "items/ObjectPooler.h"
+#include "items/PoolObject.h"
+#include "items/PowerUpsSpawner.h"
+#include "items/ShroomPowerUp.h"
+#include "items/SwordPowerUp.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/nav/PathAgent.h"
+#include "platform/physics/Colliders.h"
+#include "ui/SkinsController.h"
+
+using namespace bot_tuning;
+
+namespace {
+
+const char* skinName(int index) {
+    static const char* names[] = {"defaultColored", "cat",     "creature", "icecream", "scaryface", "rabbit",
+                                  "pigeon",         "vampire", "hotdog",   "cloud",    "skull"};
+    return index >= 0 && index < static_cast<int>(std::size(names)) ? names[index] : "unknown";
+}
+
+engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape, engine::MaterialPtr material,
+                              const std::string& style) {
+    auto* renderer = object->addComponent<engine::MeshRenderer>();
+    renderer->shape = shape;
+    renderer->style = style;
+    renderer->sharedMaterials.push_back(std::move(material));
+    return renderer;
+}
+
+// One child per skin (skin 0, the plain look, first and the only one shown).
+std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size, float height, const char* plainName,
+                                          engine::MeshRenderer** plain) {
+    std::vector<engine::GameObject*> skins;
+    for (int i = 0; i < SkinsController::kSkinNameCount; ++i) {
+        engine::GameObject* skin = engine::GameObject::create(std::string("Skin_") + skinName(i), parent);
+        skin->transform().setLocalPosition(glm::vec3(0.f, height, 0.f));
+        skin->transform().setLocalScale(size);
+        engine::MaterialPtr material;
+        if (i == 0) {
+            material = engine::Material::make(plainName, {0.9f, 0.9f, 0.9f, 1.f});
+        } else {
+            material = engine::Material::make(std::string("Skin_") + skinName(i), glm::vec4(1.f));
+            material->picture = std::string("skin_") + skinName(i);
+        }
+        engine::MeshRenderer* renderer =
+            addLook(skin, engine::PrimitiveShape::Sphere, material, std::string("skin_") + skinName(i));
+        if (i == 0 && plain) *plain = renderer;
+        skin->setActive(i == 0);
+        skins.push_back(skin);
+    }
+    return skins;
+}
+
+engine::GameObject* buildBotPart() {
+    engine::GameObject* part = engine::GameObject::create("BotPart");
+    part->setLayer(Bot::kFirstBotLayer);
+    part->setTag("EnemyTail");
+    auto* pooled = part->addComponent<PoolObject>();
+    pooled->type = PoolObject::ePoolObjType::snakePart;
+    auto* trigger = part->addComponent<engine::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = kPartTriggerRadiusLocal;
+    trigger->center = glm::vec3(0.f, kPartTriggerHeightLocal, 0.f);
+    auto* look = part->addComponent<ActorTailPart>();
+    engine::MeshRenderer* plain = nullptr;
+    look->skins = addSkins(part, kPartSizeLocal, kPartHeightLocal, "BotPart_Plain", &plain);
+    look->renderersToSwapMaterial = {plain};
+    look->materialIndex = {0};
+    return part;
+}
+
+engine::GameObject* buildBotWorm() {
+    engine::GameObject* head = engine::GameObject::create("Bot");
+    head->setTag("EnemyHead");
+    head->setLayer(Bot::kFirstBotLayer);
+    head->transform().setLocalScale(kWormScale);
+
+    auto* agent = head->addComponent<engine::PathAgent>();
+    agent->updateRotation = true;
+    agent->groundMask = engine::layerBit(0);
+    agent->radius = kAgentRadius;
+    agent->setRotationSpeed(kAgentTurnDegreesPerSecond);
+
+    auto* trigger = head->addComponent<engine::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = kHeadTriggerRadiusLocal;
+    trigger->center = glm::vec3(0.f, kHeadTriggerHeightLocal, 0.f);
+
+    auto* animator = head->addComponent<engine::Animator>();
+    auto* skin = head->addComponent<ActorSkin>();
+    engine::MeshRenderer* plain = nullptr;
+    skin->skins = addSkins(head, kHeadSizeLocal, kHeadSizeLocal * 0.42f, "BotHead_Plain", &plain);
+    skin->setActiveSkin(skin->skins.front());
+
+    auto* blender = head->addComponent<ColorBlender>();
+    blender->renderer = plain;
+    blender->materialIndex = 0;
+
+    auto child = [head](const char* name, glm::vec3 at, float size, engine::PrimitiveShape shape, glm::vec4 color,
+                        const char* style) {
+        engine::GameObject* g = engine::GameObject::create(name, head);
+        g->transform().setLocalPosition(at);
+        g->transform().setLocalScale(size);
+        addLook(g, shape, engine::Material::make(name, color), style);
+        g->setActive(false);
+        return g;
+    };
+    engine::GameObject* crown = child("Crown", {0.f, 0.07f, 0.f}, 0.035f, engine::PrimitiveShape::Cone,
+                                      {1.f, 0.82f, 0.1f, 1.f}, "crown");
+    engine::GameObject* speed = child("SpeedFX", {0.f, 0.025f, -0.04f}, 0.05f, engine::PrimitiveShape::Cone,
+                                      {0.6f, 0.9f, 1.f, 0.7f}, "fx_speed");
+
+    auto* bot = head->addComponent<Bot>();
+    bot->ai = agent;
+    bot->_animator = animator;
+    bot->skinManager = skin;
+    bot->_colorBlender = blender;
+    bot->_crown = crown;
+    bot->speedFX = speed;
+    bot->renderersToSwapMaterials = {plain};
+    bot->materialIndex = {0};
+    bot->_detectCollisionsRange = kContactReach;
+    if (const engine::Template* fx = engine::TemplateRegistry::find(kDigOutFxTemplate)) bot->digOutFx = *fx;
+    return head;
+}
+
+template <class PowerUp>
+engine::GameObject* buildPowerUp(const char* name, engine::PrimitiveShape shape, glm::vec3 size, glm::vec4 color,
+                                 const char* style) {
+    engine::GameObject* object = engine::GameObject::create(name);
+    object->setTag("PowerUp");
+    object->setLayer(kPowerUpLayer);
+    auto* pooled = object->addComponent<PoolObject>();
+    pooled->type = PoolObject::ePoolObjType::powerUp;
+    auto* trigger = object->addComponent<engine::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = kPowerUpTriggerRadius;
+
+    engine::GameObject* body = engine::GameObject::create("Look", object);
+    body->transform().setLocalScale(size);
+    engine::MeshRenderer* renderer = addLook(body, shape, engine::Material::make(name, color), style);
+
+    engine::GameObject* glow = engine::GameObject::create("Glow", object);
+    glow->transform().setLocalScale(glm::vec3(0.7f, 0.05f, 0.7f));
+    addLook(glow, engine::PrimitiveShape::Torus, engine::Material::make(std::string(name) + "_Glow", {1.f, 1.f, 0.8f, 0.6f}),
+            "fx_powerup_glow");
+
+    auto* powerUp = object->addComponent<PowerUp>();
+    powerUp->mRenderer = renderer;
+    powerUp->mCollider = trigger;
+    powerUp->mContinuousFX = glow;
+    return object;
+}
+
+} // namespace
+
+void registerBotTemplates() {
+    if (engine::TemplateRegistry::has(kBotWormTemplate)) return;
+    // The dig-out effect is the player's content; the bots share it.
+    registerActorTemplates();
+    engine::TemplateRegistry::add(engine::Template(kBotPartTemplate, buildBotPart));
+    engine::TemplateRegistry::add(engine::Template(kBotWormTemplate, buildBotWorm));
+    engine::TemplateRegistry::add(engine::Template(kSwordTemplate, [] {
+        return buildPowerUp<SwordPowerUp>(kSwordTemplate, engine::PrimitiveShape::Cylinder, {0.08f, 0.3f, 0.08f},
+                                          {0.78f, 0.82f, 0.9f, 1.f}, "powerup_sword");
+    }));
+    engine::TemplateRegistry::add(engine::Template(kShroomTemplate, [] {
+        return buildPowerUp<ShroomPowerUp>(kShroomTemplate, engine::PrimitiveShape::Sphere, {0.45f, 0.35f, 0.45f},
+                                           {0.9f, 0.15f, 0.2f, 1.f}, "powerup_shroom");
+    }));
+    engine::TemplateRegistry::add(engine::Template(kDigTemplate, [] {
+        return buildPowerUp<DigPowerUp>(kDigTemplate, engine::PrimitiveShape::Cone, {0.35f, 0.45f, 0.35f},
+                                        {0.55f, 0.36f, 0.18f, 1.f}, "powerup_dig");
+    }));
+}
+
+LevelBotObjects addBotsToLevel(const LevelSceneObjects& level, const LevelActorObjects& actors) {
+    (void)level;
+    registerBotTemplates();
+    LevelBotObjects out;
+
+    // The pools; the power-up pools take their sizes from the level's tuning
+    // row and never grow, so the row bounds how many of a kind lie out at once.
+    if (ObjectPooler* pool = actors.pool) {
+        auto entry = [pool](const char* poolName, const char* templateName, int size, bool fixed) {
+            if (const engine::Template* t = engine::TemplateRegistry::find(templateName))
+                pool->pools.push_back(PoolInfo{poolName, *t, size, fixed});
+        };
+        entry(ObjectPooler::kBotParts, kBotPartTemplate, kBotPartsPoolSize, false);
+        entry(ObjectPooler::kSwords, kSwordTemplate, 0, true);
+        entry(ObjectPooler::kShrooms, kShroomTemplate, 0, true);
+        entry(ObjectPooler::kDig, kDigTemplate, 0, true);
+    }
+
+    engine::GameObject* bots = engine::GameObject::create("BotsController");
+    out.controller = bots->addComponent<BotsController>();
+    if (const engine::Template* bot = engine::TemplateRegistry::find(kBotWormTemplate)) out.controller->botHead = *bot;
+    out.names = bots->addComponent<BotNames>();
+    out.names->namesSettings = botNamesSettings();
+
+    engine::GameObject* spawner = engine::GameObject::create("PowerUpsSpawner");
+    out.powerUps = spawner->addComponent<PowerUpsSpawner>();
+    out.powerUps->spawnDig = true;
+
+    // Plume mode for the player: its ribbon and its loss of segments.
+    ActorLinks::get().createPlayerPlume = [](Player& player, const glm::vec4& color) {
+        PlumeController::CreateFor(player, color);
+        LosePartsFromPlume::AddTo(player);
+    };
+    // No level of the build has a food cloud.
+    CloudLevelBrain::cloudPosition = nullptr;
+    return out;
+}

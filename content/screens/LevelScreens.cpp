@@ -1,0 +1,416 @@
+#include "content/screens/LevelScreens.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <utility>
+
+#include "content/scenes/LevelScene.h"
+#include "flow/EventsSender.h"
+#include "flow/LevelBoosterController.h"
+#include "flow/LevelManager.h"
+#include "flow/TutorialController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "ui/BoosterButton.h"
+#include "ui/CanvasController.h"
+#include "ui/DisableTrailButton.h"
+#include "ui/DisableUIButton.h"
+#include "ui/InputPlayerName.h"
+#include "ui/Leaderboard.h"
+#include "ui/NextLevelButton.h"
+#include "ui/NoThanksOnTimeUIButton.h"
+#include "ui/NoThanksSecondChanceButton.h"
+#include "ui/PressableInStage.h"
+#include "ui/PreviousLevelButton.h"
+#include "ui/RetryButton.h"
+#include "ui/SecondChanceButton.h"
+#include "ui/SkipLevelForRewardedButton.h"
+#include "ui/StartGameButton.h"
+#include "ui/TaskWindow.h"
+#include "ui/TaskWindowController.h"
+
+using engine::GameObject;
+using glm::vec2;
+using glm::vec4;
+namespace ui = engine::ui;
+namespace pics = screen_pictures;
+
+namespace {
+
+// Seconds the second-chance bar takes to empty.
+constexpr float kSecondChanceSeconds = 5.f;
+// Longest player name the input field takes.
+constexpr int kPlayerNameLimit = 16;
+
+const vec4 kDim{0.f, 0.f, 0.f, 0.55f};
+const vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+const vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
+// Everything is laid out to fit a screen 1080 units tall (the landscape
+// reference): vertical places are fractions of the screen, sizes fixed, so a
+// portrait screen spreads the same layout over its 1920 units.
+const vec2 kWideButton{600.f, 150.f};
+const vec2 kSmallButton{360.f, 110.f};
+const vec2 kBoosterButton{400.f, 200.f};
+
+// A screen: a full-canvas panel, hidden until the screen switcher shows it.
+GameObject* screen(const char* name, GameObject* canvas, bool dimmed) {
+    GameObject* panel = ui::createPanel(name, canvas);
+    if (dimmed) {
+        auto* back = panel->addComponent<engine::Image>();
+        back->color = kDim;
+    }
+    panel->setActive(false);
+    return panel;
+}
+
+// Elements placed at fractions of their parent are centred on that point
+// (the factory's boxes keep their pivot at the anchor, which suits corners).
+GameObject* centre(GameObject* object) {
+    ui::layoutOf(*object).pivot = vec2(0.5f);
+    return object;
+}
+template <class T> T* centre(T* element) {
+    centre(&element->gameObject());
+    return element;
+}
+
+engine::Text* title(GameObject* parent, const std::string& text, float y, float size = 100.f) {
+    engine::Text* label =
+        centre(ui::createText("Title", parent, text, vec2(0.5f, y), vec2(1000.f, size * 1.6f), size));
+    label->bold = true;
+    label->color = kWhite;
+    return label;
+}
+
+// A button with a flow component of class T.
+template <class T>
+T* flowButton(const char* name, GameObject* parent, const std::string& label, vec2 anchor, vec2 size,
+              const char* picture = pics::kButton) {
+    engine::Button* button = centre(ui::createButton(name, parent, label, anchor, size, picture));
+    return button->gameObject().addComponent<T>();
+}
+
+// A button without a class of its own: the click runs `action`.
+template <class F>
+engine::Button* plainButton(const char* name, GameObject* parent, const std::string& label, vec2 anchor,
+                            vec2 size, F action) {
+    engine::Button* button = centre(ui::createButton(name, parent, label, anchor, size));
+    button->onClick.add(std::move(action));
+    return button;
+}
+
+// The four booster buttons in a two-by-two grid centred at height y.
+void boosterButtons(GameObject* parent, float y, bool onCountdownScreen) {
+    GameObject* grid = centre(ui::createBox("BoosterGrid", parent, vec2(0.5f, y), vec2(860.f, 460.f)));
+    struct Choice {
+        eBoosterType type;
+        const char* object;
+        const char* label;
+        vec2 anchor;
+    };
+    const Choice choices[] = {
+        {eBoosterType::magnet, "MagnetBoosterButton", "MAGNET", vec2(0.25f, 0.75f)},
+        {eBoosterType::sword, "SwordBoosterButton", "SWORD", vec2(0.75f, 0.75f)},
+        {eBoosterType::length, "LengthBoosterButton", "+6 LENGTH", vec2(0.25f, 0.25f)},
+        {eBoosterType::secondLife, "SecondLifeBoosterButton", "2ND LIFE", vec2(0.75f, 0.25f)},
+    };
+    for (const Choice& c : choices) {
+        auto* booster =
+            flowButton<BoosterButton>(c.object, grid, c.label, c.anchor, kBoosterButton, pics::kButtonAd);
+        booster->boosterType = c.type;
+        booster->hideCountdownScreenAfterPick = onCountdownScreen;
+        booster->gameObject().getComponent<engine::Image>()->sprite =
+            std::string("booster_") + BoosterButton::boosterName(c.type);
+    }
+}
+
+// ---------------------------------------------------------------- screens
+
+GameObject* buildMenu(GameObject* canvas, TaskWindowController& tasks) {
+    GameObject* menu = screen("MenuUI", canvas, false);
+    title(menu, "ORBIT", 0.9f, 120.f);
+
+    // One goal window per icon kind; the controller shows the level's.
+    GameObject* windows = centre(ui::createBox("TaskWindows", menu, vec2(0.5f, 0.62f), vec2(900.f, 300.f)));
+    struct Kind {
+        eTaskType type;
+        const char* object;
+        const char* picture;
+    };
+    const Kind kinds[] = {
+        {eTaskType::berry, "TaskWindow_berry", "task_berry"},
+        {eTaskType::watermellon, "TaskWindow_watermellon", "task_watermelon"},
+        {eTaskType::pumpkin, "TaskWindow_pumpkin", "task_pumpkin"},
+        {eTaskType::sphere, "TaskWindow_sphere", "task_sphere"},
+        {eTaskType::shroom, "TaskWindow_shroom", "task_shroom"},
+        {eTaskType::dig, "TaskWindow_dig", "task_dig"},
+        {eTaskType::sword, "TaskWindow_sword", "task_sword"},
+        {eTaskType::killAll, "TaskWindow_killAll", "task_killAll"},
+    };
+    for (const Kind& k : kinds) {
+        GameObject* window = ui::createPanel(k.object, windows);
+        window->addComponent<engine::Image>()->sprite = pics::kPanel;
+        centre(ui::createImage("Picture", window, k.picture, vec2(0.5f, 0.66f), vec2(170.f, 170.f)));
+        auto* task = window->addComponent<TaskWindow>();
+        task->windowTaskType = k.type;
+        task->doTaskText =
+            centre(ui::createText("TaskText", window, "", vec2(0.5f, 0.17f), vec2(860.f, 90.f), 64.f));
+        task->doTaskText->color = vec4(0.1f, 0.1f, 0.15f, 1.f);
+        window->setActive(false);
+        tasks.taskWindows.push_back(task);
+    }
+
+    engine::InputField* name = centre(
+        ui::createInputField("PlayerNameInput", menu, "Your name", vec2(0.5f, 0.38f), vec2(700.f, 100.f)));
+    name->characterLimit = kPlayerNameLimit;
+    name->gameObject().addComponent<InputPlayerName>();
+
+    flowButton<StartGameButton>("MenuStartButton", menu, "PLAY", vec2(0.5f, 0.24f), kWideButton)
+        ->openBoosterWindow = true;
+    plainButton("ShopButton", menu, "SKINS", vec2(0.5f, 0.09f), kSmallButton, [] {
+        if (CanvasController* c = CanvasController::Instance.get())
+            c->EnableShopUI();
+    });
+    return menu;
+}
+
+GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
+    GameObject* inGame = screen("InGameUI", canvas, false);
+    GameObject* table =
+        ui::createBox("LeaderboardRows", inGame, vec2(0.f, 1.f), vec2(460.f, 360.f), vec2(20.f, -20.f));
+
+    engine::Text* names[4];
+    engine::Text* scores[4];
+    engine::Image* icons[4];
+    GameObject* rows[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::string index = std::to_string(i + 1);
+        GameObject* row = rows[i] =
+            ui::createBox("Row" + index, table, vec2(0.f, 1.f), vec2(460.f, 84.f), vec2(0.f, -90.f * i));
+        row->addComponent<engine::Image>()->sprite = pics::kRow;
+        GameObject* nameBox =
+            ui::createBox("NameBox", row, vec2(0.f, 0.5f), vec2(250.f, 70.f), vec2(80.f, 0.f));
+        names[i] = ui::createText("Name", nameBox, "", vec2(0.f, 0.5f), vec2(250.f, 70.f), 44.f);
+        names[i]->alignment = engine::TextAlignment::MiddleLeft;
+        scores[i] =
+            ui::createText("Score", row, "", vec2(1.f, 0.5f), vec2(120.f, 70.f), 44.f, vec2(-56.f, 0.f));
+        scores[i]->alignment = engine::TextAlignment::MiddleRight;
+        icons[i] =
+            ui::createImage("Icon", row, "", vec2(1.f, 0.5f), vec2(52.f, 52.f), kWhite, vec2(-4.f, 0.f));
+        names[i]->color = scores[i]->color = vec4(0.1f, 0.1f, 0.15f, 1.f);
+    }
+    // The place label of row 4, left of the name.
+    engine::Text* place =
+        ui::createText("Place", rows[3], "4th", vec2(0.f, 0.5f), vec2(74.f, 70.f), 40.f, vec2(6.f, 0.f));
+    place->color = kGold;
+    place->bold = true;
+
+    board.namefield1 = names[0];
+    board.namefield2 = names[1];
+    board.namefield3 = names[2];
+    board.namefield4 = names[3];
+    board.scoreField1 = scores[0];
+    board.scoreField2 = scores[1];
+    board.scoreField3 = scores[2];
+    board.scoreField4 = scores[3];
+    board.icon1 = icons[0];
+    board.icon2 = icons[1];
+    board.icon3 = icons[2];
+    board.icon4 = icons[3];
+    board.lastPlaceNumText1 = place;
+    board.berry = "icon_berry";
+    board.pepper = "icon_pepper";
+    board.shroom = "icon_shroom";
+    board.dig = "icon_dig";
+    board.sphere = "icon_sphere";
+    board.mellon = "icon_watermelon";
+    board.pumpkin = "icon_pumpkin";
+    return inGame;
+}
+
+GameObject* buildWin(GameObject* canvas) {
+    GameObject* win = screen("WinScreenUI", canvas, true);
+    title(win, "LEVEL COMPLETE!", 0.7f);
+    flowButton<NextLevelButton>("NextLevelButton", win, "NEXT", vec2(0.5f, 0.3f), kWideButton);
+    return win;
+}
+
+GameObject* buildLose(GameObject* canvas) {
+    GameObject* lose = screen("LoseScreenUI", canvas, true);
+    title(lose, "LEVEL FAILED", 0.72f);
+    flowButton<RetryButton>("RetryButton", lose, "RETRY", vec2(0.5f, 0.4f), kWideButton);
+    flowButton<SkipLevelForRewardedButton>("SkipLevelButton", lose, "SKIP LEVEL", vec2(0.5f, 0.24f),
+                                           kWideButton, pics::kButtonAd);
+    return lose;
+}
+
+GameObject* buildBoosters(GameObject* canvas) {
+    GameObject* boosters = screen("BoostersUI", canvas, true);
+    title(boosters, "TAKE A BOOSTER", 0.88f);
+    boosterButtons(boosters, 0.52f, false);
+    flowButton<StartGameButton>("BoostersStartButton", boosters, "NO THANKS, PLAY", vec2(0.5f, 0.17f),
+                                kWideButton)
+        ->openBoosterWindow = false;
+    return boosters;
+}
+
+GameObject* buildSecondChance(GameObject* canvas, CanvasController& screens) {
+    GameObject* chance = screen("SecondChanceUI", canvas, true);
+    title(chance, "SECOND CHANCE?", 0.78f);
+    centre(ui::createImage("BarBack", chance, pics::kBarBack, vec2(0.5f, 0.6f), vec2(800.f, 60.f)));
+    engine::Image* bar = centre(
+        ui::createImage("BarFill", chance, pics::kBarFill, vec2(0.5f, 0.6f), vec2(780.f, 44.f), kGold));
+    bar->type = engine::ImageType::Filled;
+    bar->fillDirection = engine::FillDirection::LeftToRight;
+    screens.secondChanceFillImage = bar;
+    screens.fillDuration = kSecondChanceSeconds;
+    flowButton<SecondChanceButton>("SecondChanceButton", chance, "REVIVE", vec2(0.5f, 0.4f), kWideButton,
+                                   pics::kButtonAd);
+    flowButton<NoThanksSecondChanceButton>("NoThanksSecondChanceButton", chance, "NO THANKS",
+                                           vec2(0.5f, 0.22f), kSmallButton);
+    return chance;
+}
+
+GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
+    GameObject* countdown = screen("TimeUI", canvas, true);
+    // Its offers can be taken only once the game has paused.
+    countdown->addComponent<engine::CanvasGroup>();
+    countdown->addComponent<PressableInStage>()->stage = eLevelStage::pause;
+    title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
+    engine::Text* digits =
+        centre(ui::createText("TimerText", countdown, "3", vec2(0.5f, 0.77f), vec2(300.f, 170.f), 150.f));
+    digits->bold = true;
+    digits->color = kGold;
+    screens.timerText = digits;
+    boosterButtons(countdown, 0.45f, true);
+    flowButton<NoThanksOnTimeUIButton>("NoThanksOnTimeUIButton", countdown, "NO THANKS", vec2(0.5f, 0.12f),
+                                       kSmallButton);
+    return countdown;
+}
+
+GameObject* buildShop(GameObject* canvas) {
+    GameObject* shop = screen("ShopUI", canvas, true);
+    title(shop, "SKINS", 0.88f);
+    plainButton("ShopCloseButton", shop, "BACK", vec2(0.5f, 0.08f), kSmallButton, [] {
+        CanvasController* c = CanvasController::Instance.get();
+        if (!c)
+            return;
+        if (c->shopUI)
+            c->shopUI->setActive(false);
+        c->EnableMenuUI();
+    });
+    return shop;
+}
+
+GameObject* buildTutorial(GameObject* canvas, TutorialController& tutorial) {
+    GameObject* panel = screen("TutorialUI", canvas, false);
+    struct Window {
+        const char* object;
+        const char* text;
+        const char* button;
+        void (TutorialController::*close)();
+    };
+    const Window windows[] = {
+        {"FirstTutorial", "Drag anywhere on the screen to steer your worm", "CloseFirstTutorialButton",
+         &TutorialController::CloseFirstWindow},
+        {"SecondTutorial", "Eat food to grow. Keep your head away from other worms' tails!",
+         "CloseSecondTutorialButton", &TutorialController::CloseSecondWindow},
+    };
+    GameObject* made[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        const Window& w = windows[i];
+        GameObject* window = ui::createBox(w.object, panel, vec2(0.5f, 0.5f), vec2(900.f, 620.f));
+        window->addComponent<engine::Image>()->sprite = pics::kPanel;
+        engine::Text* text =
+            centre(ui::createText("Text", window, w.text, vec2(0.5f, 0.62f), vec2(820.f, 320.f), 64.f));
+        text->color = vec4(0.1f, 0.1f, 0.15f, 1.f);
+        auto close = w.close;
+        plainButton(w.button, window, "GOT IT", vec2(0.5f, 0.14f), kSmallButton, [close] {
+            if (TutorialController* t = TutorialController::Instance.get())
+                (t->*close)();
+        });
+        window->setActive(false);
+        made[i] = window;
+    }
+    tutorial.firstTutorial = made[0];
+    tutorial.secondTutorial = made[1];
+    return panel;
+}
+
+GameObject* buildCreatives(GameObject* canvas) {
+    // The recording panel: four small switches in the lower-left corner.
+    GameObject* panel =
+        ui::createBox("CreativesUI", canvas, vec2(0.f, 0.f), vec2(350.f, 150.f), vec2(10.f, 10.f));
+    const vec2 size{170.f, 70.f};
+    // Corner anchors with the pivot on the corner keep the buttons inside the panel.
+    const auto corner = [](engine::Component* button, vec2 anchor) {
+        ui::layoutOf(button->gameObject()).pivot = anchor;
+    };
+    corner(flowButton<DisableUIButton>("DisableUIButton", panel, "HIDE UI", vec2(0.f, 1.f), size),
+           vec2(0.f, 1.f));
+    corner(flowButton<DisableTrailButton>("DisableTrailButton", panel, "TRAIL", vec2(1.f, 1.f), size),
+           vec2(1.f, 1.f));
+    corner(flowButton<PreviousLevelButton>("PreviousLevelButton", panel, "PREV", vec2(0.f, 0.f), size),
+           vec2(0.f, 0.f));
+    auto* skip = flowButton<NextLevelButton>("DebugNextLevelButton", panel, "SKIP", vec2(1.f, 0.f), size);
+    skip->dedugLevelSkip = true;
+    corner(skip, vec2(1.f, 0.f));
+    panel->setActive(false);
+    return panel;
+}
+
+} // namespace
+
+LevelScreensObjects addScreensToLevel(const LevelSceneObjects&, const std::string&) {
+    LevelScreensObjects parts;
+
+    // The level manager subscribes to the start button when it is enabled,
+    // before any screen component wakes: its links to the button are set here.
+    LevelManager::links.subscribeStartButton = [](std::function<void()> start) {
+        // A level manager that has gone (a world torn down without its callbacks) is skipped.
+        engine::Ref<LevelManager> owner(LevelManager::Instance());
+        return StartGameButton::onGameStartButton.add([owner, start] {
+            if (owner)
+                start();
+        });
+    };
+    LevelManager::links.unsubscribeStartButton = [](int id) {
+        StartGameButton::onGameStartButton.remove(id);
+    };
+
+    // The level's controllers, on objects that stay active whatever screen is shown.
+    parts.boosters = GameObject::create("LevelBoosterController")->addComponent<LevelBoosterController>();
+    parts.tutorial = GameObject::create("TutorialController")->addComponent<TutorialController>();
+    parts.taskWindows = GameObject::create("TaskWindowController")->addComponent<TaskWindowController>();
+    parts.leaderboard = GameObject::create("Leaderboard")->addComponent<Leaderboard>();
+
+    engine::Canvas* canvas = ui::createCanvas("ScreensCanvas");
+    GameObject* root = &canvas->gameObject();
+    parts.canvas = root;
+    parts.screens = root->addComponent<CanvasController>();
+    CanvasController& screens = *parts.screens;
+
+    screens.menuUI = buildMenu(root, *parts.taskWindows);
+    screens.inGameUI = buildInGame(root, *parts.leaderboard);
+    screens.winScreenUI = buildWin(root);
+    screens.loseScreenUI = buildLose(root);
+    screens.boostersUI = buildBoosters(root);
+    screens.secondChanceUI = buildSecondChance(root, screens);
+    screens.TimeUI = buildCountdown(root, screens);
+    screens.shopUI = buildShop(root);
+    screens.tutorialUI = buildTutorial(root, *parts.tutorial);
+    screens.creativesUI = buildCreatives(root);
+    return parts;
+}
+
+EventsSender* addEventsSenderToBoot() {
+    GameObject* object = GameObject::create("EventsSender");
+    return object->addComponent<EventsSender>();
+}

@@ -1,0 +1,40 @@
+#include "items/DigPowerUp.h"
+
+#include <typeinfo>
+
+#include "actors/BaseActor.h"
+#include "actors/PowerUpTypes.h"
+#include "config/PowerUpsSO.h"
+
+DigPowerUp::DigPowerUp() { PowerUpTypes::dig = &typeid(DigPowerUp); }
+
+void DigPowerUp::ReadTuning(const PowerUpsSO& settings) {
+    // The tuning has no dig boost; the field is read as the shroom's and not used.
+    amountOfBoost = settings.shroomsAmountOfBoost;
+    boostDuration = 0.f;
+}
+
+void DigPowerUp::PrepareAction(BaseActor* actor) {
+    if (!actor) {
+        ResetThis();
+        ReturnToPool();
+        return;
+    }
+    CountForGoal(actor, eLevelGoal::collectDigs);
+    if (actor->IsDigging() || SameKindOn(*actor)) {
+        ResetThis();
+        ReturnToPool();
+        return;
+    }
+    Attach(*actor);
+}
+
+void DigPowerUp::StartEffect(BaseActor& actor) {
+    endTime = Now();
+    actor.Dig();
+    DisableThisGO();
+}
+
+void DigPowerUp::EndEffect(BaseActor* actor) {
+    if (actor) Detach(*actor);
+}

@@ -1,0 +1,49 @@
+#include "items/ShroomPowerUp.h"
+
+#include <typeinfo>
+
+#include "actors/BaseActor.h"
+#include "actors/PowerUpTypes.h"
+#include "config/PowerUpsSO.h"
+
+namespace {
+constexpr float kNormalWormScale = 10.f;
+}
+
+ShroomPowerUp::ShroomPowerUp() { PowerUpTypes::shroom = &typeid(ShroomPowerUp); }
+
+void ShroomPowerUp::ReadTuning(const PowerUpsSO& settings) {
+    amountOfBoost = settings.shroomsAmountOfBoost;
+    boostDuration = settings.shroomsDuration;
+}
+
+void ShroomPowerUp::PrepareAction(BaseActor* actor) {
+    if (!actor) {
+        ResetThis();
+        ReturnToPool();
+        return;
+    }
+    CountForGoal(actor, eLevelGoal::collectShrooms);
+    if (BasePowerUp* running = SameKindOn(*actor)) {
+        running->endTime += boostDuration;
+        ResetThis();
+        ReturnToPool();
+        return;
+    }
+    Attach(*actor);
+}
+
+void ShroomPowerUp::StartEffect(BaseActor& actor) {
+    defaultActorScale = kNormalWormScale;
+    endTime = Now() + boostDuration + endTime;
+    actor.SetScale(amountOfBoost * kNormalWormScale);
+    actor.inRageMode = true;
+    DisableThisGO();
+}
+
+void ShroomPowerUp::EndEffect(BaseActor* actor) {
+    if (!actor) return;
+    Detach(*actor);
+    actor->SetScale(defaultActorScale);
+    actor->inRageMode = false;
+}

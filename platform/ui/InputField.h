@@ -1,0 +1,37 @@
+#pragma once
+// A one-line text input. Typing changes `text` through setText (the renderer's
+// keyboard input, or a test), which raises onValueChanged; finishing the edit
+// (Enter, or leaving the field) raises onEndEdit with the final text.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/ui/HandlerList.h"
+
+namespace engine {
+
+class InputField : public Component {
+public:
+    // Shown while the text is empty.
+    std::string placeholder;
+    float fontSize = 48.0f;
+    // Longest text in characters (UTF-8 code points) that typing may give; 0: no limit.
+    int characterLimit = 0;
+    bool interactable = true;
+
+    HandlerList<const std::string&> onValueChanged;
+    HandlerList<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    // Sets the text (cut to characterLimit) and raises onValueChanged when it changed.
+    void setText(const std::string& value);
+    // Sets the text (cut to characterLimit) without raising anything.
+    void setTextWithoutNotify(const std::string& value);
+    // The edit is finished: raises onEndEdit with the text.
+    void endEdit();
+
+private:
+    std::string limited(const std::string& value) const;
+    std::string text_;
+};
+
+} // namespace engine

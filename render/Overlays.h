@@ -1,0 +1,60 @@
+#pragma once
+// What the window draws over the game's own interface: the floating
+// joystick, the publisher SDK stand-in's simulated advertisements (with their
+// countdown and close button) and rate-the-app pop-up, and the pause screen.
+// Overlays take presses before the game's interface does.
+#include <deque>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "render/Painter2D.h"
+
+namespace engine {
+class World;
+class JoystickInput;
+} // namespace engine
+
+namespace render {
+
+class Overlays {
+public:
+    // Follows the SDK stand-in's record of calls (advertisements shown and
+    // their results, the rate pop-up). Call once per frame before drawing.
+    void update(engine::World& world);
+
+    // True while an overlay covers the game and takes every press.
+    bool blocking() const;
+    // A press at a point (window pixels, y down); true when an overlay took it.
+    bool press(glm::vec2 point);
+
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
+    void drawJoystick(Painter2D& p, const engine::JoystickInput& stick, int height);
+    void draw(Painter2D& p, int width, int height, float uiScale);
+
+    // For tests and the state report: what is shown now.
+    bool advertisementShown() const { return !shows_.empty() && !shows_.front().dismissed; }
+    bool ratePopUpShown() const { return rateShown_; }
+
+private:
+    struct Show {
+        std::string placement;
+        bool rewarded = false;
+        double started = 0;
+        bool dismissed = false;
+    };
+    std::deque<Show> shows_;
+    size_t seenCalls_ = 0;
+    double now_ = 0, adDuration_ = 0;
+    size_t pending_ = 0;
+    bool rateShown_ = false;
+    bool paused_ = false;
+    std::string toast_;
+    double toastUntil_ = 0;
+    // Press areas of the last draw.
+    PixelRect closeButton_{}, rateButton_{}, laterButton_{}, resumeButton_{};
+};
+
+} // namespace render

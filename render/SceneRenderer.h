@@ -1,0 +1,169 @@
+#pragma once
+// Draws the 3D view of the loaded scene through its main camera: a soft
+// gradient background, every active MeshRenderer (the engine's primitive
+// shapes, meshes, and the looks made by code that their `style` names), soft
+// contact shadows under worms and power-ups, and every active LineRenderer as
+// a flat ribbon. Needs a current OpenGL 3.3 context with the renderer's
+// entry points loaded.
+#include <cstdint>
+#include <string>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "render/Gl.h"
+#include "render/Looks.h"
+#include "render/Ribbon.h"
+
+namespace engine {
+class World;
+class Camera;
+class MeshRenderer;
+class LineRenderer;
+struct Mesh;
+} // namespace engine
+
+namespace render {
+
+// A patch of a big mesh's triangles that can be left out when it is off
+// screen or turned away from the camera.
+struct MeshCluster {
+    GLsizei firstIndex = 0, indexCount = 0;
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+    glm::vec3 axis{0, 1, 0}; // the mean facing of its triangles
+    float cutoff = 1.0f;     // sine of the widest angle between a triangle's facing and the axis (> 1: never)
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    int detail = 0;
+    float radius = 0.5f; // bounding radius around the local origin
+    std::vector<MeshCluster> clusters; // big meshes only
+    void release();
+};
+
+// Splits a mesh's triangles into patches by the direction of each triangle
+// from the mesh's centre (a cube map of cells per side), reordering the
+// indices so that each patch is one run. Returns the patches.
+std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int cellsPerSide);
+
+class SceneRenderer {
+public:
+    struct Stats {
+        int meshRenderers = 0;
+        int instances = 0;
+        int culled = 0;
+        int tracedSpheres = 0;
+        int drawCalls = 0;
+        int ribbons = 0;
+        int ribbonTriangles = 0;
+        long long triangles = 0; // of the meshes, shapes and shadows drawn
+    };
+
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Builds the shaders and shapes; false (with an error logged) when the
+    // context cannot run them.
+    bool init();
+    void release();
+
+    // Draws the scene into the current framebuffer of width x height pixels.
+    // seconds is the real time used for the looks' own motion.
+    void draw(engine::World& world, int width, int height, double seconds);
+
+    const Stats& stats() const { return stats_; }
+
+    // Spheres as traced screen rectangles rather than triangles: much
+    // cheaper on a software renderer (where the window turns it on), while
+    // a graphics card draws them as meshes with its multisampled edges.
+    void setTracedSpheres(bool on) { tracedSpheres_ = on; }
+    bool tracedSpheres() const { return tracedSpheres_; }
+
+private:
+    struct Instance {
+        float model[16];
+        float color[4];
+        float color2[4];
+        float params[4]; // pattern, pattern scale, gloss, emissive
+        float normal[12]; // the normal matrix, three columns padded to four
+        float rect[4];    // spheres traced on screen: their box in normalised device units
+    };
+    struct Batch {
+        GpuMesh* mesh = nullptr;
+        std::vector<Instance> instances;
+        size_t first = 0; // place in the frame's instance buffer
+    };
+    struct SortedInstance {
+        GpuMesh* mesh;
+        Instance instance;
+        float depth;
+        bool additive;
+        bool twoSided;
+        size_t first = 0;
+    };
+    struct Frame;
+
+    GpuMesh* shapeMesh(PartShape shape, int detail);
+    GpuMesh* engineMesh(const std::shared_ptr<const engine::Mesh>& mesh);
+    GpuMesh upload(const engine::Mesh& mesh);
+
+    void collect(engine::World& world, Frame& frame);
+    void addRenderer(engine::MeshRenderer& r, Frame& frame);
+    void addPart(Frame& frame, PartShape shape, const glm::mat4& model, const glm::vec4& color, const LookPart* part,
+                 Blend blend, float emissiveBoost = 0.0f);
+    void addShadow(Frame& frame, const glm::vec3& centre, const glm::vec3& up, float radius, float strength);
+    void drawBackground(const glm::vec4& base);
+    void drawBatches(const glm::mat4& viewProj, Frame& frame);
+    void drawShadows(const glm::mat4& viewProj, Frame& frame);
+    void drawRibbons(engine::World& world, const glm::mat4& viewProj, Frame& frame);
+    void drawSorted(const glm::mat4& viewProj, Frame& frame);
+    void drawClustered(Frame& frame);
+    void drawAdditive(const glm::mat4& viewProj, Frame& frame);
+    void setLightUniforms(GLuint program, Frame& frame);
+    // Puts every instance of the frame into the instance buffer at once (a
+    // buffer rewritten between draws would make the driver wait for each).
+    void uploadFrameInstances(Frame& frame);
+    // Points the mesh's instance attributes at the instances from `first` on.
+    void bindInstances(GpuMesh& mesh, size_t first);
+    void bindImpostors(size_t first);
+    bool impostorRect(const Frame& frame, const glm::mat4& model, float rect[4]) const;
+    void drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive);
+
+    bool ready_ = false;
+    GLuint meshProgram_ = 0, backgroundProgram_ = 0, ribbonProgram_ = 0, shadowProgram_ = 0, impostorProgram_ = 0;
+    GLuint impostorVao_ = 0;
+    bool tracedSpheres_ = false;
+    int viewportWidth_ = 1, viewportHeight_ = 1;
+    GLuint emptyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    GLuint ribbonVao_ = 0, ribbonVbo_ = 0, ribbonIbo_ = 0;
+    size_t ribbonVboCapacity_ = 0, ribbonIboCapacity_ = 0;
+
+    GpuMesh shapes_[static_cast<int>(PartShape::Count)][4];
+    struct CachedMesh {
+        std::shared_ptr<const engine::Mesh> source;
+        GpuMesh gpu;
+        long long lastFrame = 0;
+    };
+    std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
+    long long frameNumber_ = 0;
+
+    // When each effect object was first seen (for effects that play in).
+    std::unordered_map<uint64_t, double> firstSeen_;
+    // The last "Eat" of each head (for the gulp).
+    std::unordered_map<uint64_t, double> lastGulp_;
+
+    RibbonMesh ribbonScratch_;
+    Stats stats_;
+};
+
+} // namespace render

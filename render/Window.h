@@ -1,0 +1,39 @@
+#pragma once
+// The windowed game: an SDL2 window with an OpenGL 3.3 core context, the
+// main loop (events, input, World::step with the real frame time, drawing,
+// buffer swap) paced at the display's refresh rate.
+//
+// runWindowed returns when the window is closed, the world quits, stopSignal
+// is raised, or a requested screenshot has been written; the caller then
+// calls World::quit and flushes the store. When no window or no OpenGL 3.3
+// context can be had, it says so on stderr and in the log and runs the
+// headless demo instead (exit code 0), or returns 1 when a screenshot was
+// asked for.
+//
+// Debug environment variables (stdout stays untouched):
+//   ORBIT_CLICK="NAME@SECONDS[,NAME@SECONDS...]"  at that many real seconds,
+//       puts a mouse press and release on the centre of the first shown,
+//       pressable button answering to NAME into SDL's event queue (retried
+//       every frame for up to ten seconds until the button is shown);
+//   ORBIT_STATE_FILE=PATH  on exit writes a JSON object with the scene, the
+//       level stage, the clicks made and the frame count;
+//   ORBIT_HIDE_UI=1        draws the 3D view only (for looking at it);
+//   ORBIT_RENDER_STATS=1   logs what was drawn once a second;
+//   ORBIT_AD_SECONDS=S     makes the SDK stand-in's advertisements last S
+//       real seconds (so their overlay shows).
+#include <csignal>
+
+#include "app/Options.h"
+
+namespace engine {
+class World;
+}
+
+int runWindowed(engine::World& world, const Options& options, volatile std::sig_atomic_t& stopSignal);
+
+namespace render {
+// The refresh rate of the main display's current mode, or 60 when it reports
+// none or there is no display. Starts and stops SDL's video part when it is
+// not running yet, so the program can ask before the first scene loads.
+int probeDisplayRefreshRate();
+} // namespace render

@@ -1,0 +1,137 @@
+// The ribbon index against walking the ribbons: the same answers for random
+// ribbons and places, distances exactly at the reach, trims, removals,
+// disabled ribbons and points that are not finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "actors/PlumeRibbonIndex.h"
+#include "platform/core/World.h"
+#include "platform/services/Random.h"
+
+namespace {
+
+struct Ribbon {
+    int owner;
+    std::vector<glm::vec3> points;
+    size_t first = 0; // points before this were trimmed
+    bool enabled = true;
+    bool removed = false;
+    PlumeRibbonIndex::RibbonId id = 0;
+};
+
+class PlumeRibbonIndexTest : public ::testing::Test {
+protected:
+    engine::World world;
+    PlumeRibbonIndex& index = PlumeRibbonIndex::get();
+    int owners[4] = {0, 1, 2, 3};
+
+    bool ownByWalking(const Ribbon& r, uint64_t limit, const glm::vec3& q, float reach) {
+        if (r.removed) return false;
+        for (size_t i = r.first; i < r.points.size() && i < limit; ++i)
+            if (glm::distance(r.points[i], q) <= reach) return true;
+        return false;
+    }
+    bool otherByWalking(const std::vector<Ribbon>& all, int owner, const glm::vec3& q, float reach) {
+        for (const Ribbon& r : all) {
+            if (r.removed || !r.enabled || r.owner == owner) continue;
+            for (size_t i = r.first; i < r.points.size(); ++i)
+                if (glm::distance(r.points[i], q) <= reach) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(PlumeRibbonIndexTest, RandomRibbonsGiveTheAnswersOfAWalk) {
+    engine::RandomGenerator rng(7);
+    index.setCellSize(0.6f);
+    std::vector<Ribbon> ribbons;
+    for (int r = 0; r < 6; ++r) {
+        Ribbon ribbon;
+        ribbon.owner = r % 4;
+        ribbon.id = index.addRibbon(&owners[ribbon.owner]);
+        glm::vec3 p = rng.insideUnitSphere() * 4.f;
+        for (int i = 0; i < 400; ++i) {
+            p += rng.onUnitSphere() * 0.06f;
+            ribbon.points.push_back(p);
+            index.append(ribbon.id, p);
+        }
+        ribbons.push_back(ribbon);
+    }
+    // Trims, a removal and a disabled ribbon.
+    index.trimOldest(ribbons[0].id, 150);
+    ribbons[0].first = 150;
+    index.removeRibbon(ribbons[1].id);
+    ribbons[1].removed = true;
+    index.setEnabled(ribbons[2].id, false);
+    ribbons[2].enabled = false;
+
+    int positives = 0;
+    for (int q = 0; q < 4000; ++q) {
+        const glm::vec3 place = rng.insideUnitSphere() * 5.f;
+        const float reach = rng.range(0.f, 1.5f);
+        const int owner = static_cast<int>(rng.below(4));
+        const bool walked = otherByWalking(ribbons, owner, place, reach);
+        ASSERT_EQ(index.findOtherPoint(&owners[owner], place, reach), walked) << q;
+        positives += walked ? 1 : 0;
+        const Ribbon& own = ribbons[rng.below(6)];
+        const uint64_t limit = rng.below(400);
+        ASSERT_EQ(index.findOwnPoint(own.id, limit, place, reach), ownByWalking(own, limit, place, reach)) << q;
+    }
+    EXPECT_GT(positives, 150);
+    EXPECT_LT(positives, 3850);
+}
+
+TEST_F(PlumeRibbonIndexTest, ADistanceExactlyAtTheReachCountsEvenAcrossCells) {
+    index.setCellSize(0.5f);
+    const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
+    // Points on cell borders and the places exactly the reach away from them.
+    const glm::vec3 p(0.5f, 1.0f, -1.5f);
+    index.append(id, p);
+    for (const glm::vec3 d : {glm::vec3(0.6f, 0.f, 0.f), glm::vec3(0.f, -0.6f, 0.f), glm::vec3(0.f, 0.f, 1.2f)}) {
+        const glm::vec3 q = p + d;
+        const float reach = glm::distance(p, q);
+        EXPECT_TRUE(index.findOtherPoint(&owners[0], q, reach));
+        EXPECT_FALSE(index.findOtherPoint(&owners[0], q, std::nextafter(reach, 0.f)));
+        EXPECT_FALSE(index.findOtherPoint(&owners[1], q, reach)) << "the owner's own ribbon is no other ribbon";
+    }
+    // A reach far wider than a cell, and a reach of zero on the point itself.
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], p + glm::vec3(30.f, 0.f, 0.f), 31.f));
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], p, 0.f));
+    EXPECT_FALSE(index.findOtherPoint(&owners[0], p, -1.f));
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], p, std::numeric_limits<float>::infinity()));
+}
+
+TEST_F(PlumeRibbonIndexTest, PointsThatAreNotFiniteAreNeverInReach) {
+    const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    index.append(id, glm::vec3(nan, 0.f, 0.f));
+    index.append(id, glm::vec3(std::numeric_limits<float>::infinity(), 0.f, 0.f));
+    index.append(id, glm::vec3(1.f, 0.f, 0.f));
+    EXPECT_EQ(index.pointCount(id), 3u);
+    EXPECT_FALSE(index.findOtherPoint(&owners[0], glm::vec3(0.f), 0.5f));
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], glm::vec3(0.f), 1.f));
+    EXPECT_FALSE(index.findOtherPoint(&owners[0], glm::vec3(nan), 1.f));
+    // The third point (number 2) is the only own one.
+    EXPECT_FALSE(index.findOwnPoint(id, 2, glm::vec3(0.f), 1.f));
+    EXPECT_TRUE(index.findOwnPoint(id, 3, glm::vec3(0.f), 1.f));
+}
+
+TEST_F(PlumeRibbonIndexTest, TrimmedAndRemovedPointsLeaveTheGrid) {
+    const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
+    for (int i = 0; i < 100; ++i) index.append(id, glm::vec3(0.01f * i, 0.f, 0.f));
+    index.trimOldest(id, 60);
+    EXPECT_EQ(index.pointCount(id), 40u);
+    EXPECT_EQ(index.firstIndex(id), 60u);
+    EXPECT_FALSE(index.findOtherPoint(&owners[0], glm::vec3(0.f), 0.55f));
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], glm::vec3(0.f), 0.6f));
+    // Questions sweep the dropped points out of the cells they look at.
+    EXPECT_EQ(index.storedPoints(), 40u);
+    index.removeRibbon(id);
+    EXPECT_FALSE(index.findOtherPoint(&owners[0], glm::vec3(0.f), 5.f));
+    EXPECT_EQ(index.storedPoints(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// The screens' layout on a portrait phone and on a landscape window: every
+// button and title lies inside the canvas and none covers another.
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/ScreensFixture.h"
+
+namespace orbit_test {
+namespace {
+
+class ScreenLayoutTest : public ScreensFixture {
+protected:
+    void TearDown() override {
+        engine::Camera::setScreenSize(1080, 1920);
+        ScreensFixture::TearDown();
+    }
+};
+
+struct Placed {
+    std::string name;
+    engine::UiRect rect;
+};
+
+// The buttons and titles under an object, with their canvas rectangles.
+void collect(const engine::GameObject& object, std::vector<Placed>& out) {
+    const bool placed = object.getComponent<engine::Button>() || object.name() == "Title";
+    if (placed)
+        out.push_back({object.name(), object.getComponent<engine::RectTransform>()->canvasRect()});
+    for (const engine::GameObject* child : object.children())
+        collect(*child, out);
+}
+
+bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(ScreenLayoutTest, ButtonsAndTitlesFitTheCanvasWithoutCoveringEachOther) {
+    ASSERT_TRUE(bootToLevel(1, 2));
+    runFrames(1);
+    CanvasController& c = screens();
+    // One group per layer that shows alone: each screen, each tutorial window.
+    std::vector<const engine::GameObject*> layers{c.menuUI,     c.winScreenUI,    c.loseScreenUI,
+                                                  c.boostersUI, c.secondChanceUI, c.TimeUI,
+                                                  c.shopUI,     c.creativesUI};
+    for (const engine::GameObject* window : c.tutorialUI->children())
+        layers.push_back(window);
+
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1080, 1920}, {1280, 720}, {1080, 2400}}) {
+        engine::Camera::setScreenSize(w, h);
+        const engine::UiRect canvas = c.gameObject().getComponent<engine::RectTransform>()->canvasRect();
+        for (const engine::GameObject* layer : layers) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " " << layer->name());
+            std::vector<Placed> placed;
+            collect(*layer, placed);
+            ASSERT_FALSE(placed.empty());
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const engine::UiRect& r = placed[i].rect;
+                EXPECT_TRUE(canvas.contains(r.min) && canvas.contains(r.max))
+                    << placed[i].name << " leaves the canvas";
+                for (size_t j = i + 1; j < placed.size(); ++j)
+                    EXPECT_FALSE(overlap(r, placed[j].rect))
+                        << placed[i].name << " covers " << placed[j].name;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace orbit_test

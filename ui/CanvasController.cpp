@@ -1,0 +1,195 @@
+#include "ui/CanvasController.h"
+
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "ui/DisplayVisibility.h"
+#include "ui/StartGameButton.h"
+
+namespace {
+
+void show(engine::GameObject* screen, bool on) {
+    if (screen)
+        screen->setActive(on);
+}
+
+bool shown(const engine::GameObject* screen) {
+    return screen && screen->activeInHierarchy();
+}
+
+// Calls the live controller, if any (links outlive a scene's controller).
+template <class F> std::function<void()> onController(F f) {
+    return [f] {
+        if (CanvasController* c = CanvasController::Instance.get())
+            (c->*f)();
+    };
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void CanvasController::Awake() {
+    if (auto* canvas = getComponent<engine::Canvas>())
+        canvas->worldCamera = engine::Camera::main();
+    Instance = this;
+    show(creativesUI, GameManager::Instance()->useUIDisabler);
+    LinkLevelManager();
+}
+
+void CanvasController::LinkLevelManager() {
+    LevelManager::Links& links = LevelManager::links;
+    links.showTutorialPanel = onController(&CanvasController::EnableTutorialUI);
+    links.showMenuScreen = onController(&CanvasController::EnableMenuUI);
+    links.showInGameScreen = onController(&CanvasController::EnableInGameScreen);
+    links.showWinScreen = onController(&CanvasController::EnableWinScreen);
+    links.showLoseScreen = onController(&CanvasController::EnableLoseScreen);
+    links.showSecondChanceScreen = onController(&CanvasController::EnableSecondChanceUI);
+    links.startCountdown = onController(&CanvasController::StartTimeUIRoutine);
+    // A visibility source set before (the display-hiding switch itself) is kept.
+    if (!links.displayVisible)
+        links.displayVisible = [] { return DisplayVisibility::visible(); };
+}
+
+void CanvasController::OnEnable() {
+    engine::Ref<CanvasController> self(this);
+    openBoosterSubscription_ = StartGameButton::onOpenBoosterWindow.add([self] {
+        if (CanvasController* c = self.get())
+            c->EnableBoostersUI();
+    });
+}
+
+void CanvasController::OnDisable() {
+    StartGameButton::onOpenBoosterWindow.remove(openBoosterSubscription_);
+    openBoosterSubscription_ = 0;
+}
+
+void CanvasController::OnDestroy() {
+    secondChanceTween_.kill();
+    if (Instance.get() == this)
+        Instance.reset();
+}
+
+// ---------------------------------------------------------------- screens
+
+void CanvasController::DisableAllWindows() {
+    show(menuUI, false);
+    show(winScreenUI, false);
+    show(loseScreenUI, false);
+    show(inGameUI, false);
+    show(boostersUI, false);
+    show(secondChanceUI, false);
+    show(TimeUI, false);
+}
+
+bool CanvasController::ShowMainScreen(engine::GameObject* screen) {
+    DisableAllWindows();
+    if (DisplayVisibility::visible()) {
+        show(screen, true);
+        return true;
+    }
+    gameObjectToActivateIfUIIsDisabled = screen;
+    return false;
+}
+
+void CanvasController::EnableMenuUI() {
+    ShowMainScreen(menuUI);
+}
+
+void CanvasController::EnableTutorialUI() {
+    DisableAllWindows();
+    show(tutorialUI, true);
+}
+
+void CanvasController::EnableInGameScreen() {
+    DisableAllWindows();
+    show(inGameUI, true);
+}
+
+void CanvasController::reportBoosterOffer() {
+    if (engine::PublisherSdk* sdk = engine::PublisherSdk::current())
+        sdk->reportRewardedOfferShown(kBoosterOfferPlacement);
+}
+
+void CanvasController::EnableBoostersUI() {
+    reportBoosterOffer();
+    ShowMainScreen(boostersUI);
+}
+
+void CanvasController::EnableSecondChanceUI() {
+    if (!ShowMainScreen(secondChanceUI))
+        return;
+    secondChanceTween_.kill();
+    if (!secondChanceFillImage)
+        return;
+    secondChanceFillImage->setFillAmount(1.f);
+    engine::Ref<CanvasController> self(this);
+    secondChanceTween_ = engine::tweens::fill(*secondChanceFillImage, 0.f, fillDuration)
+                             .setEase(engine::Ease::Linear)
+                             .onComplete([self] {
+                                 if (CanvasController* c = self.get())
+                                     c->OnSecondChanceBarEmpty();
+                             });
+}
+
+void CanvasController::OnSecondChanceBarEmpty() {
+    // Accepted or declined in time: the screen has gone and the bar means nothing.
+    if (!shown(secondChanceUI))
+        return;
+    if (LevelManager* level = LevelManager::Instance())
+        level->EndLevel(false, true, true);
+}
+
+void CanvasController::EnableWinScreen() {
+    ShowMainScreen(winScreenUI);
+}
+
+void CanvasController::EnableLoseScreen() {
+    ShowMainScreen(loseScreenUI);
+}
+
+void CanvasController::EnableShopUI() {
+    ShowMainScreen(shopUI);
+}
+
+// ---------------------------------------------------------------- countdown
+
+void CanvasController::StartTimeUIRoutine() {
+    if (timeUIRoutine_.isRunning())
+        stopRoutine(timeUIRoutine_);
+    timeUIRoutine_ = startRoutine(TimeUIRoutine());
+}
+
+engine::Routine CanvasController::TimeUIRoutine() {
+    reportBoosterOffer();
+    const LevelManager* level = LevelManager::Instance();
+    if (!level || level->LevelStage() == eLevelStage::levelEnd)
+        co_return;
+    show(TimeUI, true);
+    co_await engine::WaitSeconds{1.0};
+    if (timerText)
+        timerText->text = "2";
+    co_await engine::WaitSeconds{1.0};
+    if (timerText)
+        timerText->text = "1";
+    co_await engine::WaitSeconds{1.0};
+    if (timerText)
+        timerText->text = "0";
+}
+
+// ---------------------------------------------------------------- state
+
+std::vector<std::string> CanvasController::shownScreenNames() const {
+    std::vector<std::string> names;
+    for (const engine::GameObject* screen : {loseScreenUI, winScreenUI, menuUI, inGameUI, shopUI, boostersUI,
+                                             secondChanceUI, tutorialUI, TimeUI, creativesUI})
+        if (shown(screen))
+            names.push_back(screen->name());
+    return names;
+}

@@ -1,0 +1,6 @@
+#include "ui/DisableTrailButton.h"
+
+void DisableTrailButton::OnClick() {
+    onDisableTrailButton.raise(enable);
+    enable = !enable;
+}

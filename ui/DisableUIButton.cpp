@@ -1,0 +1,6 @@
+#include "ui/DisableUIButton.h"
+
+void DisableUIButton::OnClick() {
+    onHideUIButton.raise(enable);
+    enable = !enable;
+}

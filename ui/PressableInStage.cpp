@@ -1,0 +1,17 @@
+#include "ui/PressableInStage.h"
+
+#include "flow/LevelManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Log.h"
+#include "platform/ui/CanvasGroup.h"
+
+void PressableInStage::Refresh() {
+    if (!group_)
+        group_ = getComponent<engine::CanvasGroup>();
+    if (!group_) {
+        group_ = gameObject().addComponent<engine::CanvasGroup>();
+        engine::Log::warning("PressableInStage: no canvas group on its object; one was added", this);
+    }
+    const LevelManager* level = LevelManager::Instance();
+    group_->interactable = level && level->LevelStage() == stage;
+}

@@ -1,0 +1,9 @@
+#include "ui/RetryButton.h"
+
+#include "flow/GameManager.h"
+
+void RetryButton::OnClick() {
+    if (sceneLoadPending())
+        return;
+    GameManager::Instance()->SetLevel(2);
+}
