@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "actors/Player.h"
+#include "bots/Autopilot.h"
+#include "bots/BotsDebug.h"
+#include "platform/ui/ButtonLookup.h"
+#include "ui/CanvasController.h"
+#include "ui/Leaderboard.h"
 #include "actors/SnakeTail.h"
 #include "app/ControlProtocol.h"
 #include "config/SharedTypes.h"
@@ -59,16 +64,42 @@ json gameState() {
         s["goalAmount"] = nullptr;
     }
     s["screens"] = nullptr;
+    if (CanvasController* canvas = CanvasController::Instance.get()) s["screens"] = canvas->shownScreenNames();
     s["player"] = playerState();
     s["bots"] = nullptr;
     s["food"] = nullptr;
     s["powerUps"] = nullptr;
+    if (lm) {
+        json bots = json::array();
+        for (const BotDebugState& b : BotsDebug::BotsState())
+            bots.push_back({{"name", b.name},
+                            {"alive", b.alive},
+                            {"score", b.score},
+                            {"tail", b.tail},
+                            {"position", vec(b.position)}});
+        s["bots"] = bots;
+        int food = 0;
+        for (engine::GameObject* g : world.findGameObjectsWithTag("Point"))
+            if (g->activeInHierarchy()) ++food;
+        s["food"] = food;
+        PowerUpCounts counts = BotsDebug::PowerUpsOnSurface();
+        s["powerUps"] = {{"sword", counts.sword}, {"shroom", counts.shroom}, {"dig", counts.dig}};
+    }
     s["leader"] = nullptr;
     if (lm && lm->LevelGoal && lm->LevelGoal->leader) {
         BaseActor* leader = lm->LevelGoal->leader.get();
         s["leader"] = dynamic_cast<Player*>(leader) ? std::string("You") : leader->gameObject().name();
     }
     s["leaderboard"] = nullptr;
+    if (Leaderboard* board = Leaderboard::Instance.get()) {
+        json rows = json::array();
+        for (const Leaderboard::ShownRow& r : board->shownRows()) {
+            json row = {{"name", r.name}, {"score", r.score}};
+            if (!r.place.empty()) row["place"] = r.place;
+            rows.push_back(row);
+        }
+        s["leaderboard"] = rows;
+    }
     s["time"] = number(static_cast<float>(world.time().time() - world.sceneLoadTime()));
     return s;
 }
@@ -110,6 +141,42 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
             p->Die();
             return ControlProtocol::ok();
         }
+        if (c.contains("bot") && c["bot"].is_number_integer()) {
+            std::string error;
+            if (!BotsDebug::KillBot(c["bot"].get<int>(), &error)) return ControlProtocol::fail(error);
+            return ControlProtocol::ok();
+        }
         return ControlProtocol::fail("kill needs player: true or bot: index");
+    });
+    protocol.setHandler("give", [](const json& c) {
+        if (!c.contains("item") || !c["item"].is_string()) return ControlProtocol::fail("give needs an item");
+        if (!c.contains("to")) return ControlProtocol::fail("give needs to: \"player\" or a bot index");
+        std::string item = c["item"].get<std::string>();
+        std::string error;
+        bool done = false;
+        if (c["to"].is_string() && c["to"].get<std::string>() == "player") {
+            Player* p = Player::Instance.get();
+            if (!p || p->IsDead()) return ControlProtocol::fail("no living player");
+            done = BotsDebug::GiveItem(*p, item, &error);
+        } else if (c["to"].is_number_integer()) {
+            done = BotsDebug::GiveItemToBot(c["to"].get<int>(), item, &error);
+        } else {
+            return ControlProtocol::fail("to must be \"player\" or a bot index");
+        }
+        return done ? ControlProtocol::ok() : ControlProtocol::fail(error);
+    });
+    protocol.setHandler("click", [](const json& c) {
+        if (!c.contains("button") || !c["button"].is_string()) return ControlProtocol::fail("click needs a button");
+        std::string name = c["button"].get<std::string>();
+        if (!engine::pressButton(name)) return ControlProtocol::fail("no shown, pressable button " + name);
+        return ControlProtocol::ok();
+    });
+    protocol.setHandler("buttons", [](const json&) {
+        return ControlProtocol::ok({{"buttons", engine::shownButtonNames()}});
+    });
+    protocol.setHandler("autopilot", [](const json& c) {
+        if (!c.contains("on") || !c["on"].is_boolean()) return ControlProtocol::fail("autopilot needs on: true or false");
+        setAutopilot(c["on"].get<bool>());
+        return ControlProtocol::ok();
     });
 }

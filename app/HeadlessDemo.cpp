@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "bots/Autopilot.h"
 #include "config/SharedTypes.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/core/World.h"
+#include "platform/ui/ButtonLookup.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -30,7 +32,10 @@ eLevelStage currentStage() {
 
 } // namespace
 
-void setAutopilotEnabled(bool on) { autopilotWanted = on; }
+void setAutopilotEnabled(bool on) {
+    autopilotWanted = on;
+    setAutopilot(on);
+}
 
 int runHeadlessDemo(engine::World& world, const Options& options, volatile std::sig_atomic_t& stop) {
     std::printf("Orbit headless demo: %d level%s%s\n", options.levels, options.levels == 1 ? "" : "s",
@@ -63,15 +68,24 @@ int runHeadlessDemo(engine::World& world, const Options& options, volatile std::
         int number = GameManager::CurrentLevelForSDKAndPlayer();
         std::string goal = toString(lm->currentGoal);
         int amount = lm->currentGoalAmount;
-        // A few frames in the menu, then start as the start button would.
+        // A moment in the menu, then the start button (twice from the level
+        // on which the booster offer comes first).
         for (int i = 0; i < 30 && !stop; ++i) stepOnce();
+        for (int tries = 0; tries < 120 && !stop && currentStage() == eLevelStage::menu; ++tries) {
+            engine::pressButton("StartGameButton");
+            stepOnce();
+        }
         if (currentStage() == eLevelStage::menu) lm->StartLevel();
         ended = false;
         double start = world.time().time();
         while (!stop && !ended && world.time().time() - start < kMaxLevelSeconds) {
-            // The tutorial and the timed booster pause wait for a press: take the
-            // offers' "no thanks" path so the demo keeps playing.
-            if (currentStage() == eLevelStage::pause) lm->ResumeGameAfterPause();
+            // The tutorial windows, the timed booster offer and the second-chance
+            // offer wait for a press: the demo closes them and plays on.
+            if (world.time().frameCount() % 15 == 0) {
+                for (const char* name : {"CloseFirstTutorialButton", "CloseSecondTutorialButton",
+                                         "NoThanksOnTimeUIButton", "NoThanksSecondChanceButton"})
+                    engine::pressButton(name);
+            }
             stepOnce();
         }
         double seconds = world.time().time() - start;
@@ -87,7 +101,10 @@ int runHeadlessDemo(engine::World& world, const Options& options, volatile std::
         std::fflush(stdout);
         if (played >= options.levels || stop) break;
         for (double t = 0; t < kEndScreenSeconds && !stop; t += kFrame) stepOnce();
-        if (GameManager* gm = GameManager::InstanceOrNull()) gm->SetLevel(1);
+        // On to the next level, as the next-level button does (the lose screen
+        // has none: the demo moves on anyway).
+        if (!engine::pressButton("NextLevelButton"))
+            if (GameManager* gm = GameManager::InstanceOrNull()) gm->SetLevel(1);
         // Wait for the next level's manager.
         double waitStart = world.time().time();
         stepOnce();

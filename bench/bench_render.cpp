@@ -249,14 +249,18 @@ struct Match {
             body->transform().setLocalScale(0.3f);
             look(body, engine::PrimitiveShape::Sphere, foods[i % 4], {1, 0.85f, 0.2f, 1});
         }
-        static const char* powerUps[] = {"sword", "shroom", "dig"};
+        static const char* powerUps[] = {"powerup_sword", "powerup_shroom", "powerup_dig"};
         for (int i = 0; i < 9; ++i) {
             size_t v = s.toward(randomDir());
             engine::GameObject* item = world.createObject("PowerUp");
-            item->transform().setPosition(s.points[v] + s.normals[v] * 0.8f);
+            item->transform().setPosition(s.points[v] + s.normals[v] * 0.5f);
             item->transform().setRotation(standing(s.normals[v], randomDir()));
-            item->transform().setLocalScale(1.2f);
-            look(item, engine::PrimitiveShape::Cube, powerUps[i % 3], {1, 1, 1, 1});
+            engine::GameObject* body = world.createObject("Look", item);
+            body->transform().setLocalScale(glm::vec3(0.35f, 0.45f, 0.35f));
+            look(body, engine::PrimitiveShape::Cone, powerUps[i % 3], {1, 1, 1, 1});
+            engine::GameObject* glow = world.createObject("Glow", item);
+            glow->transform().setLocalScale(glm::vec3(0.7f, 0.05f, 0.7f));
+            look(glow, engine::PrimitiveShape::Torus, "fx_powerup_glow", {1, 1, 0.8f, 0.6f});
         }
 
         // The in-match leaderboard.
@@ -462,12 +466,19 @@ int writeGallery(const std::string& path, int width, int height) {
         body->transform().setLocalScale(0.3f);
         look(body, engine::PrimitiveShape::Sphere, foods[i / 3], {1, 1, 1, 1});
     }
-    static const char* items[] = {"sword", "shroom", "dig", "fx_dig_out"};
+    static const char* items[] = {"powerup_sword", "powerup_shroom", "powerup_dig", "fx_dig_out"};
     for (int i = 0; i < 4; ++i) {
         engine::GameObject* item = world.createObject("Item");
         item->transform().setPosition({4.0f + 1.6f * static_cast<float>(i), i == 3 ? 0.0f : 0.55f, 2.6f});
-        item->transform().setLocalScale(i == 3 ? glm::vec3(1.2f, 0.1f, 1.2f) : glm::vec3(1.0f));
-        look(item, i == 3 ? engine::PrimitiveShape::Torus : engine::PrimitiveShape::Cube, items[i], {1, 1, 1, 1});
+        engine::GameObject* body = world.createObject("Look", item);
+        body->transform().setLocalScale(i == 3 ? glm::vec3(1.2f, 0.1f, 1.2f) : glm::vec3(0.35f, 0.45f, 0.35f));
+        look(body, i == 3 ? engine::PrimitiveShape::Torus : engine::PrimitiveShape::Cone, items[i], {1, 1, 1, 1});
+        if (i < 3) {
+            engine::GameObject* glow = world.createObject("Glow", item);
+            glow->transform().setPosition({4.0f + 1.6f * static_cast<float>(i), 0.02f, 2.6f});
+            glow->transform().setLocalScale(glm::vec3(0.7f, 0.05f, 0.7f));
+            look(glow, engine::PrimitiveShape::Torus, "fx_powerup_glow", {1, 1, 0.8f, 0.6f});
+        }
     }
     engine::GameObject* plume = world.createObject("Plume");
     auto* line = plume->addComponent<engine::LineRenderer>();

@@ -53,8 +53,8 @@ struct Builder {
     }
     void smile(vec4 color = rgb(0.25f, 0.08f, 0.1f), float y = -0.12f) {
         // A small open smile with a tongue.
-        add(PartShape::Sphere, vec3(0, y, 0.465f), vec3(0.17f, 0.08f, 0.06f), color);
-        add(PartShape::Sphere, vec3(0, y - 0.018f, 0.48f), vec3(0.08f, 0.035f, 0.04f), rgb(1.0f, 0.45f, 0.5f));
+        add(PartShape::Sphere, vec3(0, y, 0.46f), vec3(0.22f, 0.1f, 0.08f), color);
+        add(PartShape::Sphere, vec3(0, y - 0.022f, 0.48f), vec3(0.11f, 0.045f, 0.05f), rgb(1.0f, 0.45f, 0.5f));
     }
     void shadowed() { look.shadow = true; }
 };
@@ -371,10 +371,28 @@ Look digOut() {
     for (int i = 0; i < 8; ++i) {
         float a = glm::radians(45.0f * static_cast<float>(i) + 10.0f);
         float r = 0.62f + 0.08f * static_cast<float>(i % 3);
-        b.add(PartShape::Cube, vec3(r * std::sin(a), 0.6f + 0.5f * static_cast<float>(i % 2), r * std::cos(a)),
-              vec3(0.16f, 1.6f, 0.16f), clod, vec3(20.0f * static_cast<float>(i), 45.0f * static_cast<float>(i), 30));
+        b.add(PartShape::Cube, vec3(r * std::sin(a), 0.12f + 0.12f * static_cast<float>(i % 2), r * std::cos(a)),
+              vec3(0.14f + 0.03f * static_cast<float>(i % 3)), clod,
+              vec3(20.0f * static_cast<float>(i), 45.0f * static_cast<float>(i), 30));
     }
     b.look.motion = Motion::Burst;
+    b.look.kind = LookKind::Effect;
+    b.look.fitScale = 1.0f;
+    return b.look;
+}
+
+Look glow() {
+    // A soft ring of light on the ground under a power-up.
+    Builder b;
+    LookPart& ring = b.add(PartShape::Torus, vec3(0), vec3(1.0f), vec4(1.0f));
+    ring.tint = true;
+    ring.blend = Blend::Additive;
+    ring.emissive = 1.0f;
+    LookPart& inner = b.add(PartShape::Torus, vec3(0), vec3(0.6f, 1.0f, 0.6f), vec4(1.0f));
+    inner.tint = true;
+    inner.blend = Blend::Additive;
+    inner.emissive = 1.0f;
+    b.look.motion = Motion::Pulse;
     b.look.kind = LookKind::Effect;
     return b.look;
 }
@@ -399,6 +417,7 @@ Look sword() {
     b.add(PartShape::Sphere, vec3(0, -0.56f, 0), vec3(0.13f), gold).gloss = 0.9f;
     b.look.motion = Motion::SpinBob;
     b.look.kind = LookKind::PowerUp;
+    b.look.fitScale = 2.4f;
     b.shadowed();
     return b.look;
 }
@@ -416,6 +435,7 @@ Look shroom() {
         b.add(PartShape::Sphere, vec3(side * 0.07f, -0.16f, 0.18f), vec3(0.06f, 0.09f, 0.05f), rgb(0.1f, 0.1f, 0.1f));
     b.look.motion = Motion::SpinBob;
     b.look.kind = LookKind::PowerUp;
+    b.look.fitScale = 1.8f;
     b.shadowed();
     return b.look;
 }
@@ -432,6 +452,7 @@ Look dig() {
     b.add(PartShape::Cube, vec3(0.07f, 0.47f, 0), vec3(0.28f, 0.07f, 0.08f), wood, vec3(0, 0, 8));
     b.look.motion = Motion::SpinBob;
     b.look.kind = LookKind::PowerUp;
+    b.look.fitScale = 1.8f;
     b.shadowed();
     return b.look;
 }
@@ -518,6 +539,7 @@ std::map<std::string, Entry, std::less<>>& table() {
         one("speed", speedStreaks());
         one("digout", digOut());
         one("finish", finish());
+        one("glow", glow());
         one("sword", sword());
         one("shroom", shroom());
         one("dig", dig());
@@ -537,7 +559,7 @@ std::string canonicalStyle(std::string_view style) {
     s.reserve(style.size());
     for (char c : style)
         if (c != ' ') s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    for (const char* prefix : {"skin_", "food_", "fx_"}) {
+    for (const char* prefix : {"skin_", "food_", "powerup_", "fx_"}) {
         std::string_view p(prefix);
         if (s.size() > p.size() && s.compare(0, p.size(), p) == 0) {
             s.erase(0, p.size());
@@ -550,6 +572,7 @@ std::string canonicalStyle(std::string_view style) {
         {"finish_fx", "finish"},       {"confetti", "finish"},   {"mushroom", "shroom"}, {"sphere", "spherepoint"},
         {"point", "spherepoint"},      {"watermellon", "watermelon"}, {"mellon", "watermelon"},
         {"scary", "scaryface"},        {"ice_cream", "icecream"}, {"hot_dog", "hotdog"},
+        {"powerup_glow", "glow"},      {"power_up_glow", "glow"},
     };
     auto it = aliases.find(s);
     if (it != aliases.end()) return it->second;

@@ -55,8 +55,9 @@ enum class Motion {
     None,
     SpinBob, // power-ups: turn about up and float
     Flicker, // speed streaks
-    Burst,   // the dig exit ring: grows in, then breathes
-    Confetti // the finish effect: a shower of coloured flakes
+    Burst,    // the dig exit ring: grows in, then breathes
+    Confetti, // the finish effect: a shower of coloured flakes
+    Pulse     // glows: a slow throb
 };
 
 enum class LookKind { Skin, Food, PowerUp, Accessory, Effect };
@@ -71,10 +72,13 @@ struct Look {
     std::vector<glm::vec4> variants;
     // How many parts from the first take the variant colour.
     int variantParts = 1;
+    // When above 0 the look keeps its own proportions: it is drawn at a
+    // uniform scale of the object's largest scale axis times this.
+    float fitScale = 0.0f;
 };
 
 // The canonical name of a style: lower case, with the prefixes "skin_",
-// "food_" and "fx_" taken off and the usual aliases folded ("speedFx" ->
+// "food_", "powerup_" and "fx_" taken off and the usual aliases folded ("speedFx" ->
 // "speed", "digOutFx" -> "digout", "finishFx" -> "finish",
 // "defaultColored" -> "default").
 std::string canonicalStyle(std::string_view style);

@@ -490,6 +490,14 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
     const uint64_t id = go.instanceId();
     const double now = frame.seconds;
     float emissiveBoost = 0.0f;
+    if (look->fitScale > 0.0f) {
+        // Keep the look's proportions whatever the object's own scale.
+        glm::vec3 axes(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                       glm::length(glm::vec3(model[2])));
+        float uniform = std::max({axes.x, axes.y, axes.z}) * look->fitScale;
+        for (int c = 0; c < 3; ++c)
+            if (axes[c] > 1e-8f) model[c] = model[c] / axes[c] * uniform;
+    }
     switch (look->motion) {
     case Motion::SpinBob: {
         float phase = static_cast<float>(id % 97) * 0.37f;
@@ -500,9 +508,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
         break;
     }
     case Motion::Burst: {
-        auto [it, fresh] = firstSeen_.try_emplace(id, now);
-        (void)fresh;
-        float age = static_cast<float>(now - it->second);
+        float age = static_cast<float>(ageOf(id, now));
         float s;
         if (age < 0.4f) {
             float k = age / 0.4f;
@@ -515,9 +521,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
         break;
     }
     case Motion::Confetti: {
-        auto [it, fresh] = firstSeen_.try_emplace(id, now);
-        (void)fresh;
-        const float age = static_cast<float>(now - it->second);
+        const float age = static_cast<float>(ageOf(id, now));
         static const glm::vec4 colours[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.8f, 0.15f, 1}, {0.3f, 0.8f, 1.0f, 1},
                                             {0.5f, 1.0f, 0.4f, 1},  {0.9f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
         const glm::vec3 up = glm::normalize(t.up());
@@ -539,6 +543,12 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
         }
         (void)up;
         return;
+    }
+    case Motion::Pulse: {
+        float k = 1.0f + 0.08f * std::sin(static_cast<float>(now) * 3.2f + static_cast<float>(id % 13));
+        model = model * glm::scale(glm::mat4(1.0f), glm::vec3(k, 1.0f, k));
+        emissiveBoost = 0.0f;
+        break;
     }
     default: break;
     }
@@ -577,7 +587,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
     if (look->shadow) {
         glm::vec3 up = t.up();
         glm::vec3 centre;
-        float radius = 0.5f * maxScale(t.localToWorldMatrix());
+        float radius = 0.5f * (look->fitScale > 0.0f ? maxScale(model) : maxScale(t.localToWorldMatrix()));
         if (parent && look->kind == LookKind::Skin) {
             centre = parent->transform().position();
             up = parent->transform().up();
@@ -586,6 +596,13 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
         }
         addShadow(frame, centre, up, radius * 1.35f, look->kind == LookKind::Skin ? 0.45f : 0.35f);
     }
+}
+
+double SceneRenderer::ageOf(uint64_t id, double now) {
+    Seen& seen = firstSeen_[id];
+    if (seen.lastFrame != frameNumber_ && seen.lastFrame != frameNumber_ - 1) seen.since = now;
+    seen.lastFrame = frameNumber_;
+    return now - seen.since;
 }
 
 void SceneRenderer::collect(engine::World& world, Frame& frame) {

@@ -157,8 +157,14 @@ private:
     std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
     long long frameNumber_ = 0;
 
-    // When each effect object was first seen (for effects that play in).
-    std::unordered_map<uint64_t, double> firstSeen_;
+    // When each effect object was first seen in an unbroken run of frames
+    // (for effects that play in each time they are shown).
+    struct Seen {
+        double since = 0;
+        long long lastFrame = 0;
+    };
+    std::unordered_map<uint64_t, Seen> firstSeen_;
+    double ageOf(uint64_t id, double now);
     // The last "Eat" of each head (for the gulp).
     std::unordered_map<uint64_t, double> lastGulp_;
 

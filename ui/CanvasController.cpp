@@ -186,10 +186,14 @@ engine::Routine CanvasController::TimeUIRoutine() {
 // ---------------------------------------------------------------- state
 
 std::vector<std::string> CanvasController::shownScreenNames() const {
+    // Reported by the controller's field names ("menuUI", "inGameUI", ...).
     std::vector<std::string> names;
-    for (const engine::GameObject* screen : {loseScreenUI, winScreenUI, menuUI, inGameUI, shopUI, boostersUI,
-                                             secondChanceUI, tutorialUI, TimeUI, creativesUI})
-        if (shown(screen))
-            names.push_back(screen->name());
+    const std::pair<const char*, const engine::GameObject*> screens[] = {
+        {"loseScreenUI", loseScreenUI}, {"winScreenUI", winScreenUI},       {"menuUI", menuUI},
+        {"inGameUI", inGameUI},         {"shopUI", shopUI},                 {"boostersUI", boostersUI},
+        {"secondChanceUI", secondChanceUI}, {"tutorialUI", tutorialUI},     {"TimeUI", TimeUI},
+        {"creativesUI", creativesUI}};
+    for (const auto& [field, screen] : screens)
+        if (shown(screen)) names.push_back(field);
     return names;
 }

@@ -25,6 +25,7 @@ void Collider::createInWorld() {
     Physics& physics = Physics::get();
     ColliderDesc desc;
     desc.shape = shape();
+    lastShape_ = desc.shape;
     desc.position = transform().transformPoint(center);
     desc.rotation = transform().rotation();
     desc.scale = uniformScale(transform());
@@ -73,7 +74,9 @@ void Collider::setTrigger(bool trigger) {
 }
 
 void Collider::refreshShape() {
-    if (id_.valid()) Physics::get().world_.setShape(id_, shape());
+    if (!id_.valid()) return;
+    lastShape_ = shape();
+    Physics::get().world_.setShape(id_, lastShape_);
 }
 
 Bounds Collider::bounds() const {
@@ -115,6 +118,14 @@ void Physics::removeCollider(Collider* c) {
 }
 
 void Physics::sync(Collider& c) {
+    // Sizes written straight into the fields (radius, height, size) take effect here.
+    ColliderShape now = c.shape();
+    const ColliderShape& was = c.lastShape_;
+    if (now.type != was.type || now.radius != was.radius || now.height != was.height ||
+        now.halfExtents != was.halfExtents || !(now.mesh == was.mesh)) {
+        c.lastShape_ = now;
+        world_.setShape(c.id_, now);
+    }
     const Transform& t = c.transform();
     world_.setPose(c.id_, t.transformPoint(c.center), t.rotation(), uniformScale(t));
     uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());

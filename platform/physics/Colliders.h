@@ -48,6 +48,7 @@ protected:
 private:
     friend class Physics;
     ColliderId id_{};
+    ColliderShape lastShape_{};
 };
 
 class SphereCollider : public Collider {

@@ -1,5 +1,4 @@
 // The debug operations the control protocol calls, on a real level.
-#include <iostream>
 #include "bots/BotsDebug.h"
 #include "bots/BotsTestFixture.h"
 #include "stats/PlayerTracker.h"
@@ -58,14 +57,14 @@ TEST_F(BotsDebugTest, GiftsAreCreditedAsRealPickUps) {
     }
     // The player's pick-ups reach its statistics too.
     PlayerTracker& tracker = PlayerTracker::GetTracker("PLAYER");
+    // The match's counts of the process-wide tracker, before the gifts.
     const int food = tracker.LevelStats().CollectedFood();
-    std::cout << "autopilot current " << (&engine::Joystick::current() == &Autopilot::shared()) << " on " << Autopilot::autopilotOn() << "\n";
+    const int swords = tracker.LevelStats().CollectedSword();
     ASSERT_TRUE(BotsDebug::GiveItem(player(), "food3"));
-    for (int f = 0; f < 20; ++f) { runFrames(1); std::cout << f << " food " << tracker.LevelStats().CollectedFood() << " fwd " << player().transform().forward().x << "\n"; }
     ASSERT_TRUE(BotsDebug::GiveItem(player(), "sword"));
     runSeconds(0.3);
     EXPECT_EQ(tracker.LevelStats().CollectedFood(), food + 3);
-    EXPECT_EQ(tracker.LevelStats().CollectedSword(), 1);
+    EXPECT_EQ(tracker.LevelStats().CollectedSword(), swords + 1);
     EXPECT_EQ(player().levelGoalScore(), 3);
     EXPECT_TRUE(player().hasActivePowerUpOfExactType(PowerUpTypes::sword));
 

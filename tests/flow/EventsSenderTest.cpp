@@ -181,7 +181,7 @@ TEST_F(EventsSenderTest, SendEventsOffMakesTheBridgeDoNothing) {
     runFrames(1);
     levelManager()->StartLevel();
     Player::Instance->Die();
-    ASSERT_TRUE(shown("SecondChanceUI"));
+    ASSERT_TRUE(shown("secondChanceUI"));
     ASSERT_TRUE(press("SecondChanceButton"));
     levelManager()->EndLevel(false, true, true);
     for (const char* call : {"trackLevelStarted", "trackLevelFailed", "showInterstitial", "showRewarded",
@@ -199,7 +199,7 @@ protected:
         runFrames(1);
         ASSERT_FALSE(LevelGoal::links.aliveBots().empty());
         Player::Instance->Die();
-        ASSERT_EQ(shownScreens(), Screens{"SecondChanceUI"});
+        ASSERT_EQ(shownScreens(), Screens{"secondChanceUI"});
         scene = activeScene();
     }
     std::string scene;
@@ -212,7 +212,7 @@ TEST_F(SecondChanceForRewardedTest, WatchedAdvertisementResurrectsTheWorm) {
     EXPECT_EQ(calls("trackEvent", "name", "ad_rewarded_second_chance", from), 1);
     EXPECT_EQ(calls("trackEvent", "parameter", scene, from), 1);
     EXPECT_EQ(placementCalls("showRewarded", "ad_rewarded_second_chance", from), 1);
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"});
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"});
     runSeconds(CanvasController::Instance->fillDuration + 1.0);
     EXPECT_EQ(stage(), eLevelStage::game) << "the bar's end does nothing once the screen has gone";
     EXPECT_FALSE(Player::Instance->IsDead());
@@ -225,7 +225,7 @@ TEST_F(SecondChanceForRewardedTest, ClosedAdvertisementEndsTheLevelThroughTheRea
     ASSERT_TRUE(press("SecondChanceButton"));
     EXPECT_EQ(stage(), eLevelStage::levelEnd);
     runSeconds(1.6);
-    EXPECT_EQ(shownScreens(), Screens{"LoseScreenUI"});
+    EXPECT_EQ(shownScreens(), Screens{"loseScreenUI"});
     runSeconds(CanvasController::Instance->fillDuration);
     EXPECT_EQ(calls("trackLevelFailed"), 1);
 }
@@ -237,9 +237,9 @@ TEST_F(SecondChanceForRewardedTest, NoAdvertisementLeavesTheCountdownRunning) {
     ASSERT_TRUE(press("SecondChanceButton"));
     EXPECT_EQ(calls("showRewarded", "", "", from), 0);
     EXPECT_EQ(calls("trackEvent", "", "", from), 0);
-    EXPECT_TRUE(shown("SecondChanceUI"));
+    EXPECT_TRUE(shown("secondChanceUI"));
     runSeconds(CanvasController::Instance->fillDuration + 0.1);
-    EXPECT_EQ(shownScreens(), Screens{"LoseScreenUI"});
+    EXPECT_EQ(shownScreens(), Screens{"loseScreenUI"});
 }
 
 TEST_F(EventsSenderTest, SkinAdvertisementsAskForAvailabilityOnlyOnTheWinScreen) {

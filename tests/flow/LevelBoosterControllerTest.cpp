@@ -25,7 +25,7 @@ protected:
     }
     void openBoosterScreen() {
         ASSERT_TRUE(press("StartGameButton"));
-        ASSERT_EQ(shownScreens(), Screens{"BoostersUI"});
+        ASSERT_EQ(shownScreens(), Screens{"boostersUI"});
     }
     void untilPause() {
         ASSERT_TRUE(runUntil([&] { return stage() == eLevelStage::pause; }, 10.0));
@@ -55,7 +55,7 @@ TEST_F(LevelBoosterControllerTest, BoosterBeforeTheMatchStartsItWhetherOrNotTheA
         EXPECT_EQ(active(), c.active);
         EXPECT_FLOAT_EQ(eatRadius(), radius * c.radiusFactor);
         EXPECT_EQ(stage(), eLevelStage::game) << "the match starts either way";
-        EXPECT_EQ(shownScreens(), Screens{"InGameUI"});
+        EXPECT_EQ(shownScreens(), Screens{"inGameUI"});
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(LevelBoosterControllerTest, SecondLifeBoosterTakesTheFirstDeathInsteadOfT
     ASSERT_TRUE(press("BoosterButton:secondLife"));
     const size_t from = mark();
     Player::Instance->Die();
-    EXPECT_FALSE(shown("SecondChanceUI"));
+    EXPECT_FALSE(shown("secondChanceUI"));
     EXPECT_TRUE(Player::Instance->alreadyResurrected);
     EXPECT_EQ(placementCalls("rewardedOfferShown", "ad_rewarded_second_chance", from), 0);
     EXPECT_EQ(stage(), eLevelStage::game);
@@ -108,7 +108,7 @@ TEST_F(LevelBoosterControllerTest,
     EXPECT_EQ(calls("showRewarded", "", "", from), 0);
     EXPECT_EQ(calls("trackItem", "", "", from), 0);
     EXPECT_EQ(stage(), eLevelStage::game);
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"}) << "the countdown screen closes after the pick";
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"}) << "the countdown screen closes after the pick";
     EXPECT_EQ(active(), std::vector<eBoosterType>{eBoosterType::magnet});
 }
 
@@ -120,7 +120,7 @@ TEST_F(LevelBoosterControllerTest, NewBoosterInThePauseIsAppliedAndTheGameResume
     ASSERT_TRUE(press("BoosterButton:sword"));
     EXPECT_TRUE(Player::Instance->inShovelMode);
     EXPECT_EQ(stage(), eLevelStage::game);
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"});
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"});
 }
 
 TEST_F(LevelBoosterControllerTest, NoRewardedAdvertisementLeavesTheScreenAsItIs) {
@@ -129,7 +129,7 @@ TEST_F(LevelBoosterControllerTest, NoRewardedAdvertisementLeavesTheScreenAsItIs)
     openBoosterScreen();
     ASSERT_TRUE(press("BoosterButton:length"));
     EXPECT_EQ(stage(), eLevelStage::menu);
-    EXPECT_EQ(shownScreens(), Screens{"BoostersUI"});
+    EXPECT_EQ(shownScreens(), Screens{"boostersUI"});
     EXPECT_EQ(calls("showRewarded"), 0);
     EXPECT_EQ(calls("trackItem"), 0);
 
@@ -154,7 +154,7 @@ TEST_F(LevelBoosterControllerTest, CountdownScreenWaitsForALateAdvertisementResu
     EXPECT_TRUE(shown("TimeUI")) << "the advertisement is still on screen";
     runSeconds(0.7);
     EXPECT_EQ(stage(), eLevelStage::game);
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"});
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"});
     EXPECT_EQ(active(), std::vector<eBoosterType>{eBoosterType::magnet});
 }
 

@@ -277,6 +277,8 @@ TEST_F(LevelManagerTest, TimedPauseComesFromLevelNumberThreeOn) {
         SCOPED_TRACE("level number " + std::to_string(c.number));
         restartSession();
         ASSERT_TRUE(bootToLevel(0, c.number));
+        // No bots: this is about the clock, and a bot could end the match first.
+        LevelManager::links.spawnBots = {};
         LevelLinksRecorder links;
         engine::PathAgent* worm = addAgent("Worm", 4.f);
         runFrames(1);
@@ -320,6 +322,7 @@ TEST_F(LevelManagerTest, TimedPauseDoesNothingOnceTheLevelHasEnded) {
         SCOPED_TRACE("level ends after " + std::to_string(c.endAfter) + " s");
         restartSession();
         ASSERT_TRUE(bootToLevel(2, 3));
+        LevelManager::links.spawnBots = {};
         LevelLinksRecorder links;
         levelManager()->StartLevel();
         runSeconds(c.endAfter);

@@ -40,7 +40,7 @@ TEST_F(TutorialControllerTest, FreshInstallTeachesWithTwoWindowsThenStartsTheRea
     bootToFirstLevel();
     ASSERT_TRUE(press("StartGameButton"));
     EXPECT_EQ(stage(), eLevelStage::game);
-    EXPECT_TRUE(shown("InGameUI"));
+    EXPECT_TRUE(shown("inGameUI"));
     EXPECT_EQ(spawns, 0) << "the player crawls alone";
     EXPECT_EQ(statsResets, 0);
     EXPECT_FALSE(rowsShown());
@@ -91,7 +91,7 @@ TEST_F(TutorialControllerTest, WindowTimesComeFromTheGeneralSettings) {
 TEST_F(TutorialControllerTest, BeatenTutorialStartsTheMatchAtOnce) {
     engine::Store::shared().setInt(TutorialController::kTutorialBeatenKey, 1);
     bootToFirstLevel();
-    EXPECT_TRUE(shown("TutorialUI")) << "the panel still comes with the menu";
+    EXPECT_TRUE(shown("tutorialUI")) << "the panel still comes with the menu";
     ASSERT_TRUE(press("StartGameButton"));
     EXPECT_EQ(spawns, 1);
     runSeconds(3.0);
@@ -113,7 +113,7 @@ TEST_F(TutorialControllerTest, LaterLevelsHaveNoTutorial) {
     LevelManager::links.spawnBots = [this] { ++spawns; };
     ASSERT_TRUE(press("StartGameButton"));
     EXPECT_EQ(spawns, 1);
-    EXPECT_FALSE(shown("TutorialUI"));
+    EXPECT_FALSE(shown("tutorialUI"));
 }
 
 } // namespace

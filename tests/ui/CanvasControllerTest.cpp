@@ -21,7 +21,7 @@ TEST_F(CanvasControllerTest, FirstFrameShowsTheMenuWithTheTutorialPanelOnlyOnLev
         int number;
         Screens shown;
     };
-    for (const Case& c : {Case{1, {"MenuUI", "TutorialUI"}}, Case{2, {"MenuUI"}}}) {
+    for (const Case& c : {Case{1, {"menuUI", "tutorialUI"}}, Case{2, {"menuUI"}}}) {
         SCOPED_TRACE(c.number);
         restartSession();
         ASSERT_TRUE(bootToLevel(c.number - 1, c.number));
@@ -35,7 +35,7 @@ TEST_F(CanvasControllerTest, StartShowsTheInGameScreenAlone) {
     runFrames(1);
     ASSERT_TRUE(press("StartGameButton"));
     EXPECT_EQ(stage(), eLevelStage::game);
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"});
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"});
 }
 
 TEST_F(CanvasControllerTest, EndScreensFollowTheLevelEnd) {
@@ -43,7 +43,7 @@ TEST_F(CanvasControllerTest, EndScreensFollowTheLevelEnd) {
         bool win;
         const char* screen;
     };
-    for (const Case& c : {Case{true, "WinScreenUI"}, Case{false, "LoseScreenUI"}}) {
+    for (const Case& c : {Case{true, "winScreenUI"}, Case{false, "loseScreenUI"}}) {
         SCOPED_TRACE(c.screen);
         restartSession();
         ASSERT_TRUE(bootToLevel(1, 2));
@@ -59,7 +59,7 @@ TEST_F(CanvasControllerTest, HiddenDisplayHoldsBackTheEndScreenButShowsTheInGame
     runFrames(1);
     DisplayVisibility::UIVisible = false;
     levelManager()->StartLevel();
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"}) << "the in-game screen shows either way";
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"}) << "the in-game screen shows either way";
 
     levelManager()->EndLevel(true, false, true);
     EXPECT_TRUE(shownScreens().empty());
@@ -72,7 +72,7 @@ TEST_F(CanvasControllerTest, MenuAfterTheTutorialPanelKeepsThePanel) {
     runFrames(1);
     screens().EnableTutorialUI();
     screens().EnableMenuUI();
-    EXPECT_EQ(shownScreens(), (Screens{"MenuUI", "TutorialUI"}));
+    EXPECT_EQ(shownScreens(), (Screens{"menuUI", "tutorialUI"}));
 }
 
 TEST_F(CanvasControllerTest, CountdownCountsDownEachSecondAndOffersTheBoosterOnlyOnceThePauseHasBegun) {
@@ -102,7 +102,7 @@ TEST_F(CanvasControllerTest, CountdownCountsDownEachSecondAndOffersTheBoosterOnl
 
     ASSERT_TRUE(press("NoThanksOnTimeUIButton"));
     EXPECT_EQ(stage(), eLevelStage::game);
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"});
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"});
     EXPECT_EQ(placementCalls("showInterstitial", "ad_interstitial_timer_screen"), 1);
 }
 
@@ -131,7 +131,7 @@ protected:
         LevelManager::onLevelEnd.add([this](int, bool) { ++levelEnds; });
         ASSERT_NE(Player::Instance.get(), nullptr);
         Player::Instance->Die();
-        ASSERT_EQ(shownScreens(), Screens{"SecondChanceUI"});
+        ASSERT_EQ(shownScreens(), Screens{"secondChanceUI"});
     }
     int levelEnds = 0;
 };
@@ -146,7 +146,7 @@ TEST_F(SecondChanceTest, BarRunningOutEndsTheLevelAsLostAtOnce) {
     EXPECT_EQ(stage(), eLevelStage::game);
     runSeconds(screens().fillDuration / 2 + 0.1);
     EXPECT_EQ(stage(), eLevelStage::levelEnd);
-    EXPECT_EQ(shownScreens(), Screens{"LoseScreenUI"}) << "at once, without the 1.5 s wait";
+    EXPECT_EQ(shownScreens(), Screens{"loseScreenUI"}) << "at once, without the 1.5 s wait";
     EXPECT_EQ(levelEnds, 1);
 }
 
@@ -154,12 +154,12 @@ TEST_F(SecondChanceTest, DeclineEndsTheLevelOnceAndTheLaterBarEndDoesNothing) {
     offer();
     runSeconds(1.0);
     ASSERT_TRUE(press("NoThanksSecondChanceButton"));
-    EXPECT_EQ(shownScreens(), Screens{"LoseScreenUI"});
+    EXPECT_EQ(shownScreens(), Screens{"loseScreenUI"});
     EXPECT_EQ(levelEnds, 1);
     runSeconds(screens().fillDuration + 1.0);
     EXPECT_EQ(levelEnds, 1);
     EXPECT_EQ(calls("trackLevelFailed"), 1);
-    EXPECT_EQ(shownScreens(), Screens{"LoseScreenUI"});
+    EXPECT_EQ(shownScreens(), Screens{"loseScreenUI"});
 }
 
 } // namespace

@@ -41,8 +41,8 @@ TEST_F(FlowButtonsTest, StartOpensTheBoosterOfferFromLevelThreeOn) {
         int offers;
     };
     for (const Case& c :
-         {Case{2, eLevelStage::game, {"InGameUI"}, 0}, Case{3, eLevelStage::menu, {"BoostersUI"}, 1},
-          Case{7, eLevelStage::menu, {"BoostersUI"}, 1}}) {
+         {Case{2, eLevelStage::game, {"inGameUI"}, 0}, Case{3, eLevelStage::menu, {"boostersUI"}, 1},
+          Case{7, eLevelStage::menu, {"boostersUI"}, 1}}) {
         SCOPED_TRACE(c.number);
         restartSession();
         bootTo(c.number);
@@ -56,10 +56,10 @@ TEST_F(FlowButtonsTest, StartOpensTheBoosterOfferFromLevelThreeOn) {
 TEST_F(FlowButtonsTest, BoosterOfferIsLeftWithoutABoosterThroughItsOwnStartButton) {
     bootTo(3);
     ASSERT_TRUE(press("StartGameButton"));
-    ASSERT_EQ(shownScreens(), Screens{"BoostersUI"});
+    ASSERT_EQ(shownScreens(), Screens{"boostersUI"});
     ASSERT_TRUE(press("StartGameButton")) << "the booster screen's plain start button";
     EXPECT_EQ(stage(), eLevelStage::game);
-    EXPECT_EQ(shownScreens(), Screens{"InGameUI"});
+    EXPECT_EQ(shownScreens(), Screens{"inGameUI"});
     EXPECT_EQ(calls("showRewarded"), 0);
 }
 
@@ -83,7 +83,7 @@ TEST_F(FlowButtonsTest, SkipButtonShowsOnlyWhenARewardedAdvertisementCanBeOffere
         sdk().setRewardedAvailable(c.rewardedAvailable);
         levelManager()->StartLevel();
         levelManager()->EndLevel(false, true, true);
-        ASSERT_TRUE(shown("LoseScreenUI"));
+        ASSERT_TRUE(shown("loseScreenUI"));
         EXPECT_EQ(engine::findShownButton("SkipLevelForRewardedButton") != nullptr, c.shown);
         EXPECT_EQ(placementCalls("rewardedOfferShown", "ad_rewarded_level_skip"), c.shown ? 1 : 0);
         EXPECT_NE(engine::findShownButton("RetryButton"), nullptr);
@@ -115,7 +115,7 @@ TEST_F(FlowButtonsTest, SkipCountsTheLevelBeforeTheAdvertisementAndMovesOnOnlyWh
         EXPECT_EQ(GameManager::CurrentLevelForSDKAndPlayer(), c.numberAfter);
         EXPECT_EQ(activeScene() != scene, c.watched);
         if (!c.watched) {
-            EXPECT_EQ(shownScreens(), Screens{"LoseScreenUI"}) << "the player stays where they were";
+            EXPECT_EQ(shownScreens(), Screens{"loseScreenUI"}) << "the player stays where they were";
         }
     }
 }
@@ -144,7 +144,7 @@ TEST_F(FlowButtonsTest, RetryReloadsTheLevelAndNextMovesOneLevelOn) {
     EXPECT_EQ(activeScene(), scene);
     EXPECT_TRUE(GameManager::currentLevelRestarted);
     runFrames(1);
-    EXPECT_EQ(shownScreens(), Screens{"MenuUI"});
+    EXPECT_EQ(shownScreens(), Screens{"menuUI"});
 
     levelManager()->StartLevel();
     levelManager()->EndLevel(true, false, true);
@@ -157,12 +157,12 @@ TEST_F(FlowButtonsTest, RetryReloadsTheLevelAndNextMovesOneLevelOn) {
 
 TEST_F(FlowButtonsTest, CreativesPanelShowsOnlyWithTheUiDisablerAndItsHideSwitchAlternates) {
     bootTo(2);
-    EXPECT_FALSE(shown("CreativesUI"));
+    EXPECT_FALSE(shown("creativesUI"));
     gameManager()->useUIDisabler = true;
     gameManager()->SetLevel(2);
     finishFrame();
     runFrames(1);
-    ASSERT_TRUE(shown("CreativesUI"));
+    ASSERT_TRUE(shown("creativesUI"));
     std::vector<bool> passed;
     DisableUIButton::onHideUIButton.add([&](bool hide) { passed.push_back(hide); });
     for (int i = 0; i < 3; ++i)
@@ -187,9 +187,9 @@ TEST_F(FlowButtonsTest, PressesByNameFindOnlyShownPressableButtons) {
     byClass->interactable = true;
 
     ASSERT_TRUE(press("ShopButton"));
-    EXPECT_EQ(shownScreens(), Screens{"ShopUI"});
+    EXPECT_EQ(shownScreens(), Screens{"shopUI"});
     ASSERT_TRUE(press("ShopCloseButton"));
-    EXPECT_EQ(shownScreens(), Screens{"MenuUI"});
+    EXPECT_EQ(shownScreens(), Screens{"menuUI"});
 }
 
 } // namespace

@@ -108,3 +108,16 @@ TEST_F(CollidersTest, CapsuleOverlapFindsWhatLiesInItAndNotAnInactiveObject) {
 }
 
 } // namespace
+
+TEST(CollidersSizeTest, ARadiusWrittenIntoTheFieldTakesEffectAtTheNextStep) {
+    World world;
+    GameObject* g = world.createObject("trigger");
+    auto* c = g->addComponent<SphereCollider>();
+    c->radius = 0.5f;
+    world.runFrames(2);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
+    c->radius = 3.0f;
+    world.runFrames(2);
+    EXPECT_TRUE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
+}

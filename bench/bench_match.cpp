@@ -1,0 +1,199 @@
+// Whole plume matches on the headless engine: a 5-bot and a 21-bot match of
+// ten minutes of game time each, the player's worm on the autopilot, every
+// worm painting its ribbon, eating, taking power-ups and losing segments on
+// other ribbons. Reported per match:
+//   sim_seconds_per_wall_second  game seconds played per second of wall time;
+//   frame_us_minute_1            median cost of one frame around minute 1;
+//   frame_us_minute_10           the same around minute 10;
+//   minute_10_over_minute_1      their ratio (the ribbons grow all match
+//                                long; the frame cost should not);
+//   ribbon_points                ribbon points on the level at the end.
+//
+// Worms do not kill each other in these matches (every contact reach is set
+// below zero): a match in which worms die would have fewer worms at minute
+// 10 than at minute 1, and the level would end before ten minutes. Eating,
+// power-ups, digging, plume boosts and segment losses all go on.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "actors/ActorLinks.h"
+#include "actors/Player.h"
+#include "actors/PlumeController.h"
+#include "actors/PlumeRibbonIndex.h"
+#include "bots/Autopilot.h"
+#include "bots/Bot.h"
+#include "bots/BotsController.h"
+#include "bots/CloudLevelBrain.h"
+#include "config/GoalAndProgressionSettings.h"
+#include "config/LevelOrderAndScale.h"
+#include "config/LevelScaleController.h"
+#include "config/OrbitApp.h"
+#include "content/Content.h"
+#include "content/scenes/Scenes.h"
+#include "flow/GameManager.h"
+#include "flow/LevelGoal.h"
+#include "flow/LevelManager.h"
+#include "items/BasePowerUp.h"
+#include "platform/core/World.h"
+#include "platform/input/FakeJoystick.h"
+#include "platform/nav/PathAgent.h"
+#include "platform/sdk/PublisherSdkSystem.h"
+#include "platform/sdk/SdkStandIn.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/Store.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kMatchSeconds = 600.0;
+// Frames around minute 1 and minute 10 whose costs are compared.
+constexpr double kWindow = 10.0;
+
+void resetClassWideState() {
+    GameManager::ResetForNewRun();
+    LevelManager::ResetForNewRun();
+    LevelGoal::links = LevelGoal::Links{};
+    LevelScaleController::ResetForNewRun();
+    LevelOrderAndScale::ForgetLoadedOrder();
+    GoalAndProgressionSettings::ForgetLoadedHistory();
+    engine::PathAgent::setGraph(nullptr);
+    ActorLinks::get() = ActorLinks{};
+    BasePowerUp::powerUps.clear();
+    PlumeController::PlumeControllers.clear();
+    BotsController::links = BotsController::Links{};
+    CloudLevelBrain::cloudPosition = nullptr;
+}
+
+// One game session in a fresh data folder: the boot scene, the SDK stand-in
+// with the match's tuning, and the first level scene.
+class Session {
+public:
+    explicit Session(int bots) {
+        resetClassWideState();
+        dir_ = std::filesystem::temp_directory_path() / ("orbit-bench-match-" + std::to_string(bots));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        engine::Log::setEchoToStderr(false);
+        engine::Store::shared().open(dir_);
+        engine::Random::seed(20240);
+        world_ = std::make_unique<engine::World>();
+        world_->addSystem(std::make_unique<engine::PublisherSdkSystem>());
+        sdk_ = std::make_unique<engine::SdkStandIn>(dir_);
+        engine::PublisherSdk::setCurrent(sdk_.get());
+        OrbitApp::init(*sdk_);
+        registerContent(*world_);
+
+        // Level number 2 with the bots asked for, in plume mode; no pause
+        // offer during the ten minutes.
+        nlohmann::json row = {{"number", 2},        {"botAmount", bots},     {"botSpeed", 2.7},
+                              {"goal", 5},          {"goalAmount", 0},       {"swordsAmount", 3},
+                              {"shroomsAmount", 3}, {"digAmount", 2},        {"suicideBotBrains", false},
+                              {"stupidBots", false}, {"botsEvadePowerups", true}, {"splatoonMode", true}};
+        nlohmann::json other = row;
+        other["number"] = 0;
+        nlohmann::json config = {
+            {"settingsByNumber", nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
+            {"generalSettings", R"({"levelToStartShowTimeUI": 100000})"}};
+        const std::filesystem::path file = dir_ / "remote-config.json";
+        std::ofstream(file) << config.dump();
+        sdk_->loadRemoteConfig(file);
+        engine::Store& store = engine::Store::shared();
+        store.setInt(GameManager::kCurrentLevelKey, 0);
+        store.setInt(GameManager::kLevelNumberKey, 2);
+        store.flush();
+
+        world_->loadSceneNow(kBootSceneName);
+        for (int i = 0; i < 600 && world_->activeScene().name() == kBootSceneName; ++i) world_->step(kFrame);
+        for (int i = 0; i < 3; ++i) world_->step(kFrame);
+    }
+    ~Session() {
+        Autopilot::setAutopilot(false);
+        world_.reset();
+        engine::PublisherSdk::setCurrent(nullptr);
+        sdk_.reset();
+        engine::Store::shared().openInMemory();
+        resetClassWideState();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    bool ready() const { return LevelManager::Instance() && Player::Instance && BotsController::Instance; }
+
+    // Starts the match with every contact reach below zero.
+    void startPeacefulMatch() {
+        Player& player = *Player::Instance;
+        player._detectCollisionsRange = -1.f;
+        player.setDetectCollisionsRange(-1.f);
+        LevelManager::Instance()->StartLevel();
+        for (const engine::Ref<Bot>& ref : BotsController::Instance->spawnedBots)
+            if (Bot* bot = ref.get()) bot->_detectCollisionsRange = -1.f;
+        Autopilot::setAutopilot(true);
+    }
+
+    engine::World& world() { return *world_; }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::SdkStandIn> sdk_;
+    engine::FakeJoystick joystick_;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_PlumeMatch(benchmark::State& state) {
+    const int bots = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Session session(bots);
+        if (!session.ready()) {
+            state.SkipWithError("the level scene did not load");
+            return;
+        }
+        session.startPeacefulMatch();
+        engine::World& world = session.world();
+        const double start = world.time().time();
+        std::vector<double> minute1, minute10;
+        double wall = 0.0;
+        while (world.time().time() - start < kMatchSeconds) {
+            const double t = world.time().time() - start;
+            const auto t0 = std::chrono::steady_clock::now();
+            world.step(kFrame);
+            const auto t1 = std::chrono::steady_clock::now();
+            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            wall += us * 1e-6;
+            if (t >= 60.0 - kWindow / 2 && t < 60.0 + kWindow / 2) minute1.push_back(us);
+            if (t >= kMatchSeconds - kWindow) minute10.push_back(us);
+        }
+        if (LevelManager::Instance()->LevelStage() != eLevelStage::game) {
+            state.SkipWithError("the match ended before ten minutes");
+            return;
+        }
+        const double m1 = median(minute1), m10 = median(minute10);
+        state.counters["sim_seconds_per_wall_second"] = kMatchSeconds / wall;
+        state.counters["frame_us_minute_1"] = m1;
+        state.counters["frame_us_minute_10"] = m10;
+        state.counters["minute_10_over_minute_1"] = m1 > 0 ? m10 / m1 : 0.0;
+        const PlumeRibbonIndex* index = PlumeRibbonIndex::find();
+        state.counters["ribbon_points"] = index ? static_cast<double>(index->storedPoints()) : 0.0;
+    }
+}
+
+BENCHMARK(BM_PlumeMatch)->Arg(5)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+// The real orbit program in a window on a virtual display: a press on the
+// start button goes through SDL's event queue and starts the match; the
+// program pauses, draws and quits as a windowed game should. Skipped when
+// Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* kXvfb = "/usr/bin/Xvfb";
+
+std::string orbitBinary() { return std::string(ORBIT_BINARY_DIR) + "/orbit"; }
+
+pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv,
+            const std::string& outFile, const std::string& errFile) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        std::string key = entry.substr(0, entry.find('='));
+        if (extraEnv.count(key) == 0) env.push_back(entry);
+    }
+    for (const auto& [k, v] : extraEnv) env.push_back(k + "=" + v);
+    std::vector<char*> argv, envp;
+    std::vector<std::string> argsCopy = args;
+    for (std::string& a : argsCopy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Waits for the process; -1 when it had to be killed after the timeout.
+int waitFor(pid_t pid, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Width and height from a PNG's header, or 0, 0.
+std::pair<int, int> pngSize(const fs::path& p) {
+    std::string bytes = readFile(p);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        return (static_cast<int>(static_cast<unsigned char>(bytes[at])) << 24) |
+               (static_cast<int>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+               (static_cast<int>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+               static_cast<int>(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+// An X server of our own on a free display number.
+class VirtualDisplay {
+public:
+    bool start(std::string& why) {
+        for (int n = 101; n < 160; ++n) {
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(lock) || fs::exists(socket)) continue;
+            name_ = ":" + std::to_string(n);
+            pid_ = spawn({kXvfb, name_, "-screen", "0", "1920x1920x24", "-nolisten", "tcp"}, {}, "/dev/null",
+                         "/dev/null");
+            if (pid_ <= 0) break;
+            for (int i = 0; i < 200; ++i) {
+                if (fs::exists(socket)) return true;
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    pid_ = 0;
+                    break; // lost a race for that number: try the next
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        why = "Xvfb did not start";
+        return false;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitFor(pid_, 5.0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string name_;
+};
+
+class WindowedGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(fs::exists(orbitBinary())) << orbitBinary();
+        std::string why;
+        ASSERT_TRUE(display_.start(why)) << why;
+        dir_ = fs::temp_directory_path() / ("orbit-window-" + std::to_string(getpid()) + "-" +
+                                           std::to_string(Clock::now().time_since_epoch().count()));
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    std::map<std::string, std::string> env(const std::map<std::string, std::string>& more = {}) const {
+        std::map<std::string, std::string> e = {{"DISPLAY", display_.name()},
+                                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                {"ORBIT_STATE_FILE", (dir_ / "state.json").string()}};
+        for (const auto& [k, v] : more) e[k] = v;
+        return e;
+    }
+    std::vector<std::string> args(std::vector<std::string> more) const {
+        std::vector<std::string> a = {orbitBinary(), "--data-dir", (dir_ / "data").string(), "--seed", "7"};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+    nlohmann::json state() const {
+        std::string text = readFile(dir_ / "state.json");
+        return nlohmann::json::parse(text, nullptr, false);
+    }
+    std::string log() const { return readFile(dir_ / "err.txt"); }
+
+    VirtualDisplay display_;
+    fs::path dir_;
+};
+
+TEST_F(WindowedGame, ClickOnStartThroughTheEventQueueStartsTheMatch) {
+    // The press lands on the start button's laid-out centre one and a half
+    // seconds in; the match then plays for five seconds before the picture.
+    const fs::path shot = dir_ / "game.png";
+    pid_t pid = spawn(args({"--screenshot", shot.string(), "--after", "6.5"}),
+                      env({{"ORBIT_CLICK", "StartGameButton@1.5"}}), (dir_ / "out.txt").string(),
+                      (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 90.0), 0) << log();
+
+    nlohmann::json s = state();
+    ASSERT_TRUE(s.is_object()) << log();
+    EXPECT_EQ(s["stage"], "game") << s.dump() << "\n" << log();
+    ASSERT_TRUE(s["clicks"].is_array());
+    ASSERT_EQ(s["clicks"].size(), 1u) << s.dump();
+    EXPECT_EQ(s["clicks"][0], "StartGameButton");
+    EXPECT_NE(s["scene"], "Boot");
+    EXPECT_GT(s["frames"].get<long long>(), 30);
+
+    // The window's picture, as large as the window.
+    EXPECT_EQ(pngSize(shot), std::make_pair(1280, 720));
+    // Standard output is the control protocol's: the window leaves it empty.
+    EXPECT_EQ(readFile(dir_ / "out.txt"), "");
+}
+
+TEST_F(WindowedGame, WithoutAClickTheMenuStaysUpInPortrait) {
+    const fs::path shot = dir_ / "menu.png";
+    pid_t pid = spawn(args({"--size", "720x1280", "--screenshot", shot.string(), "--after", "3"}), env(),
+                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 60.0), 0) << log();
+    nlohmann::json s = state();
+    ASSERT_TRUE(s.is_object()) << log();
+    EXPECT_EQ(s["stage"], "menu") << s.dump();
+    EXPECT_TRUE(s["clicks"].empty());
+    EXPECT_EQ(pngSize(shot), std::make_pair(720, 1280));
+}
+
+TEST_F(WindowedGame, TerminationEndsTheLoopInOrder) {
+    // SIGTERM raises the stop flag: the loop returns, the program quits the
+    // world, flushes and exits with 0, leaving its state report behind.
+    pid_t pid = spawn(args({}), env(), (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    // Wait until the game has drawn for a while (its log says which GL it got).
+    while (Clock::now() < end && log().find("Window: OpenGL") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(pid, SIGTERM);
+    ASSERT_EQ(waitFor(pid, 30.0), 0) << log();
+    nlohmann::json s = state();
+    ASSERT_TRUE(s.is_object()) << log();
+    EXPECT_GT(s["frames"].get<long long>(), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.sqlite3")) << log();
+}
+
+} // namespace
