@@ -1,0 +1,145 @@
+// Drives the real orbit program through its control protocol on standard
+// input, as a tool or a test script would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+struct ProgramRun {
+    std::vector<json> answers;
+    std::string rawOut;
+    int exitCode = -1;
+};
+
+class ControlProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orbit-control-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ProgramRun runProgram(const std::vector<std::string>& lines, const std::string& extraArgs = "") {
+        fs::path input = dir_ / "commands.jsonl";
+        {
+            std::ofstream out(input);
+            for (const auto& l : lines) out << l << '\n';
+        }
+        std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 " + extraArgs +
+                              " < " + input.string() + " 2>" + (dir_ / "stderr.txt").string();
+        ProgramRun r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[4096];
+        while (fgets(buffer, sizeof buffer, pipe)) r.rawOut += buffer;
+        int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        size_t start = 0;
+        while (start < r.rawOut.size()) {
+            size_t end = r.rawOut.find('\n', start);
+            if (end == std::string::npos) end = r.rawOut.size();
+            std::string line = r.rawOut.substr(start, end - start);
+            if (!line.empty()) r.answers.push_back(json::parse(line, nullptr, false));
+            start = end + 1;
+        }
+        return r;
+    }
+    std::string dataArg() const { return "--data-dir " + (dir_ / "data").string(); }
+    std::string stderrText() const {
+        std::ifstream in(dir_ / "stderr.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    fs::path dir_;
+};
+
+TEST_F(ControlProgramTest, BootsToTheFirstLevelAnswersInOrderAndQuitsCleanly) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    ProgramRun r = runProgram({R"({"cmd":"run","seconds":2})", "this is not json", R"({"cmd":"nope"})", R"({"cmd":"state"})",
+                 R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})",
+                 R"({"cmd":"state"})", R"({"cmd":"store","key":"OPENED_LEVELS_DATA"})", R"({"cmd":"events"})",
+                 R"({"cmd":"quit"})", R"({"cmd":"state"})"},
+                dataArg());
+    ASSERT_EQ(r.exitCode, 0) << stderrText();
+    ASSERT_EQ(r.answers.size(), 10u) << "one answer per line, nothing after quit:\n" << r.rawOut;
+    for (const json& a : r.answers) ASSERT_FALSE(a.is_discarded()) << "every answer is one JSON line";
+    EXPECT_EQ(r.answers[0]["ok"], true);
+    EXPECT_EQ(r.answers[1]["ok"], false) << "a malformed line gets an error and the program goes on";
+    EXPECT_EQ(r.answers[2]["ok"], false);
+    const json& menu = r.answers[3];
+    EXPECT_EQ(menu["scene"], "Apple_abstract");
+    EXPECT_EQ(menu["stage"], "menu");
+    EXPECT_EQ(menu["levelNumber"], 1);
+    EXPECT_EQ(menu["levelIndex"], 0);
+    EXPECT_EQ(r.answers[4]["ok"], true);
+    EXPECT_EQ(r.answers[6]["stage"], "game");
+    const json& stored = r.answers[7];
+    EXPECT_EQ(stored["type"], "string");
+    EXPECT_EQ(stored["value"].get<std::string>().rfind(R"({"openedLevels":[{"name":"Apple_abstract","scale":1.0})", 0),
+              0u);
+    bool sawStart = false;
+    for (const json& e : r.answers[8]["events"])
+        if (e["call"] == "start") sawStart = true;
+    EXPECT_TRUE(sawStart) << "the SDK was started with the app key";
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.sqlite3"));
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "analytics.jsonl"));
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "orbit.log"));
+}
+
+TEST_F(ControlProgramTest, BadRemoteConfigAndAnUnusableDataFolderStillGiveAPlayableGame) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    fs::path config = dir_ / "remote.json";
+    std::ofstream(config) << "{ this is : not json";
+    fs::path notAFolder = dir_ / "file";
+    std::ofstream(notAFolder) << "x";
+    ProgramRun r = runProgram({R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})", R"({"cmd":"log"})"},
+                "--remote-config " + config.string() + " --data-dir " + notAFolder.string());
+    ASSERT_EQ(r.exitCode, 0) << stderrText();
+    ASSERT_EQ(r.answers.size(), 3u) << r.rawOut;
+    EXPECT_EQ(r.answers[1]["stage"], "menu");
+    std::string err = stderrText();
+    EXPECT_NE(err.find("remote"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot be used"), std::string::npos) << err;
+}
+
+} // namespace
+
+namespace {
+
+std::string runDemo(const std::filesystem::path& dataDir) {
+    std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --autopilot --levels 2 --seed 9 --data-dir " +
+                          dataDir.string() + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+} // namespace
+
+TEST(HeadlessDemoTest, TheSameSeedAndFreshDataGiveTheSameMatchesLineForLine) {
+    if (!std::filesystem::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    char a[] = "/tmp/orbit-demo-a-XXXXXX", b[] = "/tmp/orbit-demo-b-XXXXXX";
+    ASSERT_NE(mkdtemp(a), nullptr);
+    ASSERT_NE(mkdtemp(b), nullptr);
+    std::string first = runDemo(a), second = runDemo(b);
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(b);
+    EXPECT_NE(first.find("level 1"), std::string::npos) << first;
+    EXPECT_NE(first.find("Summary: 2 levels played"), std::string::npos) << first;
+    EXPECT_EQ(first, second);
+}
