@@ -4,15 +4,30 @@
 // other ribbons. Reported per match:
 //   sim_seconds_per_wall_second  game seconds played per second of wall time;
 //   frame_us_minute_1            median cost of one frame around minute 1;
-//   frame_us_minute_10           the same around minute 10;
+//   frame_us_minute_10           the same over the last ten seconds;
 //   minute_10_over_minute_1      their ratio (the ribbons grow all match
 //                                long; the frame cost should not);
-//   ribbon_points                ribbon points on the level at the end.
+//   ribbon_points                ribbon points on the level at the end;
+//   food_points                  food points lying on the level at the end.
 //
 // Worms do not kill each other in these matches (every contact reach is set
 // below zero): a match in which worms die would have fewer worms at minute
 // 10 than at minute 1, and the level would end before ten minutes. Eating,
 // power-ups, digging, plume boosts and segment losses all go on.
+//
+// Food. In plume mode every segment a worm loses on another ribbon becomes a
+// food point, and the generator adds two a second, so the food on a level
+// grows by about two a second for as long as the match lasts (eaten food
+// comes back as segments, which the ribbons take again). With the "Points"
+// pool growing without bound a ten-minute match ends with thousands of
+// bouncing food points and the frame cost grows with them, whatever the
+// ribbons cost. BM_PlumeMatch therefore plays with the "Points" pool fixed at
+// kFoodCap points (the level then holds at most that much food; a segment
+// lost while the pool is empty leaves none); BM_PlumeMatchUnboundedFood plays
+// the level exactly as the content builds it, and runs only when
+// ORBIT_BENCH_UNBOUNDED_FOOD is set (it takes minutes).
+//
+// ORBIT_BENCH_MATCH_SECONDS shortens the matches for a quick look.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,7 +53,12 @@
 #include "config/LevelScaleController.h"
 #include "config/OrbitApp.h"
 #include "content/Content.h"
+#include "content/actors/ActorContent.h"
+#include "content/bots/BotContent.h"
+#include "content/scenes/LevelScene.h"
 #include "content/scenes/Scenes.h"
+#include "content/screens/LevelScreens.h"
+#include "items/ObjectPooler.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGoal.h"
 #include "flow/LevelManager.h"
@@ -55,9 +75,40 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kMatchSeconds = 600.0;
+// Ten minutes; ORBIT_BENCH_MATCH_SECONDS shortens the match for a quick look.
+double matchSeconds() {
+    const char* text = std::getenv("ORBIT_BENCH_MATCH_SECONDS");
+    const double s = text ? std::atof(text) : 0.0;
+    return s > 0.0 ? s : 600.0;
+}
+const double kMatchSeconds = matchSeconds();
 // Frames around minute 1 and minute 10 whose costs are compared.
 constexpr double kWindow = 10.0;
+// Food points a level holds at most in BM_PlumeMatch.
+constexpr int kFoodCap = 150;
+
+// The build's scenes as registerContent makes them, with the level's
+// "Points" pool fixed at foodCap points.
+void registerScenesWithFoodCap(engine::World& world, int foodCap) {
+    world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", [](engine::Scene&) {
+        engine::GameObject* object = engine::GameObject::create("GameManager");
+        object->addComponent<GameManager>()->useUIDisabler = false;
+        addEventsSenderToBoot();
+    });
+    for (const std::string& name : levelSceneNames())
+        world.registerScene(name, "Scenes/Levels/" + name + ".scene", [name, foodCap](engine::Scene&) {
+            const LevelSceneObjects level = buildLevelScene(name);
+            const LevelActorObjects actors = addPlayerToLevel(level, name);
+            addBotsToLevel(level, actors);
+            addScreensToLevel(level, name);
+            if (actors.pool)
+                for (PoolInfo& info : actors.pool->pools)
+                    if (info.poolName == ObjectPooler::kPoints) {
+                        info.poolSize = foodCap;
+                        info.fixedSize = true;
+                    }
+        });
+}
 
 void resetClassWideState() {
     GameManager::ResetForNewRun();
@@ -78,7 +129,8 @@ void resetClassWideState() {
 // with the match's tuning, and the first level scene.
 class Session {
 public:
-    explicit Session(int bots) {
+    // foodCap 0: the scenes as the content builds them.
+    Session(int bots, int foodCap) {
         resetClassWideState();
         dir_ = std::filesystem::temp_directory_path() / ("orbit-bench-match-" + std::to_string(bots));
         std::filesystem::remove_all(dir_);
@@ -91,7 +143,10 @@ public:
         sdk_ = std::make_unique<engine::SdkStandIn>(dir_);
         engine::PublisherSdk::setCurrent(sdk_.get());
         OrbitApp::init(*sdk_);
-        registerContent(*world_);
+        if (foodCap > 0)
+            registerScenesWithFoodCap(*world_, foodCap);
+        else
+            registerContent(*world_);
 
         // Level number 2 with the bots asked for, in plume mode; no pause
         // offer during the ten minutes.
@@ -149,16 +204,39 @@ private:
     engine::FakeJoystick joystick_;
 };
 
+// Microseconds for the plume checks of every worm as the level stands now,
+// asked of the index without the checks' memory of their last hit: each
+// ribbon's boost check and each worm's check for other ribbons.
+double plumeChecksMicroseconds() {
+    PlumeRibbonIndex* index = PlumeRibbonIndex::find();
+    if (!index) return 0.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int found = 0;
+    for (PlumeController* c : PlumeController::Registered()) {
+        const long long limit = static_cast<long long>(c->Points().size()) - c->boostCheckGap;
+        if (limit > 0)
+            found += index->findOwnPoint(c->ribbonId(), index->firstIndex(c->ribbonId()) + uint64_t(limit),
+                                         c->Position(), c->width)
+                         ? 1
+                         : 0;
+        if (const BaseActor* worm = c->actor.get())
+            found += index->findOtherPoint(worm, worm->transform().position(), c->width) ? 1 : 0;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(found);
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-void BM_PlumeMatch(benchmark::State& state) {
+void playMatch(benchmark::State& state, int foodCap) {
     const int bots = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Session session(bots);
+        Session session(bots, foodCap);
         if (!session.ready()) {
             state.SkipWithError("the level scene did not load");
             return;
@@ -166,7 +244,7 @@ void BM_PlumeMatch(benchmark::State& state) {
         session.startPeacefulMatch();
         engine::World& world = session.world();
         const double start = world.time().time();
-        std::vector<double> minute1, minute10;
+        std::vector<double> minute1, minute10, plume1, plume10;
         double wall = 0.0;
         while (world.time().time() - start < kMatchSeconds) {
             const double t = world.time().time() - start;
@@ -175,11 +253,17 @@ void BM_PlumeMatch(benchmark::State& state) {
             const auto t1 = std::chrono::steady_clock::now();
             const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
             wall += us * 1e-6;
-            if (t >= 60.0 - kWindow / 2 && t < 60.0 + kWindow / 2) minute1.push_back(us);
-            if (t >= kMatchSeconds - kWindow) minute10.push_back(us);
+            if (t >= 60.0 - kWindow / 2 && t < 60.0 + kWindow / 2) {
+                minute1.push_back(us);
+                plume1.push_back(plumeChecksMicroseconds());
+            }
+            if (t >= kMatchSeconds - kWindow) {
+                minute10.push_back(us);
+                plume10.push_back(plumeChecksMicroseconds());
+            }
         }
         if (LevelManager::Instance()->LevelStage() != eLevelStage::game) {
-            state.SkipWithError("the match ended before ten minutes");
+            state.SkipWithError("the match ended before its time");
             return;
         }
         const double m1 = median(minute1), m10 = median(minute10);
@@ -187,12 +271,30 @@ void BM_PlumeMatch(benchmark::State& state) {
         state.counters["frame_us_minute_1"] = m1;
         state.counters["frame_us_minute_10"] = m10;
         state.counters["minute_10_over_minute_1"] = m1 > 0 ? m10 / m1 : 0.0;
+        const double p1 = median(plume1), p10 = median(plume10);
+        state.counters["plume_checks_us_minute_1"] = p1;
+        state.counters["plume_checks_us_minute_10"] = p10;
         const PlumeRibbonIndex* index = PlumeRibbonIndex::find();
         state.counters["ribbon_points"] = index ? static_cast<double>(index->storedPoints()) : 0.0;
+        ObjectPooler* pool = ObjectPooler::Instance.get();
+        state.counters["food_points"] = pool ? pool->spawnedCount(ObjectPooler::kPoints) : 0;
     }
 }
 
+void BM_PlumeMatch(benchmark::State& state) { playMatch(state, kFoodCap); }
+
+void BM_PlumeMatchUnboundedFood(benchmark::State& state) {
+    if (!std::getenv("ORBIT_BENCH_UNBOUNDED_FOOD")) {
+        state.SkipWithError("set ORBIT_BENCH_UNBOUNDED_FOOD to play the levels with unbounded food");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    playMatch(state, 0);
+}
+
 BENCHMARK(BM_PlumeMatch)->Arg(5)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlumeMatchUnboundedFood)->Arg(5)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -49,8 +49,8 @@ GLuint compile(const char* name, GLenum kind, const char* source, const char* pr
 } // namespace
 
 GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                    const char* fragmentPrefix) {
-    GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource, nullptr);
+                    const char* fragmentPrefix, const char* vertexPrefix) {
+    GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource, vertexPrefix);
     GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentSource, fragmentPrefix);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);

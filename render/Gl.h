@@ -94,10 +94,10 @@ namespace render {
 // missing with the first function that could not be found and returns false.
 bool loadGlFunctions(std::string& missing);
 
-// Compiles and links a program from vertex and fragment source (the fragment
-// source after fragmentPrefix when given); 0 on failure (the compiler's
+// Compiles and links a program from vertex and fragment source (each after
+// its prefix when given: shared functions); 0 on failure (the compiler's
 // message is logged).
 GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                    const char* fragmentPrefix = nullptr);
+                    const char* fragmentPrefix = nullptr, const char* vertexPrefix = nullptr);
 
 } // namespace render

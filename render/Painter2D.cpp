@@ -138,6 +138,7 @@ void Painter2D::begin(int width, int height) {
     drawCalls_ = 0;
     vertices_.clear();
     texture_ = white_;
+    if (!program_) return; // nothing to draw with: shapes are laid out and dropped
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -148,7 +149,7 @@ void Painter2D::begin(int width, int height) {
 void Painter2D::end() {
     flush();
     clearClip();
-    glBindVertexArray(0);
+    if (program_) glBindVertexArray(0);
 }
 
 void Painter2D::flush() {
@@ -182,6 +183,7 @@ void Painter2D::useTexture(GLuint texture) {
 
 void Painter2D::clip(const PixelRect& r) {
     flush();
+    if (!program_) return;
     glEnable(GL_SCISSOR_TEST);
     int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
     int w = static_cast<int>(std::ceil(r.x + r.w)) - x, h = static_cast<int>(std::ceil(r.y + r.h)) - y;
@@ -190,6 +192,7 @@ void Painter2D::clip(const PixelRect& r) {
 
 void Painter2D::clearClip() {
     flush();
+    if (!program_) return;
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -25,10 +25,20 @@ struct RibbonMesh {
 };
 
 // Appends the strip of one line to out. Points closer than a hundred-thousandth
-// of the width to the previous one are skipped; fewer than two distinct
-// points give just a round dot (a cap at each end). capSegments is the number
+// of the width to the previous one are skipped, and between the two ends only
+// points a fifth of the width apart are kept; fewer than two distinct points
+// give just a round dot (a cap at each end). capSegments is the number
 // of triangles of each round cap (0: square ends).
 void buildRibbon(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
                  const glm::vec3& viewer, int capSegments, RibbonMesh& out);
+
+// The same strip for the points first..last only (inclusive), looking at up
+// to `margin` points beyond each end for its directions, with a round cap at
+// either end when asked. Consecutive parts that share an end point join
+// without a seam when margin covers half a width of points, so a growing
+// trail can be built part by part and the finished parts kept.
+void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
+                     const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,
+                     bool startCap, bool endCap, RibbonMesh& out);
 
 } // namespace render

@@ -75,6 +75,12 @@ glm::vec3 toLinearish(const glm::vec3& c) { return glm::clamp(c, glm::vec3(0.0f)
 
 constexpr GLuint kInstanceVec4s = 10;
 
+// Ribbons: triangles of each round cap, input points per kept part of a
+// trail, and points looked at beyond a part's ends.
+constexpr int kRibbonCap = 9;
+constexpr size_t kRibbonChunk = 96;
+constexpr size_t kRibbonMargin = 64;
+
 float hash3(glm::vec3 p) {
     p = glm::fract(p * 0.1031f);
     p += glm::dot(p, glm::vec3(p.z, p.y, p.x) + 31.32f);
@@ -133,23 +139,33 @@ struct SceneRenderer::Frame {
 SceneRenderer::~SceneRenderer() { release(); }
 
 bool SceneRenderer::init() {
-    meshProgram_ = buildProgram("meshes", shaders::kMeshVertex, shaders::kMeshFragment, shaders::kSurfaceCommon);
+    const std::string surface =
+        std::string(shaders::kLighting) + shaders::kPatterns + "out vec4 fragColor;\n";
+    meshProgram_ = buildProgram("meshes", shaders::kMeshVertex, shaders::kMeshFragment, surface.c_str());
     impostorProgram_ =
-        buildProgram("traced spheres", shaders::kImpostorVertex, shaders::kImpostorFragment, shaders::kSurfaceCommon);
+        buildProgram("traced spheres", shaders::kImpostorVertex, shaders::kImpostorFragment, surface.c_str());
+    groundProgram_ = buildProgram("ground", shaders::kGroundVertex, shaders::kGroundFragment, nullptr,
+                                  shaders::kLighting);
     backgroundProgram_ = buildProgram("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
     ribbonProgram_ = buildProgram("ribbons", shaders::kRibbonVertex, shaders::kRibbonFragment);
     shadowProgram_ = buildProgram("shadows", shaders::kShadowVertex, shaders::kShadowFragment);
-    if (!meshProgram_ || !backgroundProgram_ || !ribbonProgram_ || !shadowProgram_ || !impostorProgram_) {
+    if (!meshProgram_ || !backgroundProgram_ || !ribbonProgram_ || !shadowProgram_ || !impostorProgram_ ||
+        !groundProgram_) {
         release();
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &impostorVao_);
+    glGenBuffers(1, &impostorVbo_);
+    glGenBuffers(1, &impostorIbo_);
     glBindVertexArray(impostorVao_);
-    for (GLuint location = 2; location < 2 + kInstanceVec4s + 1; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribDivisor(location, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, impostorVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impostorIbo_);
+    for (GLuint i = 0; i < kInstanceVec4s + 1; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(i) * 4 * sizeof(float)));
     }
     glBindVertexArray(0);
     glGenVertexArrays(1, &ribbonVao_);
@@ -177,9 +193,11 @@ void SceneRenderer::release() {
         for (GpuMesh& m : row) m.release();
     for (auto& [key, cached] : meshes_) cached.gpu.release();
     meshes_.clear();
-    if (!ready_ && !meshProgram_ && !backgroundProgram_ && !ribbonProgram_ && !shadowProgram_ && !impostorProgram_)
+    if (!ready_ && !meshProgram_ && !backgroundProgram_ && !ribbonProgram_ && !shadowProgram_ && !impostorProgram_ &&
+        !groundProgram_)
         return;
-    for (GLuint* p : {&meshProgram_, &backgroundProgram_, &ribbonProgram_, &shadowProgram_, &impostorProgram_})
+    for (GLuint* p :
+         {&meshProgram_, &backgroundProgram_, &ribbonProgram_, &shadowProgram_, &impostorProgram_, &groundProgram_})
         if (*p) {
             glDeleteProgram(*p);
             *p = 0;
@@ -190,7 +208,10 @@ void SceneRenderer::release() {
     if (ribbonVao_) glDeleteVertexArrays(1, &ribbonVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (impostorVao_) glDeleteVertexArrays(1, &impostorVao_);
-    instanceVbo_ = ribbonVbo_ = ribbonIbo_ = ribbonVao_ = emptyVao_ = impostorVao_ = 0;
+    if (impostorVbo_) glDeleteBuffers(1, &impostorVbo_);
+    if (impostorIbo_) glDeleteBuffers(1, &impostorIbo_);
+    instanceVbo_ = ribbonVbo_ = ribbonIbo_ = ribbonVao_ = emptyVao_ = impostorVao_ = impostorVbo_ = impostorIbo_ = 0;
+    impostorVboCapacity_ = impostorQuadsIndexed_ = 0;
     ready_ = false;
 }
 
@@ -270,6 +291,17 @@ std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int n) {
     }
     mesh.indices = std::move(reordered);
     return out;
+}
+
+bool clusterFacesAway(const MeshCluster& c, const glm::mat4& model, const glm::vec3& camera) {
+    if (c.cutoff > 1.0f) return false;
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(c.centre, 1.0f));
+    const float radius = c.radius * maxScale(model);
+    // Facings turn with the inverse transpose (the same as the rotation for
+    // a uniform scale).
+    const glm::vec3 axis = glm::normalize(glm::transpose(glm::inverse(glm::mat3(model))) * c.axis);
+    const glm::vec3 toCentre = centre - camera;
+    return glm::dot(toCentre, axis) >= c.cutoff * glm::length(toCentre) + radius;
 }
 
 GpuMesh SceneRenderer::upload(const engine::Mesh& source) {
@@ -365,7 +397,6 @@ void SceneRenderer::addPart(Frame& frame, PartShape shape, const glm::mat4& mode
                                       : radius * frame.pixelsPerUnitAtOne /
                                             std::max(0.05f, glm::dot(centre - frame.camPos, frame.camForward));
     int detail = pixels > 70.0f ? 0 : pixels > 18.0f ? 1 : pixels > 6.0f ? 2 : 3;
-    if (const char* f = std::getenv("ORBIT_FORCE_LOD")) detail = std::atoi(f);
     GpuMesh* mesh = shapeMesh(shape, detail);
     Instance inst{};
     std::memcpy(inst.model, glm::value_ptr(model), sizeof(inst.model));
@@ -376,7 +407,7 @@ void SceneRenderer::addPart(Frame& frame, PartShape shape, const glm::mat4& mode
     inst.color[3] = color.a;
     glm::vec4 c2 = part ? part->color2 : glm::vec4(0, 0, 0, 1);
     std::memcpy(inst.color2, glm::value_ptr(c2), sizeof(inst.color2));
-    inst.params[0] = part && !std::getenv("ORBIT_NO_PATTERN") ? static_cast<float>(static_cast<int>(part->pattern)) : 0.0f;
+    inst.params[0] = part ? static_cast<float>(static_cast<int>(part->pattern)) : 0.0f;
     inst.params[1] = part ? part->patternScale : 1.0f;
     inst.params[2] = part ? part->gloss : 0.25f;
     inst.params[3] = (part ? part->emissive : 0.0f) + emissiveBoost;
@@ -385,6 +416,9 @@ void SceneRenderer::addPart(Frame& frame, PartShape shape, const glm::mat4& mode
         ((blend == Blend::Opaque && color.a >= 0.999f) || blend == Blend::Additive) &&
         impostorRect(frame, model, inst.rect)) {
         ++stats_.tracedSpheres;
+        // The tracer needs the way back from the world to the ball.
+        const glm::mat4 inverse = glm::inverse(model);
+        std::memcpy(inst.model, glm::value_ptr(inverse), sizeof(inst.model));
         (blend == Blend::Additive ? frame.additiveImpostors : frame.impostors).push_back(inst);
         return;
     }
@@ -423,14 +457,6 @@ void SceneRenderer::addShadow(Frame& frame, const glm::vec3& centre, const glm::
 
 void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
     ++stats_.meshRenderers;
-    if (std::getenv("ORBIT_RENDER_DEBUG") && frameNumber_ % 60 == 0) {
-        glm::vec3 p = r.gameObject().transform().position();
-        glm::vec3 s = r.gameObject().transform().lossyScale();
-        engine::Log::info("  draw " + r.gameObject().name() + " style=" + r.style + " at " + std::to_string(p.x) + "," +
-                          std::to_string(p.y) + "," + std::to_string(p.z) + " scale " + std::to_string(s.x) +
-                          " cam " + std::to_string(frame.camPos.x) + "," + std::to_string(frame.camPos.y) + "," +
-                          std::to_string(frame.camPos.z));
-    }
     engine::GameObject& go = r.gameObject();
     const engine::Transform& t = go.transform();
     glm::mat4 model = t.localToWorldMatrix();
@@ -455,7 +481,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             default: break;
             }
             addPart(frame, shape, model, materialColor, nullptr, blend);
-        } else if (r.mesh && !r.mesh->indices.empty() && !std::getenv("ORBIT_SKIP_MESH")) {
+        } else if (r.mesh && !r.mesh->indices.empty()) {
             GpuMesh* mesh = engineMesh(r.mesh);
             const glm::vec3 centre(model[3]);
             if (!frame.planes.visible(centre, mesh->radius * maxScale(model))) {
@@ -470,7 +496,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             std::memcpy(inst.color2, glm::value_ptr(c2), sizeof(inst.color2));
             // Big meshes (the level object) get the soft ground mottle.
             bool ground = go.layer() == 0 && mesh->radius * maxScale(model) > 3.0f;
-            inst.params[0] = ground ? 11.0f : 0.0f;
+            inst.params[0] = ground ? static_cast<float>(static_cast<int>(Pattern::Ground)) : 0.0f;
             inst.params[1] = 1.0f;
             inst.params[2] = ground ? 0.18f : 0.3f;
             inst.params[3] = 0.0f;
@@ -611,8 +637,7 @@ void SceneRenderer::collect(engine::World& world, Frame& frame) {
 
 void SceneRenderer::uploadFrameInstances(Frame& frame) {
     std::vector<Instance> all;
-    size_t total = frame.shadows.size() + frame.sorted.size() + frame.clustered.size() + frame.impostors.size() +
-                   frame.additiveImpostors.size();
+    size_t total = frame.shadows.size() + frame.sorted.size() + frame.clustered.size();
     for (auto& [k, b] : frame.additive) total += b.instances.size();
     for (auto& [k, b] : frame.opaque) total += b.instances.size();
     for (auto& [k, b] : frame.twoSided) total += b.instances.size();
@@ -633,10 +658,7 @@ void SceneRenderer::uploadFrameInstances(Frame& frame) {
         }
     frame.shadowFirst = all.size();
     all.insert(all.end(), frame.shadows.begin(), frame.shadows.end());
-    frame.impostorFirst = all.size();
-    all.insert(all.end(), frame.impostors.begin(), frame.impostors.end());
-    frame.additiveImpostorFirst = all.size();
-    all.insert(all.end(), frame.additiveImpostors.begin(), frame.additiveImpostors.end());
+
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = all.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
@@ -691,6 +713,13 @@ void SceneRenderer::drawBackground(const glm::vec4& base) {
 }
 
 void SceneRenderer::drawBatches(const glm::mat4& viewProj, Frame& frame) {
+    if (!frame.clustered.empty()) {
+        glUseProgram(groundProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(groundProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        setLightUniforms(groundProgram_, frame);
+        glUniform1i(glGetUniformLocation(groundProgram_, "uAdditive"), 0);
+        glUniform1i(glGetUniformLocation(groundProgram_, "uTwoSided"), 0);
+    }
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     setLightUniforms(meshProgram_, frame);
@@ -744,37 +773,79 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
         size_t first, count;
     };
     std::vector<Range> ranges;
-    for (engine::LineRenderer* line : world.findObjectsOfType<engine::LineRenderer>()) {
-        if (line->positions.empty()) continue;
-        engine::MaterialPtr m = line->sharedMaterial();
-        glm::vec4 color = m ? glm::vec4(glm::vec3(m->color), line->color.a) : line->color;
-        ribbonScratch_.clear();
-        buildRibbon(line->positions, line->normals, line->width, frame.camPos, 9, ribbonScratch_);
-        if (ribbonScratch_.indices.empty()) continue;
+    auto append = [&](const RibbonMesh& mesh, const glm::vec4& color) {
         uint32_t base = static_cast<uint32_t>(vertices.size() / 11);
-        for (const RibbonVertex& v : ribbonScratch_.vertices)
+        for (const RibbonVertex& v : mesh.vertices)
             vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
                                              v.normal.z, v.across, color.r, color.g, color.b, color.a});
-        size_t first = indices.size();
-        for (uint32_t i : ribbonScratch_.indices) indices.push_back(base + i);
-        ranges.push_back({first, ribbonScratch_.indices.size()});
+        for (uint32_t i : mesh.indices) indices.push_back(base + i);
+        stats_.ribbonTriangles += static_cast<int>(mesh.indices.size() / 3);
+    };
+    for (engine::LineRenderer* line : world.findObjectsOfType<engine::LineRenderer>()) {
+        const std::vector<glm::vec3>& points = line->positions;
+        if (points.empty()) continue;
+        engine::MaterialPtr m = line->sharedMaterial();
+        const glm::vec4 color = m ? glm::vec4(glm::vec3(m->color), line->color.a) : line->color;
+        const size_t first = indices.size();
+        if (line->normals.size() != points.size()) {
+            // Facing the camera: made again every frame.
+            ribbonScratch_.clear();
+            buildRibbon(points, line->normals, line->width, frame.camPos, kRibbonCap, ribbonScratch_);
+            append(ribbonScratch_, color);
+        } else {
+            // Lying on the surface: a trail only grows, so its finished parts are kept.
+            RibbonCache& cache = ribbonCache_[line->instanceId()];
+            if (cache.width != line->width || points.size() < cache.lastSize ||
+                (cache.lastSize > 0 && cache.firstPoint != points.front())) {
+                cache = RibbonCache{};
+                cache.width = line->width;
+            }
+            cache.lastSize = points.size();
+            cache.firstPoint = points.front();
+            cache.lastFrame = frameNumber_;
+            const size_t n = points.size();
+            while ((cache.chunks.size() + 1) * kRibbonChunk + kRibbonMargin < n) {
+                const size_t k = cache.chunks.size();
+                RibbonChunk chunk;
+                buildRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap, k * kRibbonChunk,
+                                (k + 1) * kRibbonChunk, kRibbonMargin, k == 0, false, chunk.mesh);
+                glm::vec3 lo(1e30f), hi(-1e30f);
+                for (const RibbonVertex& v : chunk.mesh.vertices) {
+                    lo = glm::min(lo, v.position);
+                    hi = glm::max(hi, v.position);
+                }
+                chunk.centre = (lo + hi) * 0.5f;
+                chunk.radius = chunk.mesh.vertices.empty() ? 0.0f : glm::length(hi - lo) * 0.5f;
+                cache.chunks.push_back(std::move(chunk));
+            }
+            for (const RibbonChunk& chunk : cache.chunks)
+                if (!chunk.mesh.indices.empty() && frame.planes.visible(chunk.centre, chunk.radius))
+                    append(chunk.mesh, color);
+            const size_t tailStart = cache.chunks.size() * kRibbonChunk;
+            ribbonScratch_.clear();
+            buildRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap, tailStart, n - 1,
+                            kRibbonMargin, cache.chunks.empty(), true, ribbonScratch_);
+            append(ribbonScratch_, color);
+        }
+        if (indices.size() == first) continue;
+        ranges.push_back({first, indices.size() - first});
         ++stats_.ribbons;
-        stats_.ribbonTriangles += static_cast<int>(ribbonScratch_.indices.size() / 3);
     }
+    // Forget the trails of lines that are gone.
+    if (frameNumber_ % 300 == 0)
+        for (auto it = ribbonCache_.begin(); it != ribbonCache_.end();)
+            it = frameNumber_ - it->second.lastFrame > 300 ? ribbonCache_.erase(it) : std::next(it);
     if (ranges.empty()) return;
     glBindVertexArray(ribbonVao_);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    // Fresh stores each frame, so the driver never waits for last frame's draws.
     size_t vbytes = vertices.size() * sizeof(float), ibytes = indices.size() * sizeof(uint32_t);
-    if (vbytes > ribbonVboCapacity_) {
-        ribbonVboCapacity_ = std::max(vbytes, ribbonVboCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonVboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    if (vbytes > ribbonVboCapacity_) ribbonVboCapacity_ = std::max(vbytes, ribbonVboCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonVboCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo_);
-    if (ibytes > ribbonIboCapacity_) {
-        ribbonIboCapacity_ = std::max(ibytes, ribbonIboCapacity_ * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonIboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    if (ibytes > ribbonIboCapacity_) ribbonIboCapacity_ = std::max(ibytes, ribbonIboCapacity_ * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonIboCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
 
     glUseProgram(ribbonProgram_);
@@ -800,16 +871,75 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
     glDisable(GL_STENCIL_TEST);
 }
 
-void SceneRenderer::bindImpostors(size_t first) {
+void SceneRenderer::uploadImpostors(Frame& frame) {
+    const size_t quads = frame.impostors.size() + frame.additiveImpostors.size();
+    if (quads == 0) return;
+    // Plain vertices, four per ball: a software renderer runs one big draw
+    // much faster than as many instances.
+    std::vector<Instance> corners;
+    corners.reserve(quads * 4);
+    for (const std::vector<Instance>* list : {&frame.impostors, &frame.additiveImpostors})
+        for (const Instance& inst : *list)
+            for (int k = 0; k < 4; ++k) corners.push_back(inst);
+    frame.impostorFirst = 0;
+    frame.additiveImpostorFirst = frame.impostors.size();
     glBindVertexArray(impostorVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const uintptr_t base = first * sizeof(Instance);
-    for (GLuint i = 0; i < kInstanceVec4s + 1; ++i)
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, impostorVbo_);
+    const size_t bytes = corners.size() * sizeof(Instance);
+    if (bytes > impostorVboCapacity_) impostorVboCapacity_ = std::max(bytes, impostorVboCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(impostorVboCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), corners.data());
+    if (quads > impostorQuadsIndexed_) {
+        size_t n = std::max(quads, impostorQuadsIndexed_ * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(n * 6);
+        for (uint32_t q = 0; q < n; ++q)
+            indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impostorIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        impostorQuadsIndexed_ = n;
+    }
+    glBindVertexArray(0);
 }
 
 bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, float rect[4]) const {
+    const glm::vec2 pad(2.0f / static_cast<float>(viewportWidth_), 2.0f / static_cast<float>(viewportHeight_));
+    glm::vec3 axes(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+    const float largest = std::max({axes.x, axes.y, axes.z});
+    if (!frame.orthographic && largest > 0.0f && std::min({axes.x, axes.y, axes.z}) > largest * 0.99f) {
+        // A round ball: the exact bounds of its outline, axis by axis, from
+        // the two lines through the eye that touch it.
+        const glm::vec3 e = glm::vec3(frame.view * model[3]);
+        const float r = 0.5f * largest;
+        const float depth = -e.z;
+        glm::vec2 lo, hi;
+        bool ok = depth > r;
+        for (int axis = 0; axis < 2 && ok; ++axis) {
+            const float x = axis == 0 ? e.x : e.y;
+            const float d = std::sqrt(x * x + depth * depth);
+            const float centre = std::atan2(x, depth);
+            const float spread = std::asin(std::min(1.0f, r / d));
+            const float a0 = centre - spread, a1 = centre + spread;
+            if (a0 <= -1.55f || a1 >= 1.55f) {
+                ok = false;
+                break;
+            }
+            const float focal = frame.proj[axis][axis];
+            lo[axis] = focal * std::tan(a0);
+            hi[axis] = focal * std::tan(a1);
+        }
+        if (ok) {
+            lo = glm::max(lo - pad, glm::vec2(-1.5f));
+            hi = glm::min(hi + pad, glm::vec2(1.5f));
+            if (lo.x >= hi.x || lo.y >= hi.y) return false;
+            rect[0] = lo.x;
+            rect[1] = lo.y;
+            rect[2] = hi.x;
+            rect[3] = hi.y;
+            return true;
+        }
+    }
     const glm::mat4 m = frame.viewProj * model;
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (int i = 0; i < 8; ++i) {
@@ -821,7 +951,6 @@ bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, flo
         lo = glm::min(lo, ndc);
         hi = glm::max(hi, ndc);
     }
-    const glm::vec2 pad(2.0f / static_cast<float>(viewportWidth_), 2.0f / static_cast<float>(viewportHeight_));
     lo = glm::max(lo - pad, glm::vec2(-1.5f));
     hi = glm::min(hi + pad, glm::vec2(1.5f));
     if (lo.x >= hi.x || lo.y >= hi.y) return false;
@@ -855,18 +984,22 @@ void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool 
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    bindImpostors(additive ? frame.additiveImpostorFirst : frame.impostorFirst);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.size()));
+    glBindVertexArray(impostorVao_);
+    const size_t first = additive ? frame.additiveImpostorFirst : frame.impostorFirst;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.size() * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
     ++stats_.drawCalls;
     stats_.triangles += 2 * static_cast<long long>(list.size());
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawClustered(Frame& frame) {
-    // Called inside drawBatches' opaque pass, with its program and state.
+    // Called inside drawBatches' opaque pass, with its state. The ground is
+    // lit per vertex; other big meshes use the batches' program.
     for (const SortedInstance& s : frame.clustered) {
+        const bool ground = static_cast<int>(s.instance.params[0] + 0.5f) == static_cast<int>(Pattern::Ground);
+        glUseProgram(ground ? groundProgram_ : meshProgram_);
         glm::mat4 model = glm::make_mat4(s.instance.model);
-        glm::mat3 rot(model);
         const float scale = maxScale(model);
         bindInstances(*s.mesh, s.first);
         GLsizei runFirst = -1, runCount = 0;
@@ -884,11 +1017,7 @@ void SceneRenderer::drawClustered(Frame& frame) {
             glm::vec3 centre = glm::vec3(model * glm::vec4(c.centre, 1.0f));
             float radius = c.radius * scale;
             bool visible = frame.planes.visible(centre, radius);
-            if (visible && c.cutoff <= 1.0f && !frame.orthographic) {
-                glm::vec3 axis = glm::normalize(rot * c.axis);
-                glm::vec3 toCentre = centre - frame.camPos;
-                if (glm::dot(toCentre, axis) >= c.cutoff * glm::length(toCentre) + radius) visible = false;
-            }
+            if (visible && !frame.orthographic && clusterFacesAway(c, model, frame.camPos)) visible = false;
             if (!visible) {
                 flush();
                 continue;
@@ -903,6 +1032,7 @@ void SceneRenderer::drawClustered(Frame& frame) {
         }
         flush();
     }
+    glUseProgram(meshProgram_);
 }
 
 void SceneRenderer::drawAdditive(const glm::mat4& viewProj, Frame& frame) {
@@ -1012,6 +1142,7 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
     std::sort(frame.sorted.begin(), frame.sorted.end(),
               [](const SortedInstance& a, const SortedInstance& b) { return a.depth > b.depth; });
     uploadFrameInstances(frame);
+    uploadImpostors(frame);
 
     // The view matrix mirrors the left-handed world, so faces wound
     // counter-clockwise seen from outside come out clockwise on screen.

@@ -52,6 +52,10 @@ struct GpuMesh {
 // indices so that each patch is one run. Returns the patches.
 std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int cellsPerSide);
 
+// True when every triangle of the patch, placed by model, turns its back on
+// a camera at that point (so none of it can be seen).
+bool clusterFacesAway(const MeshCluster& cluster, const glm::mat4& model, const glm::vec3& camera);
+
 class SceneRenderer {
 public:
     struct Stats {
@@ -133,13 +137,14 @@ private:
     void uploadFrameInstances(Frame& frame);
     // Points the mesh's instance attributes at the instances from `first` on.
     void bindInstances(GpuMesh& mesh, size_t first);
-    void bindImpostors(size_t first);
+    void uploadImpostors(Frame& frame);
     bool impostorRect(const Frame& frame, const glm::mat4& model, float rect[4]) const;
     void drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, backgroundProgram_ = 0, ribbonProgram_ = 0, shadowProgram_ = 0, impostorProgram_ = 0;
-    GLuint impostorVao_ = 0;
+    GLuint impostorVao_ = 0, impostorVbo_ = 0, impostorIbo_ = 0, groundProgram_ = 0;
+    size_t impostorVboCapacity_ = 0, impostorQuadsIndexed_ = 0;
     bool tracedSpheres_ = false;
     int viewportWidth_ = 1, viewportHeight_ = 1;
     GLuint emptyVao_ = 0;
@@ -169,6 +174,20 @@ private:
     std::unordered_map<uint64_t, double> lastGulp_;
 
     RibbonMesh ribbonScratch_;
+    // The finished parts of each trail (by line renderer), kept between frames.
+    struct RibbonChunk {
+        RibbonMesh mesh;
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    struct RibbonCache {
+        std::vector<RibbonChunk> chunks;
+        float width = -1.0f;
+        size_t lastSize = 0;
+        glm::vec3 firstPoint{0.0f};
+        long long lastFrame = 0;
+    };
+    std::unordered_map<uint64_t, RibbonCache> ribbonCache_;
     Stats stats_;
 };
 

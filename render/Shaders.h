@@ -40,7 +40,8 @@ void main() {
 )";
 
 // ---- what lit surfaces share: the lights, the patterns and the shading ----
-inline constexpr const char* kSurfaceCommon = R"(
+// ---- what lit surfaces share: the lights and the shading (either stage) ----
+inline constexpr const char* kLighting = R"(
 uniform vec3 uCamPos;
 uniform vec3 uUp;
 uniform vec3 uKeyDir;
@@ -50,8 +51,38 @@ uniform vec3 uGround;
 uniform vec3 uRim;
 uniform int uTwoSided;
 uniform int uAdditive;
-out vec4 fragColor;
 
+// Soft lighting: hemisphere ambient, a wrapped key light with a highlight,
+// and a cool rim.
+vec4 shade(vec3 albedoIn, vec3 N, vec3 worldPos, vec4 color, vec4 params) {
+    vec3 albedo = clamp(albedoIn, 0.0, 1.0);
+    albedo *= albedo; // to linear light (gamma 2)
+    vec3 V = normalize(uCamPos - worldPos);
+    if (uTwoSided == 1 && dot(N, V) < 0.0) N = -N;
+    float gloss = params.z;
+    float emissive = params.w;
+    float hemi = dot(N, uUp) * 0.5 + 0.5;
+    vec3 ambient = mix(uGround, uSky, hemi);
+    float ndl = dot(N, uKeyDir);
+    float diffuse = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
+    vec3 H = normalize(uKeyDir + V);
+    float spec = pow(max(dot(N, H), 0.0), mix(10.0, 90.0, gloss)) * gloss * 0.55;
+    float facing = 1.0 - clamp(dot(N, V), 0.0, 1.0);
+    float rim = facing * facing * facing;
+    vec3 lit = albedo * (ambient + uKeyColor * diffuse) + uKeyColor * spec + uRim * rim * (0.25 + 0.35 * gloss);
+    lit = mix(lit, albedo * 1.15 + uKeyColor * spec, clamp(emissive, 0.0, 1.0));
+    lit = lit / (1.0 + lit * 0.12);
+    vec3 c = sqrt(max(lit, vec3(0.0)));
+    if (uAdditive == 1) {
+        float centre = clamp(dot(N, V), 0.0, 1.0);
+        return vec4(c * color.a * centre * centre, 1.0);
+    }
+    return vec4(c, color.a);
+}
+)";
+
+// ---- the surface patterns painted in object space ----
+inline constexpr const char* kPatterns = R"(
 float hash13(vec3 p) {
     p = fract(p * 0.1031);
     p += dot(p, p.zyx + 31.32);
@@ -73,9 +104,6 @@ vec3 sprinkle(float h) {
 }
 
 vec3 pattern(vec3 base, vec3 second, int kind, float s, vec3 p, float mottle) {
-#ifdef PLAIN
-    return base;
-#endif
     if (kind == 1) { // stripes across the forward axis, on the upper side
         float f = sin(p.z * 26.0 * s + sin(p.x * 9.0) * 0.8);
         float m = smoothstep(0.3, 0.55, f) * smoothstep(-0.2, 0.1, p.y);
@@ -138,33 +166,6 @@ vec3 pattern(vec3 base, vec3 second, int kind, float s, vec3 p, float mottle) {
 }
 
 
-// Soft lighting: hemisphere ambient, a wrapped key light with a highlight,
-// and a cool rim.
-vec4 shade(vec3 albedoIn, vec3 N, vec3 worldPos, vec4 color, vec4 params) {
-    vec3 albedo = clamp(albedoIn, 0.0, 1.0);
-    albedo *= albedo; // to linear light (gamma 2)
-    vec3 V = normalize(uCamPos - worldPos);
-    if (uTwoSided == 1 && dot(N, V) < 0.0) N = -N;
-    float gloss = params.z;
-    float emissive = params.w;
-    float hemi = dot(N, uUp) * 0.5 + 0.5;
-    vec3 ambient = mix(uGround, uSky, hemi);
-    float ndl = dot(N, uKeyDir);
-    float diffuse = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
-    vec3 H = normalize(uKeyDir + V);
-    float spec = pow(max(dot(N, H), 0.0), mix(10.0, 90.0, gloss)) * gloss * 0.55;
-    float facing = 1.0 - clamp(dot(N, V), 0.0, 1.0);
-    float rim = facing * facing * facing;
-    vec3 lit = albedo * (ambient + uKeyColor * diffuse) + uKeyColor * spec + uRim * rim * (0.25 + 0.35 * gloss);
-    lit = mix(lit, albedo * 1.15 + uKeyColor * spec, clamp(emissive, 0.0, 1.0));
-    lit = lit / (1.0 + lit * 0.12);
-    vec3 c = sqrt(max(lit, vec3(0.0)));
-    if (uAdditive == 1) {
-        float centre = clamp(dot(N, V), 0.0, 1.0);
-        return vec4(c * color.a * centre * centre, 1.0);
-    }
-    return vec4(c, color.a);
-}
 )";
 
 inline constexpr const char* kMeshFragment = R"(
@@ -176,13 +177,42 @@ flat in vec4 vColor;
 flat in vec4 vColor2;
 flat in vec4 vParams;
 void main() {
-#ifdef TRIVIAL
-    fragColor = vColor;
-    return;
-#endif
     vec3 base = pattern(vColor.rgb, vColor2.rgb, int(vParams.x + 0.5), vParams.y, vObj, vMottle);
     fragColor = shade(base, normalize(vNormal), vWorld, vColor, vParams);
 }
+)";
+
+// ---- the level object: lit per vertex (its mesh is dense and its light
+// soft), so that the biggest surface on screen costs little per pixel ----
+inline constexpr const char* kGroundVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aNormal; // w: the mottle at this vertex
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iColor2;
+layout(location = 8) in vec4 iParams;
+layout(location = 9) in vec4 iN0;
+layout(location = 10) in vec4 iN1;
+layout(location = 11) in vec4 iN2;
+uniform mat4 uViewProj;
+out vec4 vLit;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vec3 N = normalize(mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal.xyz);
+    vec3 base = iColor.rgb * (0.9 + 0.18 * aNormal.w);
+    vLit = shade(base, N, w.xyz, iColor, iParams);
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kGroundFragment = R"(
+in vec4 vLit;
+out vec4 fragColor;
+void main() { fragColor = vLit; }
 )";
 
 // ---- spheres drawn as screen rectangles that trace the exact ball (a
@@ -195,20 +225,23 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iColor2;
 layout(location = 8) in vec4 iParams;
-layout(location = 9) in vec4 iN0;
-layout(location = 10) in vec4 iN1;
-layout(location = 11) in vec4 iN2;
 layout(location = 12) in vec4 iRect; // the ball's box on screen, in normalised device units
-flat out mat4 vInverse;
-flat out mat3 vNormalMatrix;
+// Four corners per ball, one quad each: iM0..iM3 hold the inverse of the
+// ball's placement (worked out once per ball, not per corner). Its rows go
+// to the pixels: the fewer values a triangle carries, the cheaper its setup.
+flat out vec4 vRow0;
+flat out vec4 vRow1;
+flat out vec4 vRow2;
 flat out vec4 vColor;
 flat out vec4 vColor2;
 flat out vec4 vParams;
 void main() {
-    int corner = gl_VertexID % 6;
-    vec2 c = vec2((corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0, (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0);
-    vInverse = inverse(mat4(iM0, iM1, iM2, iM3));
-    vNormalMatrix = mat3(iN0.xyz, iN1.xyz, iN2.xyz);
+    int corner = gl_VertexID % 4;
+    vec2 c = vec2((corner == 1 || corner == 2) ? 1.0 : 0.0, (corner >= 2) ? 1.0 : 0.0);
+    mat4 inv = transpose(mat4(iM0, iM1, iM2, iM3));
+    vRow0 = inv[0];
+    vRow1 = inv[1];
+    vRow2 = inv[2];
     vColor = iColor;
     vColor2 = iColor2;
     vParams = iParams;
@@ -217,8 +250,9 @@ void main() {
 )";
 
 inline constexpr const char* kImpostorFragment = R"(
-flat in mat4 vInverse;
-flat in mat3 vNormalMatrix;
+flat in vec4 vRow0;
+flat in vec4 vRow1;
+flat in vec4 vRow2;
 flat in vec4 vColor;
 flat in vec4 vColor2;
 flat in vec4 vParams;
@@ -231,8 +265,9 @@ void main() {
     vec4 b = uInverseViewProj * vec4(ndc, 1.0, 1.0);
     vec3 ro = a.xyz / a.w;
     vec3 rd = b.xyz / b.w - ro;
-    vec3 o = (vInverse * vec4(ro, 1.0)).xyz;
-    vec3 d = (vInverse * vec4(rd, 0.0)).xyz;
+    // Into the ball's own space, where it is a sphere of radius 0.5.
+    vec3 o = vec3(dot(vRow0, vec4(ro, 1.0)), dot(vRow1, vec4(ro, 1.0)), dot(vRow2, vec4(ro, 1.0)));
+    vec3 d = vec3(dot(vRow0.xyz, rd), dot(vRow1.xyz, rd), dot(vRow2.xyz, rd));
     float A = dot(d, d), B = dot(o, d), C = dot(o, o) - 0.25;
     float disc = B * B - A * C;
     if (disc < 0.0) discard;
@@ -242,8 +277,11 @@ void main() {
     vec3 pWorld = ro + t * rd;
     vec4 clip = uViewProj * vec4(pWorld, 1.0);
     gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    // The normal turns with the inverse's transpose: the matrix whose
+    // columns are the inverse's rows.
+    vec3 N = mat3(vRow0.xyz, vRow1.xyz, vRow2.xyz) * pObj;
     vec3 base = pattern(vColor.rgb, vColor2.rgb, int(vParams.x + 0.5), vParams.y, pObj, 0.5);
-    fragColor = shade(base, normalize(vNormalMatrix * pObj), pWorld, vColor, vParams);
+    fragColor = shade(base, normalize(N), pWorld, vColor, vParams);
 }
 )";
 

@@ -24,8 +24,10 @@
 #include "platform/sdk/SdkStandIn.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "render/Gl.h"
+#include "render/InputRouter.h"
 #include "render/GlWindow.h"
 #include "render/Overlays.h"
 #include "render/Painter2D.h"
@@ -110,10 +112,7 @@ public:
 private:
     void close();
     void pollEvents();
-    void handlePress(glm::vec2 point);
-    void handleMove(glm::vec2 point);
-    void handleRelease(glm::vec2 point);
-    void focusField(engine::InputField* field);
+    void press(glm::vec2 point);
     void updateSteering();
     void drawFrame(double seconds);
     void injectPlannedClicks(double seconds);
@@ -136,19 +135,16 @@ private:
     int refreshRate_ = 60;
     bool running_ = true;
     bool focusPaused_ = false;
-    // The pointer that is down: on a button, on the joystick, or on an overlay.
-    bool pointerDown_ = false;
-    bool pointerOnJoystick_ = false;
+    InputRouter input_{ui_, overlays_, engine::JoystickInput::shared(), uiState_};
     bool pointerIsTouch_ = false;
     SDL_FingerID finger_ = 0;
-    engine::Ref<engine::Button> pressed_;
-    engine::Ref<engine::InputField> focused_;
     std::vector<PlannedClick> clicks_ = plannedClicks();
     std::vector<std::string> clicksMade_;
     long long frames_ = 0;
     const int statsEvery_ = std::getenv("ORBIT_RENDER_STATS") ? 60 : 0;
     double stepSeconds_ = 0, drawSeconds_ = 0;
     const bool hideUi_ = std::getenv("ORBIT_HIDE_UI") != nullptr;
+    Painter2D layoutOnly_; // never initialised: it lays out and draws nothing
     double realSeconds_ = 0;
 };
 
@@ -178,7 +174,9 @@ bool Game::open(std::string& why) {
         if (auto* sdk = dynamic_cast<engine::SdkStandIn*>(engine::PublisherSdk::current()))
             sdk->setAdDuration(std::atof(ad));
 
-    engine::Joystick::setCurrent(&engine::JoystickInput::shared());
+    // The window's pointer, keys and pad drive the shared stick, unless the
+    // autopilot steers.
+    if (!options_.autopilot) engine::Joystick::setCurrent(&engine::JoystickInput::shared());
     engine::JoystickInput::shared().reset();
     return true;
 }
@@ -206,74 +204,14 @@ glm::vec2 Game::toPixels(int x, int y) const {
 void Game::setPaused(bool paused) {
     world_.setApplicationPaused(paused);
     if (paused) {
+        input_.cancel();
         engine::JoystickInput::shared().reset();
-        pointerDown_ = pointerOnJoystick_ = false;
-        pressed_.reset();
-        uiState_.pressedButton = 0;
     }
 }
 
-void Game::focusField(engine::InputField* field) {
-    engine::InputField* old = focused_.get();
-    if (old == field) return;
-    if (old) old->endEdit();
-    focused_ = field;
-    uiState_.focusedField = field ? field->gameObject().instanceId() : 0;
-    if (field)
-        SDL_StartTextInput();
-    else if (SDL_IsTextInputActive())
-        SDL_StopTextInput();
-}
-
-void Game::handlePress(glm::vec2 point) {
-    pointerDown_ = true;
-    pointerOnJoystick_ = false;
-    pressed_.reset();
-    uiState_.pressedButton = 0;
-    if (overlays_.blocking()) {
-        bool wasPaused = overlays_.paused();
-        overlays_.press(point);
-        if (wasPaused && !overlays_.paused()) setPaused(false);
-        pointerDown_ = false;
-        return;
-    }
-    if (const UiTarget* target = ui_.hit(point)) {
-        if (engine::Button* b = target->button.get()) {
-            focusField(nullptr);
-            pressed_ = b;
-            uiState_.pressedButton = b->gameObject().instanceId();
-        } else if (engine::InputField* f = target->field.get()) {
-            focusField(f);
-            pointerDown_ = false;
-        }
-        return;
-    }
-    focusField(nullptr);
-    pointerOnJoystick_ = true;
-    auto& stick = engine::JoystickInput::shared();
-    stick.setRadius(std::max(30.0f, 0.1f * static_cast<float>(std::min(width_, height_))));
-    stick.press({point.x, static_cast<float>(height_) - point.y});
-}
-
-void Game::handleMove(glm::vec2 point) {
-    if (pointerDown_ && pointerOnJoystick_)
-        engine::JoystickInput::shared().drag({point.x, static_cast<float>(height_) - point.y});
-}
-
-void Game::handleRelease(glm::vec2 point) {
-    if (!pointerDown_) return;
-    pointerDown_ = false;
-    if (pointerOnJoystick_) {
-        engine::JoystickInput::shared().release();
-        pointerOnJoystick_ = false;
-    }
-    engine::Button* b = pressed_.get();
-    pressed_.reset();
-    uiState_.pressedButton = 0;
-    if (!b) return;
-    // A click counts when the release is still on the button that was pressed.
-    const UiTarget* target = ui_.hit(point);
-    if (target && target->button.get() == b) b->click();
+void Game::press(glm::vec2 point) {
+    input_.press(point);
+    if (input_.resumedByPress()) setPaused(false);
 }
 
 void Game::pollEvents() {
@@ -296,45 +234,45 @@ void Game::pollEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (pointerDown_) break;
+            if (input_.pointerDown()) break;
             pointerIsTouch_ = false;
-            handlePress(toPixels(e.button.x, e.button.y));
+            press(toPixels(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || pointerIsTouch_) break;
-            handleMove(toPixels(e.motion.x, e.motion.y));
+            input_.move(toPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pointerIsTouch_) break;
-            handleRelease(toPixels(e.button.x, e.button.y));
+            input_.release(toPixels(e.button.x, e.button.y));
             break;
         case SDL_FINGERDOWN:
-            if (pointerDown_) break;
+            if (input_.pointerDown()) break;
             pointerIsTouch_ = true;
             finger_ = e.tfinger.fingerId;
-            handlePress({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+            press({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
             break;
         case SDL_FINGERMOTION:
             if (!pointerIsTouch_ || e.tfinger.fingerId != finger_) break;
-            handleMove({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+            input_.move({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
             break;
         case SDL_FINGERUP:
             if (!pointerIsTouch_ || e.tfinger.fingerId != finger_) break;
-            handleRelease({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+            input_.release({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
             pointerIsTouch_ = false;
             break;
         case SDL_TEXTINPUT:
-            if (engine::InputField* f = focused_.get()) f->setText(f->text() + e.text.text);
+            if (engine::InputField* f = input_.focusedField()) f->setText(f->text() + e.text.text);
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
-            if (engine::InputField* f = focused_.get()) {
+            if (engine::InputField* f = input_.focusedField()) {
                 if (k == SDLK_BACKSPACE) {
                     std::string t = f->text();
                     popUtf8(t);
                     f->setText(t);
                 } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE) {
-                    focusField(nullptr);
+                    input_.unfocus();
                 }
                 break;
             }
@@ -363,7 +301,7 @@ void Game::updateSteering() {
     auto& stick = engine::JoystickInput::shared();
     if (stick.pressed()) return;
     glm::vec2 d(0.0f);
-    if (!focused_.get()) {
+    if (!input_.focusedField()) {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) d.x -= 1;
         if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) d.x += 1;
@@ -420,7 +358,8 @@ void Game::injectPlannedClicks(double seconds) {
         }
         c.done = true;
         clicksMade_.push_back(c.name);
-        engine::Log::info("Window: clicked " + c.name + " at " + std::to_string(x) + "," + std::to_string(y));
+        engine::Log::info("Window: clicked " + c.name + " at " + std::to_string(x) + "," + std::to_string(y) + " after " +
+                          std::to_string(seconds) + " s");
         break; // one click per frame, so each is drawn before the next
     }
 }
@@ -429,7 +368,14 @@ void Game::drawFrame(double seconds) {
     scene_->draw(world_, width_, height_, seconds);
     painter_->begin(width_, height_);
     uiState_.caretVisible = std::fmod(seconds, 1.0) < 0.55;
-    if (!hideUi_) ui_.draw(world_, *painter_, width_, height_, uiState_);
+    if (hideUi_) {
+        // Laid out (for presses) but not drawn.
+        layoutOnly_.begin(width_, height_);
+        ui_.draw(world_, layoutOnly_, width_, height_, uiState_);
+        layoutOnly_.end();
+    } else {
+        ui_.draw(world_, *painter_, width_, height_, uiState_);
+    }
     overlays_.update(world_);
     overlays_.drawJoystick(*painter_, engine::JoystickInput::shared(), height_);
     overlays_.draw(*painter_, width_, height_, ui_.lastScale());
@@ -443,6 +389,12 @@ void Game::writeState() const {
     j["scene"] = world_.activeScene().name();
     LevelManager* level = LevelManager::Instance();
     j["stage"] = level ? stageName(level->LevelStage()) : "none";
+    // The screens up: the shown children of every canvas.
+    nlohmann::ordered_json screens = nlohmann::ordered_json::array();
+    for (engine::Canvas* canvas : world_.findObjectsOfType<engine::Canvas>())
+        for (engine::GameObject* child : canvas->gameObject().children())
+            if (child->activeInHierarchy()) screens.push_back(child->name());
+    j["screens"] = screens;
     j["clicks"] = clicksMade_;
     j["frames"] = frames_;
     j["seconds"] = realSeconds_;
@@ -471,6 +423,7 @@ int Game::run() {
             continue;
         }
         engine::Camera::setScreenSize(width_, height_);
+        input_.setScreen(width_, height_);
         injectPlannedClicks(realSeconds_);
         pollEvents();
         if (!running_) break;

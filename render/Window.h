@@ -16,9 +16,13 @@
 //       pressable button answering to NAME into SDL's event queue (retried
 //       every frame for up to ten seconds until the button is shown);
 //   ORBIT_STATE_FILE=PATH  on exit writes a JSON object with the scene, the
-//       level stage, the clicks made and the frame count;
+//       level stage, the screens shown, the clicks made and the frame count;
 //   ORBIT_HIDE_UI=1        draws the 3D view only (for looking at it);
-//   ORBIT_RENDER_STATS=1   logs what was drawn once a second;
+//   ORBIT_RENDER_STATS=1   logs what was drawn and the frame's costs once a second;
+//   ORBIT_RENDER_PROFILE=1 prints each drawing pass's time to stderr (slow: it
+//       waits for the driver after every pass);
+//   ORBIT_MSAA=N, ORBIT_TRACED_SPHERES=0|1  override the choices made for the
+//       renderer found (multisampling, spheres traced on screen);
 //   ORBIT_AD_SECONDS=S     makes the SDK stand-in's advertisements last S
 //       real seconds (so their overlay shows).
 #include <csignal>

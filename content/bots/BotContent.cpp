@@ -175,6 +175,21 @@ engine::GameObject* buildPowerUp(const char* name, engine::PrimitiveShape shape,
     return object;
 }
 
+// The level's layers: 0 the level object, 9 the player and its tail, 10 food
+// and power-ups, 11 to 31 one bot and its tail each. The only trigger
+// contacts the game listens to are those of a worm's head with food and
+// power-ups (layer 10 against the worms' layers); every other pair (a tail
+// part touching the level object or its neighbour part, above all) would
+// only cost a contact test every physics step.
+void setUpLevelLayers() {
+    engine::CollisionWorld& physics = engine::Physics::get().collisionWorld();
+    for (uint32_t a = 0; a < 32; ++a)
+        for (uint32_t b = a; b < 32; ++b) {
+            const bool itemAndWorm = (a == kPowerUpLayer) != (b == kPowerUpLayer) && a != 0 && b != 0;
+            physics.setLayersInteract(a, b, itemAndWorm);
+        }
+}
+
 } // namespace
 
 void registerBotTemplates() {
@@ -200,6 +215,7 @@ void registerBotTemplates() {
 LevelBotObjects addBotsToLevel(const LevelSceneObjects& level, const LevelActorObjects& actors) {
     (void)level;
     registerBotTemplates();
+    setUpLevelLayers();
     LevelBotObjects out;
 
     // The pools; the power-up pools take their sizes from the level's tuning

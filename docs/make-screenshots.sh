@@ -1,0 +1,86 @@
+#!/bin/sh
+# Takes the windowed game's screenshots in docs/ under a virtual display:
+# the menu, a match with bots and plume ribbons, and the win screen, each at
+# 1280x720 and 720x1280, plus the line-up of every look (when bench_render is
+# built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
+# tutorial done).
+#
+#   sh docs/make-screenshots.sh [BUILD_DIR]
+set -e
+BUILD=${1:-build}
+ORBIT="$BUILD/orbit"
+DOCS=$(dirname "$0")
+[ -x "$ORBIT" ] || { echo "no $ORBIT: build the orbit target first"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
+command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed"; exit 1; }
+
+n=90
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1920x1920x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+trap 'kill $XVFB 2>/dev/null' EXIT
+i=0
+while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+export DISPLAY=":$n" LIBGL_ALWAYS_SOFTWARE=1
+
+WORK=$(mktemp -d)
+trap 'kill $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
+
+# More bots, plume ribbons, a short points goal and no booster offers.
+cat > "$WORK/config.json" <<'JSON'
+{"settingsByNumber": {"settingsList": [
+  {"number": 2, "botAmount": 12, "botSpeed": 2.7, "goal": 1, "goalAmount": 14, "swordsAmount": 3, "shroomsAmount": 3, "digAmount": 2, "suicideBotBrains": false, "stupidBots": true, "botsEvadePowerups": false, "splatoonMode": true}],
+ "defaultForOtherLevelLaps": {"number": 0, "botAmount": 12, "botSpeed": 2.7, "goal": 1, "goalAmount": 14, "swordsAmount": 3, "shroomsAmount": 3, "digAmount": 2, "suicideBotBrains": false, "stupidBots": true, "botsEvadePowerups": false, "splatoonMode": true}},
+ "generalSettings": {"playerSpeed": 3.3, "showTaskWindow": true, "pointsPrefabName": "spherePoint", "levelToStartShowTimeUI": 99, "levelToStartOfferBoosters": 99, "timeAfterLevelStartToShowTimeUI": 600}}
+JSON
+
+# A data folder at level 2 (the banana) with the tutorial done.
+fresh() {
+    rm -rf "$WORK/data"
+    mkdir -p "$WORK/data"
+    sqlite3 "$WORK/data/prefs.sqlite3" \
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value);
+         INSERT INTO prefs VALUES('currentLevel','int',1),('currLvlSdk','int',2),('TUTORIAL_BEATEN','int',1);"
+}
+
+# A shorter goal against fewer bots, for the win screen.
+sed -e 's/"botAmount": 12/"botAmount": 4/g' -e 's/"goalAmount": 14/"goalAmount": 5/g' \
+    "$WORK/config.json" > "$WORK/easy.json"
+
+# shot NAME SIZE AFTER CLICKS CONFIG SEED WANTED [options]: takes the picture
+# and keeps it when the state report shows WANTED (a stage or a screen).
+shot() {
+    name=$1 size=$2 after=$3 clicks=$4 config=$5 seed=$6 wanted=$7
+    shift 7
+    fresh
+    ORBIT_CLICK="$clicks" ORBIT_STATE_FILE="$WORK/state.json" "$ORBIT" --data-dir "$WORK/data" \
+        --remote-config "$WORK/$config" --seed "$seed" --size "$size" \
+        --screenshot "$WORK/shot.png" --after "$after" "$@" 2>"$WORK/log.txt" ||
+        { cat "$WORK/log.txt"; exit 1; }
+    grep -q "\"$wanted\"" "$WORK/state.json" || return 1
+    mv "$WORK/shot.png" "$DOCS/$name-$size.png"
+    echo "wrote $DOCS/$name-$size.png"
+}
+
+# Tries seeds until the wanted moment is caught.
+take() {
+    name=$1 size=$2 after=$3 clicks=$4 config=$5 wanted=$6
+    shift 6
+    for seed in 21 11 4 7 9 13 17 23; do
+        shot "$name" "$size" "$after" "$clicks" "$config" "$seed" "$wanted" "$@" && return 0
+    done
+    echo "no seed caught $wanted for $name-$size"
+}
+
+for size in 1280x720 720x1280; do
+    take menu "$size" 3 "" config.json MenuUI
+    take match "$size" 6 "StartGameButton@1" config.json InGameUI --autopilot
+    take win "$size" 40 "StartGameButton@1" easy.json WinScreenUI --autopilot
+done
+# A rewarded advertisement (the second chance after a death), five seconds long.
+ORBIT_AD_SECONDS=5 take advertisement 1280x720 7 "StartGameButton@1,SecondChanceButton@2" config.json \
+    SecondChanceButton --autopilot
+
+if [ -x "$BUILD/bench/bench_render" ]; then
+    "$BUILD/bench/bench_render" --gallery "$DOCS/looks.png" 1600x900 && echo "wrote $DOCS/looks.png"
+fi
