@@ -32,7 +32,9 @@ using Clock = std::chrono::steady_clock;
 
 const char* kXvfb = "/usr/bin/Xvfb";
 
-std::string orbitBinary() { return std::string(ORBIT_BINARY_DIR) + "/orbit"; }
+std::string orbitBinary() {
+    return std::string(ORBIT_BINARY_DIR) + "/orbit";
+}
 
 pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv,
             const std::string& outFile, const std::string& errFile) {
@@ -40,14 +42,18 @@ pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, st
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
         std::string key = entry.substr(0, entry.find('='));
-        if (extraEnv.count(key) == 0) env.push_back(entry);
+        if (extraEnv.count(key) == 0)
+            env.push_back(entry);
     }
-    for (const auto& [k, v] : extraEnv) env.push_back(k + "=" + v);
+    for (const auto& [k, v] : extraEnv)
+        env.push_back(k + "=" + v);
     std::vector<char*> argv, envp;
     std::vector<std::string> argsCopy = args;
-    for (std::string& a : argsCopy) argv.push_back(a.data());
+    for (std::string& a : argsCopy)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -66,7 +72,8 @@ int waitFor(pid_t pid, double seconds) {
     while (Clock::now() < end) {
         int status = 0;
         pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (r == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     kill(pid, SIGKILL);
@@ -84,7 +91,8 @@ std::string readFile(const fs::path& p) {
 // Width and height from a PNG's header, or 0, 0.
 std::pair<int, int> pngSize(const fs::path& p) {
     std::string bytes = readFile(p);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
     auto be32 = [&](size_t at) {
         return (static_cast<int>(static_cast<unsigned char>(bytes[at])) << 24) |
                (static_cast<int>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
@@ -101,13 +109,16 @@ public:
         for (int n = 101; n < 160; ++n) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(lock) || fs::exists(socket)) continue;
+            if (fs::exists(lock) || fs::exists(socket))
+                continue;
             name_ = ":" + std::to_string(n);
             pid_ = spawn({kXvfb, name_, "-screen", "0", "1920x1920x24", "-nolisten", "tcp"}, {}, "/dev/null",
                          "/dev/null");
-            if (pid_ <= 0) break;
+            if (pid_ <= 0)
+                break;
             for (int i = 0; i < 200; ++i) {
-                if (fs::exists(socket)) return true;
+                if (fs::exists(socket))
+                    return true;
                 int status = 0;
                 if (waitpid(pid_, &status, WNOHANG) == pid_) {
                     pid_ = 0;
@@ -135,24 +146,32 @@ private:
 class WindowedGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+        if (access(kXvfb, X_OK) != 0)
+            GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(fs::exists(orbitBinary())) << orbitBinary();
         std::string why;
         ASSERT_TRUE(display_.start(why)) << why;
         dir_ = fs::temp_directory_path() / ("orbit-window-" + std::to_string(getpid()) + "-" +
-                                           std::to_string(Clock::now().time_since_epoch().count()));
+                                            std::to_string(Clock::now().time_since_epoch().count()));
         fs::create_directories(dir_ / "data");
     }
     void TearDown() override {
         std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        if (!dir_.empty())
+            fs::remove_all(dir_, ec);
     }
 
     std::map<std::string, std::string> env(const std::map<std::string, std::string>& more = {}) const {
         std::map<std::string, std::string> e = {{"DISPLAY", display_.name()},
                                                 {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                // Under the sanitizers, Mesa's and D-Bus's own
+                                                // start-up allocations would count as leaks of the
+                                                // program; the game's code is leak-checked by the
+                                                // headless tests.
+                                                {"ASAN_OPTIONS", "detect_leaks=0"},
                                                 {"ORBIT_STATE_FILE", (dir_ / "state.json").string()}};
-        for (const auto& [k, v] : more) e[k] = v;
+        for (const auto& [k, v] : more)
+            e[k] = v;
         return e;
     }
     std::vector<std::string> args(std::vector<std::string> more) const {
