@@ -1,6 +1,7 @@
 #include "actors/PlumeRibbonIndex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
@@ -38,8 +39,55 @@ void PlumeRibbonIndex::setCellSize(float size) {
 
 void PlumeRibbonIndex::clear() {
     cells_.clear();
+    tableKeys_.clear();
+    tableCells_.clear();
     ribbons_.clear();
     stored_ = 0;
+}
+
+namespace {
+size_t slotOf(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
+} // namespace
+
+PlumeRibbonIndex::Cell* PlumeRibbonIndex::findCell(uint64_t k) {
+    if (tableKeys_.empty()) return nullptr;
+    const uint64_t stored = k + 1;
+    const size_t mask = tableKeys_.size() - 1;
+    for (size_t slot = slotOf(stored, mask);; slot = (slot + 1) & mask) {
+        const uint64_t there = tableKeys_[slot];
+        if (there == stored) return &cells_[tableCells_[slot]];
+        if (there == 0) return nullptr;
+    }
+}
+
+void PlumeRibbonIndex::growTable() {
+    const size_t size = tableKeys_.empty() ? 1024 : tableKeys_.size() * 2;
+    std::vector<uint64_t> keys(size, 0);
+    std::vector<uint32_t> slots(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < tableKeys_.size(); ++i) {
+        if (tableKeys_[i] == 0) continue;
+        size_t slot = slotOf(tableKeys_[i], mask);
+        while (keys[slot] != 0) slot = (slot + 1) & mask;
+        keys[slot] = tableKeys_[i];
+        slots[slot] = tableCells_[i];
+    }
+    tableKeys_.swap(keys);
+    tableCells_.swap(slots);
+}
+
+PlumeRibbonIndex::Cell& PlumeRibbonIndex::cellAt(uint64_t k) {
+    if (Cell* cell = findCell(k)) return *cell;
+    // At most half full.
+    if ((cells_.size() + 1) * 2 > tableKeys_.size()) growTable();
+    const uint64_t stored = k + 1;
+    const size_t mask = tableKeys_.size() - 1;
+    size_t slot = slotOf(stored, mask);
+    while (tableKeys_[slot] != 0) slot = (slot + 1) & mask;
+    tableKeys_[slot] = stored;
+    tableCells_[slot] = static_cast<uint32_t>(cells_.size());
+    cells_.emplace_back();
+    return cells_.back();
 }
 
 uint64_t PlumeRibbonIndex::key(int x, int y, int z) {
@@ -89,7 +137,14 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
     Ribbon& r = ribbons_[ribbon];
     const uint64_t index = r.end++;
     if (!finite(point)) return; // never within reach of anything
-    cells_[key(coord(point.x), coord(point.y), coord(point.z))].push_back(Entry{point, ribbon, index});
+    Cell& cell = cellAt(key(coord(point.x), coord(point.y), coord(point.z)));
+    size_t i = 0;
+    while (i < cell.ribbons.size() && cell.ribbons[i] != ribbon) ++i;
+    if (i == cell.ribbons.size()) {
+        cell.ribbons.push_back(ribbon);
+        cell.points.emplace_back();
+    }
+    cell.points[i].push_back(Entry{point, index});
     ++stored_;
 }
 
@@ -99,30 +154,56 @@ void PlumeRibbonIndex::trimOldest(RibbonId ribbon, uint64_t count) {
     r.first = std::min(r.end, r.first + count);
 }
 
-bool PlumeRibbonIndex::live(const Entry& e) const {
-    const Ribbon& r = ribbons_[e.ribbon];
-    return r.alive && e.index >= r.first;
+bool PlumeRibbonIndex::sweep(RibbonId ribbon, std::vector<Entry>& entries) {
+    const Ribbon& r = ribbons_[ribbon];
+    if (!r.alive) {
+        stored_ -= entries.size();
+        entries.clear();
+        return false;
+    }
+    // Oldest first: the points trimmed off the ribbon are a prefix.
+    size_t gone = 0;
+    while (gone < entries.size() && entries[gone].index < r.first) ++gone;
+    if (gone > 0) {
+        entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(gone));
+        stored_ -= gone;
+    }
+    return !entries.empty();
 }
 
-template <class Test>
-bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Test&& test, Hit* hit) {
+template <class Eligible>
+bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Eligible&& eligible, Hit* hit) {
     // No distance is at most a negative (or not-a-number) reach.
     if (!(reach >= 0.f) || cells_.empty()) return false;
 
     auto visitCell = [&](Cell& cell) {
-        for (size_t i = 0; i < cell.size();) {
-            const Entry& e = cell[i];
-            if (!live(e)) {
-                cell[i] = cell.back();
-                cell.pop_back();
-                --stored_;
+        for (size_t b = 0; b < cell.ribbons.size();) {
+            const RibbonId ribbon = cell.ribbons[b];
+            std::vector<Entry>& entries = cell.points[b];
+            // Ribbons the question is not about are passed over without
+            // touching their points.
+            if (eligible(ribbon, entries) == 0) {
+                ++b;
                 continue;
             }
-            if (test(e) && glm::distance(e.p, place) <= reach) {
-                if (hit) *hit = Hit{e.ribbon, e.index, e.p};
-                return true;
+            if (!sweep(ribbon, entries)) {
+                if (b + 1 < cell.ribbons.size()) {
+                    cell.ribbons[b] = cell.ribbons.back();
+                    cell.points[b] = std::move(cell.points.back());
+                }
+                cell.ribbons.pop_back();
+                cell.points.pop_back();
+                continue;
             }
-            ++i;
+            const size_t count = eligible(ribbon, entries);
+            for (size_t i = 0; i < count; ++i) {
+                const Entry& e = entries[i];
+                if (glm::distance(e.p, place) <= reach) {
+                    if (hit) *hit = Hit{ribbon, e.index, e.p};
+                    return true;
+                }
+            }
+            ++b;
         }
         return false;
     };
@@ -135,7 +216,10 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Test&& test, Hi
         const int z0 = coord(place.z - wide), z1 = coord(place.z + wide);
         const double boxCells = double(x1 - x0 + 1) * double(y1 - y0 + 1) * double(z1 - z0 + 1);
         if (boxCells <= double(cells_.size())) {
-            const float wide2 = wide * wide;
+            // The place's own cell first: where the answer most often is.
+            const int px = coord(place.x), py = coord(place.y), pz = coord(place.z);
+            if (Cell* own = findCell(key(px, py, pz)); own && visitCell(*own)) return true;
+            const float limit2 = wide * wide * 1.0001f + kReachSlackAbsolute;
             for (int x = x0; x <= x1; ++x) {
                 // Distance from place to the cell's slab along each axis.
                 const float lx = x * cellSize_, hx = lx + cellSize_;
@@ -143,13 +227,13 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Test&& test, Hi
                 for (int y = y0; y <= y1; ++y) {
                     const float ly = y * cellSize_, hy = ly + cellSize_;
                     const float dy = place.y < ly ? ly - place.y : place.y > hy ? place.y - hy : 0.f;
-                    if (dx * dx + dy * dy > wide2 * 1.0001f + kReachSlackAbsolute) continue;
+                    if (dx * dx + dy * dy > limit2) continue;
                     for (int z = z0; z <= z1; ++z) {
+                        if (x == px && y == py && z == pz) continue;
                         const float lz = z * cellSize_, hz = lz + cellSize_;
                         const float dz = place.z < lz ? lz - place.z : place.z > hz ? place.z - hz : 0.f;
-                        if (dx * dx + dy * dy + dz * dz > wide2 * 1.0001f + kReachSlackAbsolute) continue;
-                        auto it = cells_.find(key(x, y, z));
-                        if (it != cells_.end() && visitCell(it->second)) return true;
+                        if (dx * dx + dy * dy + dz * dz > limit2) continue;
+                        if (Cell* cell = findCell(key(x, y, z)); cell && visitCell(*cell)) return true;
                     }
                 }
             }
@@ -157,7 +241,7 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Test&& test, Hi
         }
     }
     // A reach wider than the whole grid (or a place far outside it): every cell.
-    for (auto& [k, cell] : cells_)
+    for (Cell& cell : cells_)
         if (visitCell(cell)) return true;
     return false;
 }
@@ -166,15 +250,24 @@ bool PlumeRibbonIndex::findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const 
                                     Hit* hit) {
     if (ribbon >= ribbons_.size() || !ribbons_[ribbon].alive) return false;
     return scan(
-        place, reach, [&](const Entry& e) { return e.ribbon == ribbon && e.index < indexLimit; }, hit);
+        place, reach,
+        [&](RibbonId r, const std::vector<Entry>& entries) -> size_t {
+            if (r != ribbon) return 0;
+            // Oldest first: the points below the limit are a prefix.
+            if (entries.empty() || entries.back().index < indexLimit) return entries.size();
+            const auto end = std::partition_point(entries.begin(), entries.end(),
+                                                  [&](const Entry& e) { return e.index < indexLimit; });
+            return static_cast<size_t>(end - entries.begin());
+        },
+        hit);
 }
 
 bool PlumeRibbonIndex::findOtherPoint(const void* owner, const glm::vec3& place, float reach, Hit* hit) {
     return scan(
         place, reach,
-        [&](const Entry& e) {
-            const Ribbon& r = ribbons_[e.ribbon];
-            return r.enabled && r.owner != owner;
+        [&](RibbonId id, const std::vector<Entry>& entries) -> size_t {
+            const Ribbon& r = ribbons_[id];
+            return r.enabled && r.owner != owner ? entries.size() : 0;
         },
         hit);
 }

@@ -14,7 +14,6 @@
 // plume controllers live in level scenes only).
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -78,7 +77,6 @@ public:
 private:
     struct Entry {
         glm::vec3 p;
-        RibbonId ribbon;
         uint64_t index;
     };
     struct Ribbon {
@@ -88,21 +86,34 @@ private:
         bool enabled = true;
         bool alive = true;
     };
-    using Cell = std::vector<Entry>;
+    // A cell's points, one list per ribbon, oldest first: a question for one
+    // ribbon (the boost check) reads only the ribbon numbers of the others.
+    struct Cell {
+        std::vector<RibbonId> ribbons;
+        std::vector<std::vector<Entry>> points;
+    };
 
     static uint64_t key(int x, int y, int z);
     int coord(float v) const;
-    bool live(const Entry& e) const;
-    // Visits the cells that can hold a point within reach of place; stops
-    // when visit returns true. Entries no longer on their ribbon are swept
-    // out of the cells visited.
-    template <class Test>
-    bool scan(const glm::vec3& place, float reach, Test&& test, Hit* hit);
+    // The cell of that key, or nullptr; the cell of that key, made when missing.
+    Cell* findCell(uint64_t key);
+    Cell& cellAt(uint64_t key);
+    void growTable();
+    // Visits the cells that can hold a point within reach of place, the
+    // place's own cell first. For each ribbon of a cell, eligible says how
+    // many of its oldest points count (0: none, and its points are not read).
+    // Points no longer on their ribbon are swept out of the lists read.
+    template <class Eligible>
+    bool scan(const glm::vec3& place, float reach, Eligible&& eligible, Hit* hit);
+    // Drops the list's points that have left the ribbon; false when none is left.
+    bool sweep(RibbonId ribbon, std::vector<Entry>& points);
 
     float cellSize_ = 0.6f;
-    std::unordered_map<uint64_t, Cell> cells_;
+    // The cells, and an open-addressing table from key + 1 (0: empty slot)
+    // to the cell's place in cells_.
+    std::vector<Cell> cells_;
+    std::vector<uint64_t> tableKeys_;
+    std::vector<uint32_t> tableCells_;
     std::vector<Ribbon> ribbons_;
-    // Points whose coordinates are not finite: no distance to them is ever
-    // within reach, so they are only counted.
     size_t stored_ = 0;
 };

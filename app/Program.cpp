@@ -12,6 +12,7 @@
 #include "app/GameControl.h"
 #include "app/HeadlessDemo.h"
 #include "config/OrbitApp.h"
+#include "flow/GameManager.h"
 #include "content/Content.h"
 #include "platform/core/World.h"
 #include "platform/sdk/PublisherSdkSystem.h"
@@ -81,6 +82,14 @@ int runProgram(const Options& options) {
     if (!options.remoteConfig.empty()) sdk->loadRemoteConfig(options.remoteConfig);
     registerContent(world);
     setAutopilotEnabled(options.autopilot);
+#ifdef ORBIT_HAS_RENDER
+    if (!options.headless) {
+        // A player sees the simulated advertisements for a few seconds; the
+        // boot reads the display's refresh rate before the window opens.
+        sdk->setAdDuration(3.0);
+        GameManager::displayRefreshRate = render::probeDisplayRefreshRate();
+    }
+#endif
 
     if (!options.scene.empty()) {
         if (world.buildIndexOf(options.scene) < 0) {

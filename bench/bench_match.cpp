@@ -7,6 +7,11 @@
 //   frame_us_minute_10           the same over the last ten seconds;
 //   minute_10_over_minute_1      their ratio (the ribbons grow all match
 //                                long; the frame cost should not);
+//   plume_checks_us_minute_1     median cost, around minute 1, of every
+//                                worm's two plume checks (its boost check
+//                                and its check for other ribbons) asked of
+//                                the ribbon index;
+//   plume_checks_us_minute_10    the same over the last ten seconds;
 //   ribbon_points                ribbon points on the level at the end;
 //   food_points                  food points lying on the level at the end.
 //

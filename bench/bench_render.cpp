@@ -6,6 +6,15 @@
 // what CI and the developers' machines have (LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+// The drawing needs the renderer library (and with it SDL's headers); a
+// build that does not link it gets a program that says so and measures nothing.
+#if __has_include(<SDL.h>)
+#define ORBIT_BENCH_RENDER 1
+#endif
+
+#ifdef ORBIT_BENCH_RENDER
 #include <SDL.h>
 #include <signal.h>
 #include <spawn.h>
@@ -38,10 +47,14 @@
 #include "render/Gl.h"
 #include "render/GlWindow.h"
 #include "render/Painter2D.h"
-#include "render/Screenshot.h"
+#include "render/Pictures.h"
 #include "render/SceneRenderer.h"
+#include "render/Screenshot.h"
 #include "render/UiRenderer.h"
 
+#endif
+
+#ifdef ORBIT_BENCH_RENDER
 extern char** environ;
 
 namespace {
@@ -55,17 +68,21 @@ class VirtualDisplay {
 public:
     ~VirtualDisplay() { stop(); }
     bool ensure() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
-        if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
+        if (const char* d = std::getenv("DISPLAY"); d && *d)
+            return true;
+        if (access("/usr/bin/Xvfb", X_OK) != 0)
+            return false;
         for (int n = 90; n < 140; ++n) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
+            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
+                continue;
             std::string display = ":" + std::to_string(n);
-            std::vector<std::string> args = {"/usr/bin/Xvfb", display, "-screen", "0", "1920x1920x24", "-nolisten",
-                                             "tcp"};
+            std::vector<std::string> args = {"/usr/bin/Xvfb", display,     "-screen", "0",
+                                             "1920x1920x24",  "-nolisten", "tcp"};
             std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
+            for (std::string& a : args)
+                argv.push_back(a.data());
             argv.push_back(nullptr);
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
@@ -73,7 +90,8 @@ public:
             posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
             int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
             posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) return false;
+            if (rc != 0)
+                return false;
             for (int i = 0; i < 100; ++i) {
                 if (access(socket.c_str(), F_OK) == 0) {
                     setenv("DISPLAY", display.c_str(), 1);
@@ -146,11 +164,12 @@ struct Match {
         lr->mesh = mesh;
         lr->sharedMaterials.push_back(engine::Material::make("Level", levelMeshColorRGBA(levelName)));
 
-        static const char* skins[] = {"skin_defaultColored", "skin_cat",     "skin_creature", "skin_icecream",
-                                      "skin_scaryface",      "skin_rabbit",  "skin_pigeon",   "skin_vampire",
-                                      "skin_hotdog",         "skin_cloud",   "skin_skull"};
-        const glm::vec4 colours[] = {{0.92f, 0.16f, 0.18f, 1}, {0.15f, 0.35f, 0.95f, 1}, {0.6f, 0.95f, 0.12f, 1},
-                                     {0.55f, 0.2f, 0.85f, 1},  {1.0f, 0.55f, 0.05f, 1},  {0.05f, 0.7f, 0.65f, 1}};
+        static const char* skins[] = {"skin_defaultColored", "skin_cat",    "skin_creature", "skin_icecream",
+                                      "skin_scaryface",      "skin_rabbit", "skin_pigeon",   "skin_vampire",
+                                      "skin_hotdog",         "skin_cloud",  "skin_skull"};
+        const glm::vec4 colours[] = {{0.92f, 0.16f, 0.18f, 1}, {0.15f, 0.35f, 0.95f, 1},
+                                     {0.6f, 0.95f, 0.12f, 1},  {0.55f, 0.2f, 0.85f, 1},
+                                     {1.0f, 0.55f, 0.05f, 1},  {0.05f, 0.7f, 0.65f, 1}};
         uint32_t seed = 12345;
         auto rnd = [&seed] {
             seed = seed * 1664525u + 1013904223u;
@@ -175,7 +194,8 @@ struct Match {
                 trail.push_back(ground + s.normals[v] * 0.3f);
                 trailNormals.push_back(s.normals[v]);
                 glm::vec3 axis = glm::cross(d, heading);
-                d = glm::normalize(d - heading * 0.006f + axis * 0.002f * std::sin(static_cast<float>(k) * 0.05f));
+                d = glm::normalize(d - heading * 0.006f +
+                                   axis * 0.002f * std::sin(static_cast<float>(k) * 0.05f));
             }
             const bool custom = w % 2 == 1;
             const std::string skin = custom ? skins[1 + (w / 2) % 10] : skins[0];
@@ -234,7 +254,8 @@ struct Match {
             line->normals = trailNormals;
             line->width = 0.6f;
             line->color = glm::vec4(1, 1, 1, 0.85f);
-            line->sharedMaterials.push_back(engine::Material::make("Plume", glm::min(colour * 1.2f, glm::vec4(1))));
+            line->sharedMaterials.push_back(
+                engine::Material::make("Plume", glm::min(colour * 1.2f, glm::vec4(1))));
         }
 
         static const char* foods[] = {"food_spherePoint", "food_berry", "food_pumpkin", "food_watermelon"};
@@ -272,8 +293,8 @@ struct Match {
             engine::GameObject* row =
                 engine::ui::createBox("Row", table, {0, 1}, {460, 84}, {0, -90.0f * static_cast<float>(i)});
             row->addComponent<engine::Image>()->sprite = "leaderboard_row";
-            auto* name = engine::ui::createText("Name", row, i == 0 ? "You" : "Bot " + std::to_string(i), {0, 0.5f},
-                                                {250, 70}, 44, {80, 0});
+            auto* name = engine::ui::createText("Name", row, i == 0 ? "You" : "Bot " + std::to_string(i),
+                                                {0, 0.5f}, {250, 70}, 44, {80, 0});
             name->alignment = engine::TextAlignment::MiddleLeft;
             name->color = {0.1f, 0.1f, 0.15f, 1};
             auto* score = engine::ui::createText("Score", row, std::to_string(40 - i * 7) + "/50", {1, 0.5f},
@@ -298,7 +319,8 @@ struct Match {
             t.setPosition(playerUp * 40.0f + playerForward * -10.0f);
             t.lookAt(glm::vec3(0.0f), playerForward);
         } else {
-            camera->fieldOfView = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(18.0f)) / (16.0f / 9.0f)));
+            camera->fieldOfView =
+                2.0f * glm::degrees(std::atan(std::tan(glm::radians(18.0f)) / (16.0f / 9.0f)));
             glm::vec3 eye = playerPos + playerUp * 10.0f - playerForward * 0.0f;
             t.setPosition(eye);
             glm::vec3 look = glm::mix(glm::vec3(0.0f), playerPos, 0.9f);
@@ -316,7 +338,9 @@ struct Renderer {
     bool ready = false;
     Renderer() {
         const char* msaa = std::getenv("ORBIT_MSAA");
-        if (!window.open("Orbit bench", kWidth, kHeight, msaa ? std::atoi(msaa) : render::GlWindow::kAuto, false, why)) return;
+        if (!window.open("Orbit bench", kWidth, kHeight, msaa ? std::atoi(msaa) : render::GlWindow::kAuto,
+                         false, why))
+            return;
         if (!scene.init()) {
             why = "the shaders do not build";
             return;
@@ -349,7 +373,8 @@ VirtualDisplay& display() {
 
 Renderer* renderer() {
     static std::unique_ptr<Renderer> r = [] {
-        if (!display().ensure()) return std::unique_ptr<Renderer>();
+        if (!display().ensure())
+            return std::unique_ptr<Renderer>();
         auto made = std::make_unique<Renderer>();
         if (!made->ready) {
             std::fprintf(stderr, "bench_render: no OpenGL window (%s)\n", made->why.c_str());
@@ -369,7 +394,8 @@ void drawMatch(benchmark::State& state, bool overview) {
     Match match("Apple_abstract");
     match.aim(overview);
     double t = 0;
-    for (int i = 0; i < 5; ++i) r->frame(match.world, t += 1.0 / 60.0); // warm up: shapes, glyphs
+    for (int i = 0; i < 5; ++i)
+        r->frame(match.world, t += 1.0 / 60.0); // warm up: shapes, glyphs
     if (const char* shot = std::getenv("BENCH_SHOT")) {
         // A picture of the frame being measured, for looking at it.
         int w = 0, h = 0;
@@ -386,18 +412,26 @@ void drawMatch(benchmark::State& state, bool overview) {
         glFinish();
     }
     const render::SceneRenderer::Stats& s = r->scene.stats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["instances"] = s.instances;
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["ribbonTris"] = s.ribbonTriangles;
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
 
-void BM_DrawMatch21Bots_1280x720_Follow(benchmark::State& state) { drawMatch(state, false); }
-void BM_DrawMatch21Bots_1280x720_WholeObject(benchmark::State& state) { drawMatch(state, true); }
+void BM_DrawMatch21Bots_1280x720_Follow(benchmark::State& state) {
+    drawMatch(state, false);
+}
+void BM_DrawMatch21Bots_1280x720_WholeObject(benchmark::State& state) {
+    drawMatch(state, true);
+}
 
 BENCHMARK(BM_DrawMatch21Bots_1280x720_Follow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_DrawMatch21Bots_1280x720_WholeObject)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DrawMatch21Bots_1280x720_WholeObject)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // ---- a line-up of every look, for looking at them (orbit's docs) ----
 
@@ -413,7 +447,8 @@ int writeGallery(const std::string& path, int width, int height) {
         return 1;
     }
     render::SceneRenderer scene;
-    if (!scene.init()) return 1;
+    if (!scene.init())
+        return 1;
     scene.setTracedSpheres(window.softwareRenderer());
     engine::Log::setEchoToStderr(false);
     engine::World world;
@@ -434,7 +469,8 @@ int writeGallery(const std::string& path, int width, int height) {
         engine::GameObject* skin = world.createObject("Skin", head);
         skin->transform().setLocalPosition({0, 0.025f, 0});
         skin->transform().setLocalScale(0.06f);
-        look(skin, engine::PrimitiveShape::Sphere, skins[i], i == 0 ? glm::vec4(0.2f, 0.6f, 1.0f, 1) : glm::vec4(1));
+        look(skin, engine::PrimitiveShape::Sphere, skins[i],
+             i == 0 ? glm::vec4(0.2f, 0.6f, 1.0f, 1) : glm::vec4(1));
         for (int k = 1; k <= 5; ++k) {
             engine::GameObject* seg = world.createObject("BodyPart");
             float z = -0.42f * static_cast<float>(k);
@@ -452,9 +488,12 @@ int writeGallery(const std::string& path, int width, int height) {
             g->transform().setLocalScale(size);
             look(g, engine::PrimitiveShape::Cone, style, c);
         };
-        if (i == 0) accessory("Crown", {0, 0.07f, 0}, 0.035f, "crown", {1, 0.82f, 0.1f, 1});
-        if (i == 1) accessory("Helmet", {0, 0.04f, 0}, 0.07f, "helmet", {0.75f, 0.78f, 0.85f, 0.6f});
-        if (i == 2) accessory("SpeedFX", {0, 0.025f, -0.04f}, 0.05f, "fx_speed", {0.6f, 0.9f, 1, 0.7f});
+        if (i == 0)
+            accessory("Crown", {0, 0.07f, 0}, 0.035f, "crown", {1, 0.82f, 0.1f, 1});
+        if (i == 1)
+            accessory("Helmet", {0, 0.04f, 0}, 0.07f, "helmet", {0.75f, 0.78f, 0.85f, 0.6f});
+        if (i == 2)
+            accessory("SpeedFX", {0, 0.025f, -0.04f}, 0.05f, "fx_speed", {0.6f, 0.9f, 1, 0.7f});
     }
     static const char* foods[] = {"food_spherePoint", "food_berry", "food_pumpkin", "food_watermelon"};
     for (int i = 0; i < 12; ++i) {
@@ -471,8 +510,10 @@ int writeGallery(const std::string& path, int width, int height) {
         engine::GameObject* item = world.createObject("Item");
         item->transform().setPosition({4.0f + 1.6f * static_cast<float>(i), i == 3 ? 0.0f : 0.55f, 2.6f});
         engine::GameObject* body = world.createObject("Look", item);
-        body->transform().setLocalScale(i == 3 ? glm::vec3(1.2f, 0.1f, 1.2f) : glm::vec3(0.35f, 0.45f, 0.35f));
-        look(body, i == 3 ? engine::PrimitiveShape::Torus : engine::PrimitiveShape::Cone, items[i], {1, 1, 1, 1});
+        body->transform().setLocalScale(i == 3 ? glm::vec3(1.2f, 0.1f, 1.2f)
+                                               : glm::vec3(0.35f, 0.45f, 0.35f));
+        look(body, i == 3 ? engine::PrimitiveShape::Torus : engine::PrimitiveShape::Cone, items[i],
+             {1, 1, 1, 1});
         if (i < 3) {
             engine::GameObject* glow = world.createObject("Glow", item);
             glow->transform().setPosition({4.0f + 1.6f * static_cast<float>(i), 0.02f, 2.6f});
@@ -503,7 +544,8 @@ int writeGallery(const std::string& path, int width, int height) {
     int w = 0, h = 0;
     window.drawableSize(w, h);
     engine::Camera::setScreenSize(w, h);
-    for (int i = 0; i < 3; ++i) scene.draw(world, w, h, 1.0 + i * 0.4);
+    for (int i = 0; i < 3; ++i)
+        scene.draw(world, w, h, 1.0 + i * 0.4);
     std::string error;
     if (!render::writeScreenshot(path, w, h, error)) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
@@ -512,18 +554,103 @@ int writeGallery(const std::string& path, int width, int height) {
     return 0;
 }
 
+// ---- every interface picture on a sheet, for looking at them ----
+
+int writePictureSheet(const std::string& path) {
+    if (!display().ensure())
+        return 1;
+    render::GlWindow window;
+    std::string why;
+    if (!window.open("Orbit pictures", 1280, 720, render::GlWindow::kAuto, false, why)) {
+        std::fprintf(stderr, "bench_render: %s\n", why.c_str());
+        return 1;
+    }
+    render::Painter2D painter;
+    if (!painter.init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"))
+        return 1;
+    const char* names[] = {"skin_defaultColored",
+                           "skin_cat",
+                           "skin_creature",
+                           "skin_icecream",
+                           "skin_scaryface",
+                           "skin_rabbit",
+                           "skin_pigeon",
+                           "skin_vampire",
+                           "skin_hotdog",
+                           "skin_cloud",
+                           "skin_skull",
+                           "icon_berry",
+                           "icon_watermelon",
+                           "icon_pumpkin",
+                           "icon_sphere",
+                           "icon_shroom",
+                           "icon_dig",
+                           "icon_pepper",
+                           "task_killAll",
+                           "booster_magnet",
+                           "booster_sword",
+                           "booster_length",
+                           "booster_secondLife",
+                           "button",
+                           "button_ad",
+                           "panel",
+                           "bar_back",
+                           "leaderboard_row",
+                           "input_field"};
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.55f, 0.7f, 0.95f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    painter.begin(w, h);
+    const int columns = 8;
+    const float cell = static_cast<float>(w) / columns;
+    int i = 0;
+    for (const char* name : names) {
+        float x = static_cast<float>(i % columns) * cell, y = static_cast<float>(i / columns) * cell * 0.75f;
+        render::PixelRect r{x + 10, y + 10, cell - 20, cell * 0.75f - 40};
+        if (std::string(name).rfind("booster", 0) == 0 || std::string(name).rfind("button", 0) == 0 ||
+            std::string(name) == "leaderboard_row" || std::string(name) == "input_field" ||
+            std::string(name) == "bar_back")
+            r = {x + 10, y + 30, cell - 20, cell * 0.4f};
+        render::drawPicture(painter, name, r, glm::vec4(1));
+        render::TextStyle t;
+        t.size = 14;
+        t.color = glm::vec4(0.1f, 0.1f, 0.2f, 1);
+        painter.text(name, {x, y + cell * 0.75f - 28, cell, 20}, t);
+        ++i;
+    }
+    painter.end();
+    std::string error;
+    return render::writeScreenshot(path, w, h, error) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--pictures")
+        return writePictureSheet(argv[2]);
     // `bench_render --gallery FILE [WxH]` writes a picture of every look instead.
     if (argc >= 3 && std::string(argv[1]) == "--gallery") {
         int w = 1600, h = 900;
-        if (argc >= 4) std::sscanf(argv[3], "%dx%d", &w, &h);
+        if (argc >= 4)
+            std::sscanf(argv[3], "%dx%d", &w, &h);
         return writeGallery(argv[2], w, h);
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
+
+#else
+
+int main() {
+    std::fprintf(stderr, "bench_render: built without the renderer library; nothing measured\n");
+    return 0;
+}
+
+#endif

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Takes the windowed game's screenshots in docs/ under a virtual display:
 # the menu, a match with bots and plume ribbons, and the win screen, each at
-# 1280x720 and 720x1280, plus the line-up of every look (when bench_render is
-# built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
+# 1280x720 and 720x1280, a simulated advertisement, plus the line-up of every
+# look and the sheet of interface pictures (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
 # tutorial done).
 #
 #   sh docs/make-screenshots.sh [BUILD_DIR]
@@ -48,7 +48,7 @@ sed -e 's/"botAmount": 12/"botAmount": 4/g' -e 's/"goalAmount": 14/"goalAmount":
     "$WORK/config.json" > "$WORK/easy.json"
 
 # shot NAME SIZE AFTER CLICKS CONFIG SEED WANTED [options]: takes the picture
-# and keeps it when the state report shows WANTED (a stage or a screen).
+# and keeps it when the state report matches WANTED (a grep pattern).
 shot() {
     name=$1 size=$2 after=$3 clicks=$4 config=$5 seed=$6 wanted=$7
     shift 7
@@ -57,7 +57,7 @@ shot() {
         --remote-config "$WORK/$config" --seed "$seed" --size "$size" \
         --screenshot "$WORK/shot.png" --after "$after" "$@" 2>"$WORK/log.txt" ||
         { cat "$WORK/log.txt"; exit 1; }
-    grep -q "\"$wanted\"" "$WORK/state.json" || return 1
+    grep -q "$wanted" "$WORK/state.json" || return 1
     mv "$WORK/shot.png" "$DOCS/$name-$size.png"
     echo "wrote $DOCS/$name-$size.png"
 }
@@ -70,17 +70,23 @@ take() {
         shot "$name" "$size" "$after" "$clicks" "$config" "$seed" "$wanted" "$@" && return 0
     done
     echo "no seed caught $wanted for $name-$size"
+    return 1
 }
 
 for size in 1280x720 720x1280; do
-    take menu "$size" 3 "" config.json MenuUI
-    take match "$size" 6 "StartGameButton@1" config.json InGameUI --autopilot
-    take win "$size" 40 "StartGameButton@1" easy.json WinScreenUI --autopilot
+    take menu "$size" 3 "" config.json '"MenuUI"' || true
+    take match "$size" 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+    take win "$size" 40 "StartGameButton@1" easy.json '"WinScreenUI"' --autopilot || true
 done
-# A rewarded advertisement (the second chance after a death), five seconds long.
-ORBIT_AD_SECONDS=5 take advertisement 1280x720 7 "StartGameButton@1,SecondChanceButton@2" config.json \
-    SecondChanceButton --autopilot
+# A rewarded advertisement (the second chance after a death), eight seconds long.
+export ORBIT_AD_SECONDS=8
+for after in 7 10 13; do
+    take advertisement 1280x720 "$after" "StartGameButton@1,SecondChanceButton@2" config.json \
+        '"advertisement":true' --autopilot && break
+done
+unset ORBIT_AD_SECONDS
 
 if [ -x "$BUILD/bench/bench_render" ]; then
     "$BUILD/bench/bench_render" --gallery "$DOCS/looks.png" 1600x900 && echo "wrote $DOCS/looks.png"
+    "$BUILD/bench/bench_render" --pictures "$DOCS/pictures.png" && echo "wrote $DOCS/pictures.png"
 fi

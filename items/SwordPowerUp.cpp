@@ -42,6 +42,7 @@ void SwordPowerUp::StartEffect(BaseActor& actor) {
         actor.inShovelMode = true;
     }
     defaultActorSpeed = actor.actorSpeed();
+    boostedAtStart_ = actor.boostedFromPlume;
     actor.setActorSpeed(defaultActorSpeed + amountOfBoost);
     DisableThisGO();
 }
@@ -56,5 +57,12 @@ void SwordPowerUp::EndEffect(BaseActor* actor) {
         actor->EnableSpeedFX(false);
     }
     changedModes_ = false;
-    actor->setActorSpeed(defaultActorSpeed);
+    // The speed the actor had at the start, unless its plume boost began or
+    // ended meanwhile: the speed it had then belongs to the other state (a
+    // worm would keep the plume speed off its ribbon, or lose it on it).
+    if (actor->boostedFromPlume == boostedAtStart_)
+        actor->setActorSpeed(defaultActorSpeed);
+    else
+        actor->setActorSpeed(actor->boostedFromPlume ? actor->defaultSpeed * actor->plumeSpeedMult
+                                                     : actor->defaultSpeed);
 }

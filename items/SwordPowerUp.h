@@ -25,4 +25,6 @@ protected:
 private:
     // The start changed the reach, shovel mode and speed effect (no sword booster).
     bool changedModes_ = false;
+    // The actor rode its own plume when the effect started.
+    bool boostedAtStart_ = false;
 };

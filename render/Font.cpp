@@ -22,11 +22,13 @@ namespace {
 const std::vector<uint32_t>& bakedCodepoints() {
     static const std::vector<uint32_t> list = [] {
         std::vector<uint32_t> v;
-        for (uint32_t c = 32; c < 127; ++c) v.push_back(c);
-        for (uint32_t c = 160; c < 256; ++c) v.push_back(c);
-        for (uint32_t c : {0x2022u, 0x2026u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2190u, 0x2191u,
-                           0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2715u, 0x25B6u, 0x25C0u, 0x2665u, 0x221Eu,
-                           0xFFFDu})
+        for (uint32_t c = 32; c < 127; ++c)
+            v.push_back(c);
+        for (uint32_t c = 160; c < 256; ++c)
+            v.push_back(c);
+        for (uint32_t c : {0x2022u, 0x2026u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu,
+                           0x201Du, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u,
+                           0x2713u, 0x2715u, 0x25B6u, 0x25C0u, 0x2665u, 0x221Eu, 0xFFFDu})
             v.push_back(c);
         return v;
     }();
@@ -41,7 +43,8 @@ stbtt_fontinfo* infoOf(std::vector<unsigned char>& storage) {
 
 const Glyph* FontFace::Atlas::find(uint32_t codepoint) const {
     auto it = glyphs.find(codepoint);
-    if (it != glyphs.end()) return &it->second;
+    if (it != glyphs.end())
+        return &it->second;
     it = glyphs.find('?');
     return it == glyphs.end() ? nullptr : &it->second;
 }
@@ -52,7 +55,8 @@ bool FontFace::load(const std::string& path) {
         engine::Log::error("Render: the font " + path + " cannot be read (install fonts-dejavu-core)");
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
     std::vector<unsigned char> info(sizeof(stbtt_fontinfo));
     if (bytes.empty() ||
         !stbtt_InitFont(infoOf(info), bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
@@ -67,7 +71,8 @@ bool FontFace::load(const std::string& path) {
 }
 
 const FontFace::Atlas* FontFace::atlas(int pixelSize) {
-    if (!loaded()) return nullptr;
+    if (!loaded())
+        return nullptr;
     pixelSize = std::clamp(pixelSize, 6, 200);
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
         if (it->pixelSize == pixelSize) {
@@ -78,11 +83,14 @@ const FontFace::Atlas* FontFace::atlas(int pixelSize) {
     const std::vector<uint32_t>& codepoints = bakedCodepoints();
     // Room for every glyph at this size, rounded up to a power of two.
     const int cell = pixelSize + 4;
-    long long areaNeeded = static_cast<long long>(cell) * cell * static_cast<long long>(codepoints.size()) * 7 / 10;
+    long long areaNeeded =
+        static_cast<long long>(cell) * cell * static_cast<long long>(codepoints.size()) * 7 / 10;
     int w = 256;
-    while (static_cast<long long>(w) * w < areaNeeded && w < 4096) w *= 2;
+    while (static_cast<long long>(w) * w < areaNeeded && w < 4096)
+        w *= 2;
     int h = w;
-    if (static_cast<long long>(w) * (h / 2) >= areaNeeded) h /= 2;
+    if (static_cast<long long>(w) * (h / 2) >= areaNeeded)
+        h /= 2;
 
     std::vector<unsigned char> pixels;
     std::vector<stbtt_packedchar> packed(codepoints.size());
@@ -90,7 +98,8 @@ const FontFace::Atlas* FontFace::atlas(int pixelSize) {
     for (int attempt = 0; attempt < 3 && !done; ++attempt) {
         pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr)) break;
+        if (!stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr))
+            break;
         stbtt_PackSetOversampling(&pc, pixelSize < 40 ? 2 : 1, 1);
         stbtt_pack_range range{};
         range.font_size = static_cast<float>(pixelSize);
@@ -123,7 +132,8 @@ const FontFace::Atlas* FontFace::atlas(int pixelSize) {
     a.lineGap = static_cast<float>(gap) * scale;
     for (size_t i = 0; i < codepoints.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
-        if (p.x1 == 0 && p.y1 == 0 && p.xadvance == 0) continue;
+        if (p.x1 == 0 && p.y1 == 0 && p.xadvance == 0)
+            continue;
         Glyph g;
         g.x0 = p.xoff;
         g.y0 = p.yoff;
@@ -150,22 +160,26 @@ const FontFace::Atlas* FontFace::atlas(int pixelSize) {
     atlases_.push_front(std::move(a));
     // Keep a bounded number of sizes.
     while (atlases_.size() > 24) {
-        if (atlases_.back().texture) glDeleteTextures(1, &atlases_.back().texture);
+        if (atlases_.back().texture)
+            glDeleteTextures(1, &atlases_.back().texture);
         atlases_.pop_back();
     }
     return &atlases_.front();
 }
 
 float FontFace::kerning(int pixelSize, uint32_t a, uint32_t b) const {
-    if (!loaded()) return 0.0f;
+    if (!loaded())
+        return 0.0f;
     auto* info = reinterpret_cast<const stbtt_fontinfo*>(info_.data());
     float scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(pixelSize));
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) * scale;
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) *
+           scale;
 }
 
 void FontFace::release() {
     for (Atlas& a : atlases_)
-        if (a.texture) glDeleteTextures(1, &a.texture);
+        if (a.texture)
+            glDeleteTextures(1, &a.texture);
     atlases_.clear();
 }
 
@@ -218,9 +232,11 @@ std::vector<uint32_t> decodeUtf8(std::string_view text) {
 }
 
 void popUtf8(std::string& text) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
     text.erase(i);
 }
 

@@ -13,11 +13,11 @@ ORBIT_GL_FUNCTIONS(ORBIT_GL_DEFINE)
 namespace render {
 
 bool loadGlFunctions(std::string& missing) {
-#define ORBIT_GL_LOAD(type, name)                                                \
-    orbit_##name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));         \
-    if (!orbit_##name) {                                                         \
-        missing = #name;                                                         \
-        return false;                                                            \
+#define ORBIT_GL_LOAD(type, name)                                                                            \
+    orbit_##name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                     \
+    if (!orbit_##name) {                                                                                     \
+        missing = #name;                                                                                     \
+        return false;                                                                                        \
     }
     ORBIT_GL_FUNCTIONS(ORBIT_GL_LOAD)
 #undef ORBIT_GL_LOAD
@@ -53,8 +53,10 @@ GLuint buildProgram(const char* name, const char* vertexSource, const char* frag
     GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource, vertexPrefix);
     GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentSource, fragmentPrefix);
     if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
         return 0;
     }
     GLuint program = glCreateProgram();

@@ -7,43 +7,43 @@
 
 #include <string>
 
-#define ORBIT_GL_FUNCTIONS(X)                                                                                  \
-    X(PFNGLCREATESHADERPROC, glCreateShader)                                                                   \
-    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                                   \
-    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                                 \
-    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                                     \
-    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                           \
-    X(PFNGLDELETESHADERPROC, glDeleteShader)                                                                   \
-    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                                 \
-    X(PFNGLATTACHSHADERPROC, glAttachShader)                                                                   \
-    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                                       \
-    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                     \
-    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                                   \
-    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                         \
-    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                                 \
-    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                       \
-    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                       \
-    X(PFNGLUNIFORM1IPROC, glUniform1i)                                                                         \
-    X(PFNGLUNIFORM1FPROC, glUniform1f)                                                                         \
-    X(PFNGLUNIFORM2FPROC, glUniform2f)                                                                         \
-    X(PFNGLUNIFORM3FPROC, glUniform3f)                                                                         \
-    X(PFNGLUNIFORM4FPROC, glUniform4f)                                                                         \
-    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                           \
-    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                             \
-    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                             \
-    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                                       \
-    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                       \
-    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                                       \
-    X(PFNGLBUFFERDATAPROC, glBufferData)                                                                       \
-    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                                 \
-    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                                 \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                             \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                     \
-    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                     \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                                 \
-    X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)                                                     \
-    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                                 \
-    X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                                         \
+#define ORBIT_GL_FUNCTIONS(X)                                                                                \
+    X(PFNGLCREATESHADERPROC, glCreateShader)                                                                 \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                                 \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                               \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                                   \
+    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                         \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                                                                 \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                               \
+    X(PFNGLATTACHSHADERPROC, glAttachShader)                                                                 \
+    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                                     \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                   \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                                 \
+    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                       \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                               \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                     \
+    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                     \
+    X(PFNGLUNIFORM1IPROC, glUniform1i)                                                                       \
+    X(PFNGLUNIFORM1FPROC, glUniform1f)                                                                       \
+    X(PFNGLUNIFORM2FPROC, glUniform2f)                                                                       \
+    X(PFNGLUNIFORM3FPROC, glUniform3f)                                                                       \
+    X(PFNGLUNIFORM4FPROC, glUniform4f)                                                                       \
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                         \
+    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                           \
+    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                           \
+    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                                     \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                     \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                                     \
+    X(PFNGLBUFFERDATAPROC, glBufferData)                                                                     \
+    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                               \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                               \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                           \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                   \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                   \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                               \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)                                                   \
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                               \
+    X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                                       \
     X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)
 
 #define ORBIT_GL_DECLARE(type, name) extern type orbit_##name;

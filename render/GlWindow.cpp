@@ -10,7 +10,8 @@ namespace {
 
 bool isSoftware() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!r) return false;
+    if (!r)
+        return false;
     std::string name(r);
     return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
            name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
@@ -20,8 +21,10 @@ bool isSoftware() {
 
 bool GlWindow::open(const char* title, int width, int height, int samples, bool resizable, std::string& why) {
     if (samples == kAuto) {
-        if (!open(title, width, height, 0, resizable, why)) return false;
-        if (software_) return true;
+        if (!open(title, width, height, 0, resizable, why))
+            return false;
+        if (software_)
+            return true;
         const bool keepSdl = startedSdl_;
         startedSdl_ = false;
         close();
@@ -46,16 +49,20 @@ bool GlWindow::open(const char* title, int width, int height, int samples, bool 
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, s > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, s);
-        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
+        window_ =
+            SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (window_)
+            context_ = SDL_GL_CreateContext(window_);
         if (context_) {
             samples_ = s;
             break;
         }
         why = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_)
+            SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (s == 0) break;
+        if (s == 0)
+            break;
     }
     if (!context_) {
         close();
@@ -74,21 +81,26 @@ bool GlWindow::open(const char* title, int width, int height, int samples, bool 
 }
 
 void GlWindow::close() {
-    if (context_) SDL_GL_DeleteContext(context_);
+    if (context_)
+        SDL_GL_DeleteContext(context_);
     context_ = nullptr;
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_)
+        SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (startedSdl_) SDL_Quit();
+    if (startedSdl_)
+        SDL_Quit();
     startedSdl_ = false;
 }
 
 void GlWindow::drawableSize(int& width, int& height) const {
     width = height = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (window_)
+        SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
 void GlWindow::swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (window_)
+        SDL_GL_SwapWindow(window_);
 }
 
 int GlWindow::refreshRate() const {

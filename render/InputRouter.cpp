@@ -20,8 +20,10 @@ void InputRouter::setScreen(int width, int height) {
 
 void InputRouter::focus(engine::InputField* field) {
     engine::InputField* old = focused_.get();
-    if (old == field) return;
-    if (old) old->endEdit();
+    if (old == field)
+        return;
+    if (old)
+        old->endEdit();
     focused_ = field;
     state_.focusedField = field ? field->gameObject().instanceId() : 0;
     // The platform's text input (an on-screen keyboard on phones) follows.
@@ -64,11 +66,13 @@ void InputRouter::press(glm::vec2 point) {
 }
 
 void InputRouter::move(glm::vec2 point) {
-    if (down_ && onJoystick_) stick_.drag({point.x, static_cast<float>(height_) - point.y});
+    if (down_ && onJoystick_)
+        stick_.drag({point.x, static_cast<float>(height_) - point.y});
 }
 
 void InputRouter::release(glm::vec2 point) {
-    if (!down_) return;
+    if (!down_)
+        return;
     down_ = false;
     if (onJoystick_) {
         stick_.release();
@@ -77,14 +81,17 @@ void InputRouter::release(glm::vec2 point) {
     engine::Button* b = pressed_.get();
     pressed_.reset();
     state_.pressedButton = 0;
-    if (!b) return;
+    if (!b)
+        return;
     // A click counts when the release is still on the button that was pressed.
     const UiTarget* target = ui_.hit(point);
-    if (target && target->button.get() == b) b->click();
+    if (target && target->button.get() == b)
+        b->click();
 }
 
 void InputRouter::cancel() {
-    if (onJoystick_) stick_.release();
+    if (onJoystick_)
+        stick_.release();
     down_ = onJoystick_ = false;
     pressed_.reset();
     state_.pressedButton = 0;

@@ -15,11 +15,14 @@ using glm::vec4;
 
 glm::mat4 place(vec3 at, vec3 size, vec3 eulerDegrees = vec3(0.0f)) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
-    if (eulerDegrees != vec3(0.0f)) m *= glm::mat4_cast(glm::quat(glm::radians(eulerDegrees)));
+    if (eulerDegrees != vec3(0.0f))
+        m *= glm::mat4_cast(glm::quat(glm::radians(eulerDegrees)));
     return glm::scale(m, size);
 }
 
-vec4 rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
+vec4 rgb(float r, float g, float b, float a = 1.0f) {
+    return {r, g, b, a};
+}
 
 struct Builder {
     Look look;
@@ -31,7 +34,8 @@ struct Builder {
         look.parts.push_back(p);
         return look.parts.back();
     }
-    LookPart& body(vec4 color, Pattern pattern = Pattern::None, vec4 color2 = vec4(0, 0, 0, 1), float scale = 1.0f) {
+    LookPart& body(vec4 color, Pattern pattern = Pattern::None, vec4 color2 = vec4(0, 0, 0, 1),
+                   float scale = 1.0f) {
         LookPart& p = add(PartShape::Sphere, vec3(0.0f), vec3(1.0f), color);
         p.pattern = pattern;
         p.color2 = color2;
@@ -39,13 +43,13 @@ struct Builder {
         return p;
     }
     // Two round eyes on the front: white with dark pupils and a glint.
-    void eyes(float spread = 0.17f, float height = 0.12f, float size = 0.2f, vec4 iris = rgb(0.08f, 0.08f, 0.1f),
-              vec4 white = rgb(1, 1, 1)) {
+    void eyes(float spread = 0.17f, float height = 0.12f, float size = 0.2f,
+              vec4 iris = rgb(0.08f, 0.08f, 0.1f), vec4 white = rgb(1, 1, 1)) {
         for (float side : {-1.0f, 1.0f}) {
             vec3 at(side * spread, height, 0.43f);
             add(PartShape::Sphere, at, vec3(size), white).gloss = 0.6f;
-            add(PartShape::Sphere, at + vec3(side * 0.01f, 0.005f, size * 0.38f), vec3(size * 0.55f), iris).gloss =
-                0.9f;
+            add(PartShape::Sphere, at + vec3(side * 0.01f, 0.005f, size * 0.38f), vec3(size * 0.55f), iris)
+                .gloss = 0.9f;
             add(PartShape::Sphere, at + vec3(side * 0.02f + 0.02f, 0.04f, size * 0.58f), vec3(size * 0.16f),
                 rgb(1, 1, 1))
                 .emissive = 1.0f;
@@ -54,7 +58,8 @@ struct Builder {
     void smile(vec4 color = rgb(0.25f, 0.08f, 0.1f), float y = -0.12f) {
         // A small open smile with a tongue.
         add(PartShape::Sphere, vec3(0, y, 0.46f), vec3(0.22f, 0.1f, 0.08f), color);
-        add(PartShape::Sphere, vec3(0, y - 0.022f, 0.48f), vec3(0.11f, 0.045f, 0.05f), rgb(1.0f, 0.45f, 0.5f));
+        add(PartShape::Sphere, vec3(0, y - 0.022f, 0.48f), vec3(0.11f, 0.045f, 0.05f),
+            rgb(1.0f, 0.45f, 0.5f));
     }
     void shadowed() { look.shadow = true; }
 };
@@ -74,7 +79,8 @@ Look skinDefault(bool head) {
 
 Look skinCat(bool head) {
     Builder b;
-    const vec4 fur = rgb(1.0f, 0.62f, 0.22f), stripe = rgb(0.78f, 0.33f, 0.08f), pink = rgb(1.0f, 0.6f, 0.68f);
+    const vec4 fur = rgb(1.0f, 0.62f, 0.22f), stripe = rgb(0.78f, 0.33f, 0.08f),
+               pink = rgb(1.0f, 0.6f, 0.68f);
     b.body(fur, Pattern::Stripes, stripe, 1.0f);
     if (head) {
         for (float side : {-1.0f, 1.0f}) {
@@ -92,7 +98,8 @@ Look skinCat(bool head) {
         for (float side : {-1.0f, 1.0f}) {
             vec3 at(side * 0.16f, 0.11f, 0.42f);
             b.add(PartShape::Sphere, at, vec3(0.19f), rgb(0.65f, 0.95f, 0.3f)).gloss = 0.8f;
-            b.add(PartShape::Sphere, at + vec3(0, 0, 0.08f), vec3(0.04f, 0.15f, 0.06f), rgb(0.05f, 0.05f, 0.05f));
+            b.add(PartShape::Sphere, at + vec3(0, 0, 0.08f), vec3(0.04f, 0.15f, 0.06f),
+                  rgb(0.05f, 0.05f, 0.05f));
         }
         b.add(PartShape::Sphere, vec3(-0.06f, -0.07f, 0.45f), vec3(0.15f, 0.12f, 0.12f), rgb(1, 0.95f, 0.9f));
         b.add(PartShape::Sphere, vec3(0.06f, -0.07f, 0.45f), vec3(0.15f, 0.12f, 0.12f), rgb(1, 0.95f, 0.9f));
@@ -119,8 +126,8 @@ Look skinCreature(bool head) {
         }
         // Fangs.
         for (float side : {-1.0f, 1.0f})
-            b.add(PartShape::Cone, vec3(side * 0.08f, -0.2f, 0.44f), vec3(0.06f, 0.1f, 0.06f), rgb(1, 1, 0.95f),
-                  vec3(180, 0, 0));
+            b.add(PartShape::Cone, vec3(side * 0.08f, -0.2f, 0.44f), vec3(0.06f, 0.1f, 0.06f),
+                  rgb(1, 1, 0.95f), vec3(180, 0, 0));
     } else {
         // A spine on every segment.
         b.add(PartShape::Cone, vec3(0, 0.5f, 0), vec3(0.24f, 0.28f, 0.24f), horn).gloss = 0.5f;
@@ -145,7 +152,8 @@ Look skinIcecream(bool head) {
         b.add(PartShape::Torus, vec3(0, 0.42f, 0), vec3(0.55f, 0.5f, 0.55f), rgb(1, 0.98f, 0.94f));
     } else {
         // Scoops take turns: strawberry, mint, vanilla, chocolate.
-        b.look.variants = {strawberry, rgb(0.62f, 0.95f, 0.8f), rgb(1.0f, 0.95f, 0.78f), rgb(0.6f, 0.38f, 0.24f)};
+        b.look.variants = {strawberry, rgb(0.62f, 0.95f, 0.8f), rgb(1.0f, 0.95f, 0.78f),
+                           rgb(0.6f, 0.38f, 0.24f)};
         b.look.variantParts = 2;
     }
     return b.look;
@@ -161,15 +169,15 @@ Look skinScaryface(bool head) {
             b.add(PartShape::Sphere, vec3(side * 0.17f, 0.12f, 0.44f), vec3(0.2f, 0.1f, 0.1f), glow,
                   vec3(0, 0, side * 25.0f))
                 .emissive = 0.9f;
-            b.add(PartShape::Cone, vec3(side * 0.22f, 0.45f, 0.0f), vec3(0.14f, 0.26f, 0.14f), rgb(0.8f, 0.1f, 0.1f),
-                  vec3(0, 0, -side * 30.0f))
+            b.add(PartShape::Cone, vec3(side * 0.22f, 0.45f, 0.0f), vec3(0.14f, 0.26f, 0.14f),
+                  rgb(0.8f, 0.1f, 0.1f), vec3(0, 0, -side * 30.0f))
                 .gloss = 0.6f;
         }
         // A jagged grin: a dark mouth with teeth.
         b.add(PartShape::Sphere, vec3(0, -0.14f, 0.42f), vec3(0.34f, 0.11f, 0.12f), rgb(0.08f, 0.0f, 0.05f));
         for (int i = -2; i <= 2; ++i)
-            b.add(PartShape::Cone, vec3(0.06f * static_cast<float>(i), -0.11f, 0.47f), vec3(0.05f, 0.07f, 0.04f),
-                  rgb(1, 1, 0.92f), vec3(180, 0, 0));
+            b.add(PartShape::Cone, vec3(0.06f * static_cast<float>(i), -0.11f, 0.47f),
+                  vec3(0.05f, 0.07f, 0.04f), rgb(1, 1, 0.92f), vec3(180, 0, 0));
     } else {
         // Glowing dots along the back.
         b.add(PartShape::Sphere, vec3(0, 0.44f, 0.05f), vec3(0.12f), glow).emissive = 0.8f;
@@ -191,7 +199,8 @@ Look skinRabbit(bool head) {
         b.eyes(0.17f, 0.12f, 0.18f, rgb(0.15f, 0.05f, 0.1f));
         b.add(PartShape::Sphere, vec3(0, -0.03f, 0.5f), vec3(0.09f, 0.07f, 0.07f), pink);
         for (float side : {-1.0f, 1.0f})
-            b.add(PartShape::Cube, vec3(side * 0.032f, -0.13f, 0.47f), vec3(0.055f, 0.08f, 0.03f), rgb(1, 1, 1));
+            b.add(PartShape::Cube, vec3(side * 0.032f, -0.13f, 0.47f), vec3(0.055f, 0.08f, 0.03f),
+                  rgb(1, 1, 1));
         for (float side : {-1.0f, 1.0f})
             b.add(PartShape::Sphere, vec3(side * 0.27f, -0.06f, 0.38f), vec3(0.11f, 0.07f, 0.05f),
                   rgb(1.0f, 0.75f, 0.8f));
@@ -204,7 +213,8 @@ Look skinRabbit(bool head) {
 
 Look skinPigeon(bool head) {
     Builder b;
-    const vec4 grey = rgb(0.58f, 0.63f, 0.73f), sheen = rgb(0.35f, 0.7f, 0.55f), wing = rgb(0.4f, 0.44f, 0.55f);
+    const vec4 grey = rgb(0.58f, 0.63f, 0.73f), sheen = rgb(0.35f, 0.7f, 0.55f),
+               wing = rgb(0.4f, 0.44f, 0.55f);
     b.body(grey, Pattern::Gradient, sheen, 1.0f).gloss = 0.5f;
     if (head) {
         b.add(PartShape::Cone, vec3(0, 0.0f, 0.56f), vec3(0.14f, 0.22f, 0.1f), rgb(0.95f, 0.78f, 0.35f),
@@ -226,11 +236,13 @@ Look skinPigeon(bool head) {
 
 Look skinVampire(bool head) {
     Builder b;
-    const vec4 pale = rgb(0.86f, 0.9f, 0.92f), black = rgb(0.1f, 0.08f, 0.14f), red = rgb(0.85f, 0.05f, 0.12f);
+    const vec4 pale = rgb(0.86f, 0.9f, 0.92f), black = rgb(0.1f, 0.08f, 0.14f),
+               red = rgb(0.85f, 0.05f, 0.12f);
     if (head) {
         b.body(pale).gloss = 0.3f;
         // Slicked hair with a widow's peak.
-        b.add(PartShape::Hemisphere, vec3(0, 0.08f, -0.03f), vec3(1.06f, 0.98f, 1.04f), black, vec3(-12, 0, 0))
+        b.add(PartShape::Hemisphere, vec3(0, 0.08f, -0.03f), vec3(1.06f, 0.98f, 1.04f), black,
+              vec3(-12, 0, 0))
             .gloss = 0.8f;
         b.add(PartShape::Cube, vec3(0, 0.33f, 0.34f), vec3(0.16f, 0.16f, 0.1f), black, vec3(-30, 0, 45));
         for (float side : {-1.0f, 1.0f}) {
@@ -240,8 +252,8 @@ Look skinVampire(bool head) {
         }
         b.add(PartShape::Sphere, vec3(0, -0.16f, 0.43f), vec3(0.2f, 0.05f, 0.06f), rgb(0.45f, 0.05f, 0.1f));
         for (float side : {-1.0f, 1.0f})
-            b.add(PartShape::Cone, vec3(side * 0.065f, -0.21f, 0.46f), vec3(0.045f, 0.1f, 0.045f), rgb(1, 1, 1),
-                  vec3(180, 0, 0));
+            b.add(PartShape::Cone, vec3(side * 0.065f, -0.21f, 0.46f), vec3(0.045f, 0.1f, 0.045f),
+                  rgb(1, 1, 1), vec3(180, 0, 0));
         // The high collar of the cape.
         b.add(PartShape::Cylinder, vec3(0, -0.2f, -0.12f), vec3(0.95f, 0.2f, 0.75f), red, vec3(-20, 0, 0));
     } else {
@@ -252,12 +264,15 @@ Look skinVampire(bool head) {
 
 Look skinHotdog(bool head) {
     Builder b;
-    const vec4 sausage = rgb(0.82f, 0.32f, 0.18f), mustard = rgb(1.0f, 0.85f, 0.1f), bun = rgb(0.96f, 0.74f, 0.42f);
+    const vec4 sausage = rgb(0.82f, 0.32f, 0.18f), mustard = rgb(1.0f, 0.85f, 0.1f),
+               bun = rgb(0.96f, 0.74f, 0.42f);
     b.body(sausage, Pattern::Zigzag, mustard, 1.0f).gloss = 0.6f;
     for (float side : {-1.0f, 1.0f})
         b.add(PartShape::Sphere, vec3(side * 0.36f, -0.12f, 0), vec3(0.36f, 0.62f, 1.05f), bun).gloss = 0.15f;
-    if (head) b.eyes(0.15f, 0.1f, 0.18f);
-    if (head) b.smile(rgb(0.35f, 0.08f, 0.05f), -0.1f);
+    if (head)
+        b.eyes(0.15f, 0.1f, 0.18f);
+    if (head)
+        b.smile(rgb(0.35f, 0.08f, 0.05f), -0.1f);
     return b.look;
 }
 
@@ -273,8 +288,8 @@ Look skinCloud(bool head) {
         for (float side : {-1.0f, 1.0f}) {
             // Happy closed eyes: a little caret each.
             for (float tilt : {-1.0f, 1.0f})
-                b.add(PartShape::Capsule, vec3(side * 0.15f + tilt * 0.028f, 0.1f, 0.475f), vec3(0.025f, 0.035f, 0.02f),
-                      rgb(0.2f, 0.25f, 0.4f), vec3(0, 0, tilt * 55.0f));
+                b.add(PartShape::Capsule, vec3(side * 0.15f + tilt * 0.028f, 0.1f, 0.475f),
+                      vec3(0.025f, 0.035f, 0.02f), rgb(0.2f, 0.25f, 0.4f), vec3(0, 0, tilt * 55.0f));
             b.add(PartShape::Sphere, vec3(side * 0.27f, -0.06f, 0.4f), vec3(0.12f, 0.07f, 0.05f),
                   rgb(1.0f, 0.65f, 0.75f));
         }
@@ -290,22 +305,23 @@ Look skinSkull(bool head) {
         b.body(bone).gloss = 0.35f;
         for (float side : {-1.0f, 1.0f}) {
             b.add(PartShape::Sphere, vec3(side * 0.16f, 0.08f, 0.38f), vec3(0.27f, 0.25f, 0.2f), dark);
-            b.add(PartShape::Sphere, vec3(side * 0.16f, 0.08f, 0.47f), vec3(0.06f), rgb(1.0f, 0.25f, 0.1f)).emissive =
-                1.0f;
+            b.add(PartShape::Sphere, vec3(side * 0.16f, 0.08f, 0.47f), vec3(0.06f), rgb(1.0f, 0.25f, 0.1f))
+                .emissive = 1.0f;
         }
         b.add(PartShape::Cone, vec3(0, -0.06f, 0.47f), vec3(0.08f, 0.09f, 0.05f), dark, vec3(180, 0, 0));
         // The jaw with a row of teeth.
         b.add(PartShape::Sphere, vec3(0, -0.25f, 0.2f), vec3(0.62f, 0.35f, 0.6f), bone);
         b.add(PartShape::Cube, vec3(0, -0.17f, 0.44f), vec3(0.3f, 0.025f, 0.06f), dark);
         for (int i = -2; i <= 2; ++i)
-            b.add(PartShape::Cube, vec3(0.055f * static_cast<float>(i), -0.17f, 0.45f), vec3(0.015f, 0.08f, 0.06f),
-                  dark);
+            b.add(PartShape::Cube, vec3(0.055f * static_cast<float>(i), -0.17f, 0.45f),
+                  vec3(0.015f, 0.08f, 0.06f), dark);
     } else {
         b.body(bone, Pattern::Ribs, rgb(0.7f, 0.66f, 0.56f), 1.0f);
         // A vertebra's spine and side processes.
         b.add(PartShape::Cone, vec3(0, 0.48f, 0), vec3(0.2f, 0.22f, 0.2f), bone);
         for (float side : {-1.0f, 1.0f})
-            b.add(PartShape::Capsule, vec3(side * 0.45f, 0.05f, 0), vec3(0.12f, 0.16f, 0.12f), bone, vec3(0, 0, side * 70.0f));
+            b.add(PartShape::Capsule, vec3(side * 0.45f, 0.05f, 0), vec3(0.12f, 0.16f, 0.12f), bone,
+                  vec3(0, 0, side * 70.0f));
     }
     return b.look;
 }
@@ -326,7 +342,8 @@ Look crown() {
         jewel.gloss = 1.0f;
         jewel.emissive = 0.25f;
     }
-    b.add(PartShape::Sphere, vec3(0, -0.25f, 0.5f), vec3(0.2f, 0.2f, 0.1f), rgb(0.2f, 0.9f, 0.4f)).gloss = 1.0f;
+    b.add(PartShape::Sphere, vec3(0, -0.25f, 0.5f), vec3(0.2f, 0.2f, 0.1f), rgb(0.2f, 0.9f, 0.4f)).gloss =
+        1.0f;
     b.look.kind = LookKind::Accessory;
     return b.look;
 }
@@ -339,7 +356,8 @@ Look helmet() {
     dome.gloss = 1.0f;
     dome.pattern = Pattern::Band;
     dome.color2 = rgb(0.5f, 0.53f, 0.62f);
-    b.add(PartShape::Torus, vec3(0, 0.06f, 0), vec3(0.88f, 0.5f, 0.88f), rgb(0.62f, 0.64f, 0.74f)).gloss = 1.0f;
+    b.add(PartShape::Torus, vec3(0, 0.06f, 0), vec3(0.88f, 0.5f, 0.88f), rgb(0.62f, 0.64f, 0.74f)).gloss =
+        1.0f;
     // The plume on top.
     b.add(PartShape::Sphere, vec3(0, 0.52f, -0.06f), vec3(0.13f, 0.28f, 0.55f), rgb(0.95f, 0.2f, 0.25f));
     b.look.kind = LookKind::Accessory;
@@ -352,7 +370,8 @@ Look speedStreaks() {
     const vec4 c = rgb(0.55f, 0.9f, 1.0f, 0.65f);
     for (int i = 0; i < 3; ++i) {
         float x = (static_cast<float>(i) - 1.0f) * 0.55f;
-        LookPart& p = b.add(PartShape::Sphere, vec3(x, std::abs(x) * -0.3f + 0.1f, -1.2f), vec3(0.18f, 0.18f, 2.6f), c);
+        LookPart& p =
+            b.add(PartShape::Sphere, vec3(x, std::abs(x) * -0.3f + 0.1f, -1.2f), vec3(0.18f, 0.18f, 2.6f), c);
         p.blend = Blend::Additive;
         p.emissive = 1.0f;
     }
@@ -371,7 +390,8 @@ Look digOut() {
     for (int i = 0; i < 8; ++i) {
         float a = glm::radians(45.0f * static_cast<float>(i) + 10.0f);
         float r = 0.62f + 0.08f * static_cast<float>(i % 3);
-        b.add(PartShape::Cube, vec3(r * std::sin(a), 0.12f + 0.12f * static_cast<float>(i % 2), r * std::cos(a)),
+        b.add(PartShape::Cube,
+              vec3(r * std::sin(a), 0.12f + 0.12f * static_cast<float>(i % 2), r * std::cos(a)),
               vec3(0.14f + 0.03f * static_cast<float>(i % 3)), clod,
               vec3(20.0f * static_cast<float>(i), 45.0f * static_cast<float>(i), 30));
     }
@@ -408,10 +428,12 @@ Look finish() {
 
 Look sword() {
     Builder b;
-    const vec4 steel = rgb(0.86f, 0.9f, 0.96f), gold = rgb(1.0f, 0.78f, 0.2f), grip = rgb(0.45f, 0.22f, 0.12f);
+    const vec4 steel = rgb(0.86f, 0.9f, 0.96f), gold = rgb(1.0f, 0.78f, 0.2f),
+               grip = rgb(0.45f, 0.22f, 0.12f);
     b.add(PartShape::Cube, vec3(0, 0.18f, 0), vec3(0.16f, 0.8f, 0.04f), steel).gloss = 1.0f;
     b.add(PartShape::Cone, vec3(0, 0.66f, 0), vec3(0.16f, 0.16f, 0.04f), steel).gloss = 1.0f;
-    b.add(PartShape::Cube, vec3(0, 0.18f, 0.0f), vec3(0.03f, 0.76f, 0.05f), rgb(0.7f, 0.75f, 0.85f)).gloss = 1.0f;
+    b.add(PartShape::Cube, vec3(0, 0.18f, 0.0f), vec3(0.03f, 0.76f, 0.05f), rgb(0.7f, 0.75f, 0.85f)).gloss =
+        1.0f;
     b.add(PartShape::Cube, vec3(0, -0.24f, 0), vec3(0.5f, 0.07f, 0.1f), gold).gloss = 0.9f;
     b.add(PartShape::Cylinder, vec3(0, -0.4f, 0), vec3(0.08f, 0.13f, 0.08f), grip);
     b.add(PartShape::Sphere, vec3(0, -0.56f, 0), vec3(0.13f), gold).gloss = 0.9f;
@@ -424,7 +446,8 @@ Look sword() {
 
 Look shroom() {
     Builder b;
-    LookPart& cap = b.add(PartShape::Hemisphere, vec3(0, 0.05f, 0), vec3(1.0f, 0.75f, 1.0f), rgb(0.95f, 0.15f, 0.15f));
+    LookPart& cap =
+        b.add(PartShape::Hemisphere, vec3(0, 0.05f, 0), vec3(1.0f, 0.75f, 1.0f), rgb(0.95f, 0.15f, 0.15f));
     cap.pattern = Pattern::Dots;
     cap.color2 = rgb(1, 1, 1);
     cap.patternScale = 1.0f;
@@ -432,7 +455,8 @@ Look shroom() {
     b.add(PartShape::Cylinder, vec3(0, -0.2f, 0), vec3(0.38f, 0.25f, 0.38f), rgb(1.0f, 0.96f, 0.86f));
     b.add(PartShape::Cylinder, vec3(0, 0.04f, 0), vec3(0.9f, 0.02f, 0.9f), rgb(0.95f, 0.88f, 0.75f));
     for (float side : {-1.0f, 1.0f})
-        b.add(PartShape::Sphere, vec3(side * 0.07f, -0.16f, 0.18f), vec3(0.06f, 0.09f, 0.05f), rgb(0.1f, 0.1f, 0.1f));
+        b.add(PartShape::Sphere, vec3(side * 0.07f, -0.16f, 0.18f), vec3(0.06f, 0.09f, 0.05f),
+              rgb(0.1f, 0.1f, 0.1f));
     b.look.motion = Motion::SpinBob;
     b.look.kind = LookKind::PowerUp;
     b.look.fitScale = 1.8f;
@@ -443,7 +467,8 @@ Look shroom() {
 Look dig() {
     // A spade stuck in a mound of earth.
     Builder b;
-    const vec4 steel = rgb(0.78f, 0.82f, 0.9f), wood = rgb(0.72f, 0.46f, 0.22f), earth = rgb(0.5f, 0.32f, 0.16f);
+    const vec4 steel = rgb(0.78f, 0.82f, 0.9f), wood = rgb(0.72f, 0.46f, 0.22f),
+               earth = rgb(0.5f, 0.32f, 0.16f);
     LookPart& mound = b.add(PartShape::Hemisphere, vec3(0, -0.5f, 0), vec3(0.95f, 0.45f, 0.95f), earth);
     mound.pattern = Pattern::Seeds;
     mound.color2 = rgb(0.32f, 0.2f, 0.1f);
@@ -489,7 +514,8 @@ Look foodPumpkin() {
     p.pattern = Pattern::Ribs;
     p.color2 = rgb(0.8f, 0.3f, 0.02f);
     p.gloss = 0.5f;
-    b.add(PartShape::Cylinder, vec3(0.02f, 0.45f, 0), vec3(0.1f, 0.12f, 0.1f), rgb(0.3f, 0.5f, 0.15f), vec3(0, 0, -10));
+    b.add(PartShape::Cylinder, vec3(0.02f, 0.45f, 0), vec3(0.1f, 0.12f, 0.1f), rgb(0.3f, 0.5f, 0.15f),
+          vec3(0, 0, -10));
     b.look.kind = LookKind::Food;
     return b.look;
 }
@@ -558,7 +584,8 @@ std::string canonicalStyle(std::string_view style) {
     std::string s;
     s.reserve(style.size());
     for (char c : style)
-        if (c != ' ') s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (c != ' ')
+            s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     for (const char* prefix : {"skin_", "food_", "powerup_", "fx_"}) {
         std::string_view p(prefix);
         if (s.size() > p.size() && s.compare(0, p.size(), p) == 0) {
@@ -567,38 +594,44 @@ std::string canonicalStyle(std::string_view style) {
         }
     }
     static const std::map<std::string, std::string, std::less<>> aliases = {
-        {"defaultcolored", "default"}, {"plain", "default"},     {"speedfx", "speed"},   {"speed_fx", "speed"},
-        {"digoutfx", "digout"},        {"dig_out", "digout"},    {"digout_fx", "digout"}, {"finishfx", "finish"},
-        {"finish_fx", "finish"},       {"confetti", "finish"},   {"mushroom", "shroom"}, {"sphere", "spherepoint"},
+        {"defaultcolored", "default"}, {"plain", "default"},          {"speedfx", "speed"},
+        {"speed_fx", "speed"},         {"digoutfx", "digout"},        {"dig_out", "digout"},
+        {"digout_fx", "digout"},       {"finishfx", "finish"},        {"finish_fx", "finish"},
+        {"confetti", "finish"},        {"mushroom", "shroom"},        {"sphere", "spherepoint"},
         {"point", "spherepoint"},      {"watermellon", "watermelon"}, {"mellon", "watermelon"},
-        {"scary", "scaryface"},        {"ice_cream", "icecream"}, {"hot_dog", "hotdog"},
+        {"scary", "scaryface"},        {"ice_cream", "icecream"},     {"hot_dog", "hotdog"},
         {"powerup_glow", "glow"},      {"power_up_glow", "glow"},
     };
     auto it = aliases.find(s);
-    if (it != aliases.end()) return it->second;
+    if (it != aliases.end())
+        return it->second;
     return s;
 }
 
 const Look* findLook(std::string_view style, bool onHead) {
-    if (style.empty()) return nullptr;
+    if (style.empty())
+        return nullptr;
     auto& t = table();
     auto it = t.find(canonicalStyle(style));
-    if (it == t.end()) return nullptr;
+    if (it == t.end())
+        return nullptr;
     return onHead ? &it->second.head : &it->second.body;
 }
 
 const std::vector<std::string>& knownStyles() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const auto& [name, entry] : table()) n.push_back(name);
+        for (const auto& [name, entry] : table())
+            n.push_back(name);
         return n;
     }();
     return names;
 }
 
 const std::vector<std::string>& skinStyleNames() {
-    static const std::vector<std::string> names = {"default", "cat",     "creature", "icecream", "scaryface", "rabbit",
-                                                   "pigeon",  "vampire", "hotdog",   "cloud",    "skull"};
+    static const std::vector<std::string> names = {"default",   "cat",    "creature", "icecream",
+                                                   "scaryface", "rabbit", "pigeon",   "vampire",
+                                                   "hotdog",    "cloud",  "skull"};
     return names;
 }
 

@@ -53,8 +53,8 @@ struct LookPart {
 // How a look moves by itself (the renderer animates it with real time).
 enum class Motion {
     None,
-    SpinBob, // power-ups: turn about up and float
-    Flicker, // speed streaks
+    SpinBob,  // power-ups: turn about up and float
+    Flicker,  // speed streaks
     Burst,    // the dig exit ring: grows in, then breathes
     Confetti, // the finish effect: a shower of coloured flakes
     Pulse     // glows: a slow throb

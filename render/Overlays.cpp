@@ -15,7 +15,9 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
-engine::SdkStandIn* standIn() { return dynamic_cast<engine::SdkStandIn*>(engine::PublisherSdk::current()); }
+engine::SdkStandIn* standIn() {
+    return dynamic_cast<engine::SdkStandIn*>(engine::PublisherSdk::current());
+}
 
 std::string prettyPlacement(const std::string& placement) {
     std::string out;
@@ -32,7 +34,8 @@ std::string prettyPlacement(const std::string& placement) {
     return out;
 }
 
-void dialogButton(Painter2D& p, const PixelRect& r, const std::string& label, vec4 top, vec4 bottom, float scale) {
+void dialogButton(Painter2D& p, const PixelRect& r, const std::string& label, vec4 top, vec4 bottom,
+                  float scale) {
     p.shadow(r.offset(0, r.h * 0.08f), r.h * 0.35f, r.h * 0.12f, vec4(0.05f, 0.02f, 0.15f, 0.35f));
     p.box(r, r.h * 0.35f, top, bottom);
     TextStyle t;
@@ -57,7 +60,8 @@ void Overlays::update(engine::World& world) {
     adDuration_ = sdk->adDuration();
     pending_ = sdk->pendingResultCount();
     const auto& calls = sdk->calls();
-    if (seenCalls_ > calls.size()) seenCalls_ = 0;
+    if (seenCalls_ > calls.size())
+        seenCalls_ = 0;
     for (; seenCalls_ < calls.size(); ++seenCalls_) {
         const engine::SdkStandIn::Call& c = calls[seenCalls_];
         std::string placement = c.args.contains("placement") && c.args["placement"].is_string()
@@ -83,14 +87,18 @@ void Overlays::update(engine::World& world) {
         }
     }
     // Shows whose results came inside the show call never wait.
-    if (pending_ == 0) shows_.clear();
+    if (pending_ == 0)
+        shows_.clear();
 }
 
-bool Overlays::blocking() const { return advertisementShown() || rateShown_ || paused_; }
+bool Overlays::blocking() const {
+    return advertisementShown() || rateShown_ || paused_;
+}
 
 bool Overlays::press(glm::vec2 point) {
     if (advertisementShown()) {
-        if (closeButton_.contains(point)) shows_.front().dismissed = true;
+        if (closeButton_.contains(point))
+            shows_.front().dismissed = true;
         return true;
     }
     if (rateShown_) {
@@ -104,14 +112,16 @@ bool Overlays::press(glm::vec2 point) {
         return true;
     }
     if (paused_) {
-        if (resumeButton_.contains(point)) paused_ = false;
+        if (resumeButton_.contains(point))
+            paused_ = false;
         return true;
     }
     return false;
 }
 
 void Overlays::drawJoystick(Painter2D& p, const engine::JoystickInput& stick, int height) {
-    if (!stick.pressed()) return;
+    if (!stick.pressed())
+        return;
     const float r = stick.radius();
     vec2 c(stick.centre().x, static_cast<float>(height) - stick.centre().y);
     glm::vec2 d = stick.direction();
@@ -157,8 +167,8 @@ void Overlays::draw(Painter2D& p, int width, int height, float uiScale) {
         p.text(s.rewarded ? "Rewarded video" : "Interstitial", line, body);
         body.bold = false;
         body.size = card.h * 0.042f;
-        p.text("This stands in for a real advertisement: " + prettyPlacement(s.placement), line.offset(0, card.h * 0.08f),
-               body);
+        p.text("This stands in for a real advertisement: " + prettyPlacement(s.placement),
+               line.offset(0, card.h * 0.08f), body);
         double left = std::max(0.0, adDuration_ - (now_ - s.started));
         int secs = static_cast<int>(std::ceil(left));
         std::string count = s.rewarded ? "Reward in " + std::to_string(secs) + " s — watch to the end"

@@ -48,7 +48,8 @@ public:
     void begin(int width, int height);
     void end();
 
-    void box(const PixelRect& r, float radius, const glm::vec4& top, const glm::vec4& bottom, float angle = 0.0f);
+    void box(const PixelRect& r, float radius, const glm::vec4& top, const glm::vec4& bottom,
+             float angle = 0.0f);
     void box(const PixelRect& r, float radius, const glm::vec4& color) { box(r, radius, color, color); }
     void shadow(const PixelRect& r, float radius, float blur, const glm::vec4& color);
     void circle(glm::vec2 centre, float radius, const glm::vec4& color);
@@ -75,19 +76,20 @@ private:
         float x, y, lx, ly;
         float color[4];
         float color2[4];
-        float shape[4];  // half width, half height, radius, feather
-        float extra[4];  // kind, inner radius, angle from, angle to
+        float shape[4]; // half width, half height, radius, feather
+        float extra[4]; // kind, inner radius, angle from, angle to
     };
     struct Line {
         std::vector<uint32_t> chars;
         float width = 0;
     };
-    void quad(const PixelRect& r, float angle, const glm::vec4& c1, const glm::vec4& c2, const glm::vec4& shape,
-              const glm::vec4& extra, float pad);
+    void quad(const PixelRect& r, float angle, const glm::vec4& c1, const glm::vec4& c2,
+              const glm::vec4& shape, const glm::vec4& extra, float pad);
     void useTexture(GLuint texture);
     void flush();
     FontFace& face(bool bold) { return bold && bold_.loaded() ? bold_ : regular_; }
-    std::vector<Line> layout(const std::vector<uint32_t>& chars, FontFace& f, int px, float maxWidth, bool wrap);
+    std::vector<Line> layout(const std::vector<uint32_t>& chars, FontFace& f, int px, float maxWidth,
+                             bool wrap);
     float advanceOf(FontFace& f, const FontFace::Atlas& a, const std::vector<uint32_t>& chars, size_t from,
                     size_t to);
 

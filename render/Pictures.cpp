@@ -15,10 +15,16 @@ using glm::vec4;
 
 constexpr float kPi = 3.14159265f;
 
-vec4 withAlpha(vec4 c, float a) { return {c.r, c.g, c.b, c.a * a}; }
-vec4 tinted(vec4 c, const vec4& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+vec4 withAlpha(vec4 c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+vec4 tinted(vec4 c, const vec4& t) {
+    return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+}
 
-bool startsWith(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(0, p.size()) == p; }
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.size() >= p.size() && s.substr(0, p.size()) == p;
+}
 
 // The largest square centred in r.
 PixelRect square(const PixelRect& r) {
@@ -29,12 +35,14 @@ PixelRect square(const PixelRect& r) {
 void buttonFace(Painter2D& p, const PixelRect& r, vec4 top, vec4 bottom, vec4 edge, const vec4& tint) {
     const float radius = std::min(r.h * 0.32f, r.w * 0.5f);
     const float lip = std::max(2.0f, r.h * 0.07f);
-    p.shadow(r.offset(0, lip * 1.2f), radius, std::max(3.0f, r.h * 0.08f), withAlpha(vec4(0.1f, 0.05f, 0.2f, 0.35f), tint.a));
+    p.shadow(r.offset(0, lip * 1.2f), radius, std::max(3.0f, r.h * 0.08f),
+             withAlpha(vec4(0.1f, 0.05f, 0.2f, 0.35f), tint.a));
     p.box(r, radius, tinted(edge, tint));
     PixelRect face{r.x, r.y, r.w, r.h - lip};
     p.box(face, radius, tinted(top, tint), tinted(bottom, tint));
     PixelRect shine{r.x + radius * 0.5f, r.y + face.h * 0.08f, r.w - radius, face.h * 0.3f};
-    p.box(shine, shine.h * 0.5f, withAlpha(vec4(1, 1, 1, 0.35f), tint.a), withAlpha(vec4(1, 1, 1, 0.05f), tint.a));
+    p.box(shine, shine.h * 0.5f, withAlpha(vec4(1, 1, 1, 0.35f), tint.a),
+          withAlpha(vec4(1, 1, 1, 0.05f), tint.a));
 }
 
 void panel(Painter2D& p, const PixelRect& r, const vec4& tint) {
@@ -58,8 +66,8 @@ void iconBerry(Painter2D& p, const PixelRect& q, float a) {
         p.circle(c + b * s + vec2(-0.025f, -0.025f) * s, s * 0.025f, vec4(1, 0.8f, 0.85f, a * 0.8f));
     }
     for (int i = -1; i <= 1; ++i)
-        p.ellipse(c + vec2(0.1f * static_cast<float>(i), -0.22f) * s, vec2(0.1f, 0.05f) * s, vec4(0.2f, 0.7f, 0.25f, a),
-                  0.5f * static_cast<float>(i));
+        p.ellipse(c + vec2(0.1f * static_cast<float>(i), -0.22f) * s, vec2(0.1f, 0.05f) * s,
+                  vec4(0.2f, 0.7f, 0.25f, a), 0.5f * static_cast<float>(i));
 }
 
 void iconWatermelon(Painter2D& p, const PixelRect& q, float a) {
@@ -69,7 +77,8 @@ void iconWatermelon(Painter2D& p, const PixelRect& q, float a) {
     p.ring(c, s * 0.37f, 0.0f, vec4(0.85f, 1.0f, 0.7f, a), kPi * 0.5f, kPi * 1.5f);
     p.ring(c, s * 0.33f, 0.0f, vec4(1.0f, 0.3f, 0.35f, a), kPi * 0.5f, kPi * 1.5f);
     const vec2 seeds[] = {{-0.16f, 0.08f}, {0.0f, 0.16f}, {0.16f, 0.08f}, {-0.07f, 0.05f}, {0.08f, 0.04f}};
-    for (vec2 sd : seeds) p.ellipse(c + sd * s, vec2(0.022f, 0.035f) * s, vec4(0.1f, 0.05f, 0.05f, a));
+    for (vec2 sd : seeds)
+        p.ellipse(c + sd * s, vec2(0.022f, 0.035f) * s, vec4(0.1f, 0.05f, 0.05f, a));
 }
 
 void iconPumpkin(Painter2D& p, const PixelRect& q, float a) {
@@ -109,9 +118,10 @@ void iconDig(Painter2D& p, const PixelRect& q, float a) {
     float s = q.w;
     vec2 top = c + vec2(0.28f, -0.3f) * s, blade = c + vec2(-0.12f, 0.12f) * s;
     p.line(top, blade, s * 0.08f, vec4(0.7f, 0.45f, 0.2f, a));
-    p.line(top + vec2(-0.08f, -0.08f) * s, top + vec2(0.08f, 0.08f) * s, s * 0.07f, vec4(0.6f, 0.38f, 0.16f, a));
-    p.box({blade.x - s * 0.16f, blade.y - s * 0.12f, s * 0.32f, s * 0.3f}, s * 0.1f, vec4(0.85f, 0.88f, 0.95f, a),
-          vec4(0.55f, 0.6f, 0.7f, a), kPi * 0.25f);
+    p.line(top + vec2(-0.08f, -0.08f) * s, top + vec2(0.08f, 0.08f) * s, s * 0.07f,
+           vec4(0.6f, 0.38f, 0.16f, a));
+    p.box({blade.x - s * 0.16f, blade.y - s * 0.12f, s * 0.32f, s * 0.3f}, s * 0.1f,
+          vec4(0.85f, 0.88f, 0.95f, a), vec4(0.55f, 0.6f, 0.7f, a), kPi * 0.25f);
     p.ellipse(c + vec2(-0.05f, 0.36f) * s, vec2(0.36f, 0.07f) * s, vec4(0.45f, 0.3f, 0.15f, a));
 }
 
@@ -142,7 +152,8 @@ void iconSkull(Painter2D& p, const PixelRect& q, float a, vec4 glow = vec4(0)) {
     }
     p.triangle(c + vec2(0, 0.1f) * s, c + vec2(-0.045f, 0.18f) * s, c + vec2(0.045f, 0.18f) * s, dark);
     for (int i = -1; i <= 1; ++i)
-        p.box({c.x + (0.09f * static_cast<float>(i) - 0.012f) * s, c.y + s * 0.28f, s * 0.024f, s * 0.1f}, 1.0f, dark);
+        p.box({c.x + (0.09f * static_cast<float>(i) - 0.012f) * s, c.y + s * 0.28f, s * 0.024f, s * 0.1f},
+              1.0f, dark);
 }
 
 void iconMagnet(Painter2D& p, const PixelRect& q, float a) {
@@ -159,7 +170,9 @@ void iconLength(Painter2D& p, const PixelRect& q, float a) {
     vec2 c = q.centre();
     float s = q.w;
     for (int i = 0; i < 4; ++i) {
-        vec2 at = c + vec2(-0.3f + 0.17f * static_cast<float>(i), 0.1f * std::sin(static_cast<float>(i) * 1.4f)) * s;
+        vec2 at =
+            c +
+            vec2(-0.3f + 0.17f * static_cast<float>(i), 0.1f * std::sin(static_cast<float>(i) * 1.4f)) * s;
         p.circle(at, s * (0.11f + 0.015f * static_cast<float>(i)), vec4(0.3f, 0.8f, 0.35f, a));
     }
     vec2 head = c + vec2(0.32f, -0.02f) * s;
@@ -181,7 +194,8 @@ void iconHeart(Painter2D& p, const PixelRect& q, float a) {
 void iconPlay(Painter2D& p, const PixelRect& q, float a) {
     vec2 c = q.centre();
     float s = q.w;
-    p.triangle(c + vec2(-0.18f, -0.25f) * s, c + vec2(-0.18f, 0.25f) * s, c + vec2(0.27f, 0) * s, vec4(1, 1, 1, a));
+    p.triangle(c + vec2(-0.18f, -0.25f) * s, c + vec2(-0.18f, 0.25f) * s, c + vec2(0.27f, 0) * s,
+               vec4(1, 1, 1, a));
 }
 
 // ---- skin portraits ----
@@ -210,19 +224,32 @@ void drawAdBadge(Painter2D& p, glm::vec2 c, float radius, float alpha) {
 bool drawIcon(Painter2D& p, std::string_view name, const PixelRect& r, float a) {
     PixelRect q = square(r);
     std::string n = canonicalStyle(name);
-    if (n == "berry") iconBerry(p, q, a);
-    else if (n == "watermelon") iconWatermelon(p, q, a);
-    else if (n == "pumpkin") iconPumpkin(p, q, a);
-    else if (n == "spherepoint") iconSphere(p, q, a);
-    else if (n == "shroom") iconShroom(p, q, a);
-    else if (n == "dig") iconDig(p, q, a);
-    else if (n == "sword" || n == "pepper") iconSword(p, q, a);
-    else if (n == "killall" || n == "skull") iconSkull(p, q, a, vec4(1.0f, 0.25f, 0.2f, 1.0f));
-    else if (n == "magnet") iconMagnet(p, q, a);
-    else if (n == "length") iconLength(p, q, a);
-    else if (n == "secondlife" || n == "heart") iconHeart(p, q, a);
-    else if (n == "play") iconPlay(p, q, a);
-    else return false;
+    if (n == "berry")
+        iconBerry(p, q, a);
+    else if (n == "watermelon")
+        iconWatermelon(p, q, a);
+    else if (n == "pumpkin")
+        iconPumpkin(p, q, a);
+    else if (n == "spherepoint")
+        iconSphere(p, q, a);
+    else if (n == "shroom")
+        iconShroom(p, q, a);
+    else if (n == "dig")
+        iconDig(p, q, a);
+    else if (n == "sword" || n == "pepper")
+        iconSword(p, q, a);
+    else if (n == "killall" || n == "skull")
+        iconSkull(p, q, a, vec4(1.0f, 0.25f, 0.2f, 1.0f));
+    else if (n == "magnet")
+        iconMagnet(p, q, a);
+    else if (n == "length")
+        iconLength(p, q, a);
+    else if (n == "secondlife" || n == "heart")
+        iconHeart(p, q, a);
+    else if (n == "play")
+        iconPlay(p, q, a);
+    else
+        return false;
     return true;
 }
 
@@ -242,19 +269,20 @@ bool drawSkinPortrait(Painter2D& p, std::string_view skin, const PixelRect& r, f
         smileArc(p, c, s, a);
     } else if (n == "cat") {
         vec4 fur(1.0f, 0.62f, 0.22f, a);
-        p.triangle(c + vec2(-0.34f, -0.05f) * s, c + vec2(-0.3f, -0.45f) * s, c + vec2(-0.05f, -0.3f) * s, fur);
+        p.triangle(c + vec2(-0.34f, -0.05f) * s, c + vec2(-0.3f, -0.45f) * s, c + vec2(-0.05f, -0.3f) * s,
+                   fur);
         p.triangle(c + vec2(0.34f, -0.05f) * s, c + vec2(0.3f, -0.45f) * s, c + vec2(0.05f, -0.3f) * s, fur);
         head(vec4(1.0f, 0.62f, 0.22f, 1));
         for (int i = -1; i <= 1; ++i)
-            p.box({c.x + (0.1f * static_cast<float>(i) - 0.02f) * s, c.y - s * 0.32f, s * 0.04f, s * 0.12f}, 2.0f,
-                  vec4(0.78f, 0.33f, 0.08f, a));
+            p.box({c.x + (0.1f * static_cast<float>(i) - 0.02f) * s, c.y - s * 0.32f, s * 0.04f, s * 0.12f},
+                  2.0f, vec4(0.78f, 0.33f, 0.08f, a));
         face(p, c, s, a, vec4(0.3f, 0.6f, 0.1f, 1));
         p.circle(c + vec2(0, 0.06f) * s, s * 0.035f, vec4(1, 0.55f, 0.65f, a));
         for (float side : {-1.0f, 1.0f})
             for (int w = 0; w < 2; ++w)
                 p.line(c + vec2(side * 0.12f, 0.08f + 0.04f * static_cast<float>(w)) * s,
-                       c + vec2(side * 0.4f, 0.04f + 0.1f * static_cast<float>(w)) * s, std::max(1.0f, s * 0.012f),
-                       vec4(0.3f, 0.15f, 0.1f, a));
+                       c + vec2(side * 0.4f, 0.04f + 0.1f * static_cast<float>(w)) * s,
+                       std::max(1.0f, s * 0.012f), vec4(0.3f, 0.15f, 0.1f, a));
     } else if (n == "creature") {
         for (float side : {-1.0f, 1.0f}) {
             p.line(c + vec2(side * 0.12f, -0.28f) * s, c + vec2(side * 0.22f, -0.46f) * s, s * 0.03f,
@@ -271,11 +299,12 @@ bool drawSkinPortrait(Painter2D& p, std::string_view skin, const PixelRect& r, f
         p.triangle(c + vec2(-0.26f, 0.1f) * s, c + vec2(0.26f, 0.1f) * s, c + vec2(0, 0.5f) * s,
                    vec4(0.9f, 0.65f, 0.35f, a));
         head(vec4(1.0f, 0.68f, 0.8f, 1));
-        const vec4 bits[] = {{1, 0.2f, 0.3f, 1}, {0.2f, 0.6f, 1, 1}, {1, 0.9f, 0.2f, 1}, {0.4f, 0.9f, 0.3f, 1}};
+        const vec4 bits[] = {
+            {1, 0.2f, 0.3f, 1}, {0.2f, 0.6f, 1, 1}, {1, 0.9f, 0.2f, 1}, {0.4f, 0.9f, 0.3f, 1}};
         const vec2 at[] = {{-0.2f, -0.18f}, {0.18f, -0.2f}, {0.22f, 0.05f}, {-0.24f, 0.06f}, {0.0f, -0.26f}};
         for (int i = 0; i < 5; ++i)
-            p.box({c.x + at[i].x * s, c.y + at[i].y * s, s * 0.06f, s * 0.025f}, 2.0f, withAlpha(bits[i % 4], a),
-                  withAlpha(bits[i % 4], a), 0.6f * static_cast<float>(i));
+            p.box({c.x + at[i].x * s, c.y + at[i].y * s, s * 0.06f, s * 0.025f}, 2.0f,
+                  withAlpha(bits[i % 4], a), withAlpha(bits[i % 4], a), 0.6f * static_cast<float>(i));
         p.circle(c + vec2(0, -0.38f) * s, s * 0.08f, vec4(0.9f, 0.05f, 0.15f, a));
         face(p, c + vec2(0, 0.04f) * s, s * 0.85f, a);
     } else if (n == "scaryface") {
@@ -328,8 +357,8 @@ bool drawSkinPortrait(Painter2D& p, std::string_view skin, const PixelRect& r, f
         p.ellipse(c, vec2(0.42f, 0.14f) * s, vec4(0.82f, 0.32f, 0.18f, a));
         for (int i = 0; i < 6; ++i) {
             float x0 = -0.3f + 0.1f * static_cast<float>(i);
-            p.line(c + vec2(x0, (i % 2 ? 0.03f : -0.03f)) * s, c + vec2(x0 + 0.1f, (i % 2 ? -0.03f : 0.03f)) * s,
-                   s * 0.025f, vec4(1, 0.85f, 0.1f, a));
+            p.line(c + vec2(x0, (i % 2 ? 0.03f : -0.03f)) * s,
+                   c + vec2(x0 + 0.1f, (i % 2 ? -0.03f : 0.03f)) * s, s * 0.025f, vec4(1, 0.85f, 0.1f, a));
         }
         face(p, c + vec2(0, -0.02f) * s, s * 0.7f, a);
     } else if (n == "cloud") {
@@ -342,7 +371,8 @@ bool drawSkinPortrait(Painter2D& p, std::string_view skin, const PixelRect& r, f
         for (float side : {-1.0f, 1.0f}) {
             p.ring(c + vec2(side * 0.1f, -0.04f) * s, s * 0.05f, 0.6f, vec4(0.2f, 0.25f, 0.4f, a), kPi * 1.5f,
                    kPi * 2.0f - 0.001f);
-            p.ring(c + vec2(side * 0.1f, -0.04f) * s, s * 0.05f, 0.6f, vec4(0.2f, 0.25f, 0.4f, a), 0.0f, kPi * 0.5f);
+            p.ring(c + vec2(side * 0.1f, -0.04f) * s, s * 0.05f, 0.6f, vec4(0.2f, 0.25f, 0.4f, a), 0.0f,
+                   kPi * 0.5f);
             p.ellipse(c + vec2(side * 0.2f, 0.05f) * s, vec2(0.05f, 0.03f) * s, vec4(1, 0.65f, 0.75f, a));
         }
     } else if (n == "skull") {
@@ -356,18 +386,21 @@ bool drawSkinPortrait(Painter2D& p, std::string_view skin, const PixelRect& r, f
 bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const glm::vec4& tint) {
     const float a = tint.a;
     if (name == "button") {
-        buttonFace(p, r, vec4(1.0f, 0.86f, 0.25f, 1), vec4(1.0f, 0.66f, 0.12f, 1), vec4(0.85f, 0.45f, 0.05f, 1), tint);
+        buttonFace(p, r, vec4(1.0f, 0.86f, 0.25f, 1), vec4(1.0f, 0.66f, 0.12f, 1),
+                   vec4(0.85f, 0.45f, 0.05f, 1), tint);
         return true;
     }
     if (name == "button_ad") {
-        buttonFace(p, r, vec4(0.55f, 0.95f, 0.5f, 1), vec4(0.25f, 0.8f, 0.4f, 1), vec4(0.1f, 0.55f, 0.3f, 1), tint);
+        buttonFace(p, r, vec4(0.55f, 0.95f, 0.5f, 1), vec4(0.25f, 0.8f, 0.4f, 1), vec4(0.1f, 0.55f, 0.3f, 1),
+                   tint);
         float radius = std::min(r.h * 0.28f, r.w * 0.12f);
         drawAdBadge(p, vec2(r.x + radius * 1.3f, r.y + r.h * 0.46f), radius, a);
         return true;
     }
     if (startsWith(name, "booster_")) {
         std::string_view kind = name.substr(8);
-        buttonFace(p, r, vec4(0.6f, 0.85f, 1.0f, 1), vec4(0.35f, 0.6f, 1.0f, 1), vec4(0.2f, 0.35f, 0.8f, 1), tint);
+        buttonFace(p, r, vec4(0.6f, 0.85f, 1.0f, 1), vec4(0.35f, 0.6f, 1.0f, 1), vec4(0.2f, 0.35f, 0.8f, 1),
+                   tint);
         float icon = std::min(r.h * 0.34f, r.w * 0.3f);
         PixelRect box{r.x + (r.w - icon) * 0.5f, r.y + r.h * 0.04f, icon, icon};
         p.circle(box.centre(), icon * 0.55f, vec4(1, 1, 1, 0.6f * a));
@@ -388,8 +421,8 @@ bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const 
     if (name == "bar_fill") {
         vec4 top = glm::mix(tint, vec4(1, 1, 1, tint.a), 0.35f);
         p.box(r, r.h * 0.5f, top, tint);
-        p.box({r.x + r.h * 0.3f, r.y + r.h * 0.12f, std::max(0.0f, r.w - r.h * 0.6f), r.h * 0.25f}, r.h * 0.12f,
-              vec4(1, 1, 1, 0.35f * a));
+        p.box({r.x + r.h * 0.3f, r.y + r.h * 0.12f, std::max(0.0f, r.w - r.h * 0.6f), r.h * 0.25f},
+              r.h * 0.12f, vec4(1, 1, 1, 0.35f * a));
         return true;
     }
     if (name == "leaderboard_row") {
@@ -406,10 +439,12 @@ bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const 
     }
     if (startsWith(name, "task_") || startsWith(name, "icon_")) {
         std::string_view kind = name.substr(5);
-        if (startsWith(name, "task_")) p.circle(square(r).centre(), square(r).w * 0.48f, vec4(0.85f, 0.9f, 1.0f, 0.9f * a));
+        if (startsWith(name, "task_"))
+            p.circle(square(r).centre(), square(r).w * 0.48f, vec4(0.85f, 0.9f, 1.0f, 0.9f * a));
         return drawIcon(p, kind, r, a);
     }
-    if (startsWith(name, "skin_")) return drawSkinPortrait(p, name.substr(5), r, a);
+    if (startsWith(name, "skin_"))
+        return drawSkinPortrait(p, name.substr(5), r, a);
     if (startsWith(name, "outline_")) {
         PixelRect q = square(r);
         p.circle(q.centre(), q.w * 0.38f, vec4(0.2f, 0.2f, 0.3f, 0.5f * a));

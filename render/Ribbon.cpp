@@ -8,7 +8,9 @@ namespace render {
 
 namespace {
 
-bool usable(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool usable(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 glm::vec3 safeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
     float len = glm::length(v);
@@ -23,7 +25,8 @@ glm::vec3 perpendicular(const glm::vec3& v) {
 
 void addCap(RibbonMesh& out, const glm::vec3& centre, const glm::vec3& side, const glm::vec3& outward,
             const glm::vec3& normal, float half, int segments) {
-    if (segments <= 0) return;
+    if (segments <= 0)
+        return;
     const uint32_t c = static_cast<uint32_t>(out.vertices.size());
     out.vertices.push_back({centre, normal, 0.0f});
     // From +side round through the outward direction to -side.
@@ -44,9 +47,11 @@ void addCap(RibbonMesh& out, const glm::vec3& centre, const glm::vec3& side, con
 void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
                      const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,
                      bool startCap, bool endCap, RibbonMesh& out) {
-    if (!(width > 0.0f) || !std::isfinite(width) || points.empty()) return;
+    if (!(width > 0.0f) || !std::isfinite(width) || points.empty())
+        return;
     last = std::min(last, points.size() - 1);
-    if (first > last) return;
+    if (first > last)
+        return;
     const float half = width * 0.5f;
     const float minStep = width * 1e-5f;
     const size_t w0 = first > margin ? first - margin : 0;
@@ -63,30 +68,38 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
     // Whether a point is a repeat depends on the usable point before it, so
     // look one further back than the window.
     for (size_t i = w0 > 0 ? w0 - 1 : 0; i <= w1; ++i) {
-        if (!usable(points[i])) continue;
+        if (!usable(points[i]))
+            continue;
         const bool repeat = havePrevious && glm::length(points[i] - previous) <= minStep;
         previous = points[i];
         havePrevious = true;
-        if (repeat || i < w0) continue;
+        if (repeat || i < w0)
+            continue;
         glm::vec3 normal(0.0f);
-        if (i < normals.size() && usable(normals[i])) normal = normals[i];
+        if (i < normals.size() && usable(normals[i]))
+            normal = normals[i];
         p.push_back(points[i]);
         n.push_back(normal);
         from.push_back(i);
     }
-    if (p.empty()) return;
+    if (p.empty())
+        return;
     const size_t count = p.size();
-    for (size_t i = 0; i < count; ++i) n[i] = safeNormalize(n[i], safeNormalize(viewer - p[i], glm::vec3(0, 1, 0)));
+    for (size_t i = 0; i < count; ++i)
+        n[i] = safeNormalize(n[i], safeNormalize(viewer - p[i], glm::vec3(0, 1, 0)));
 
     // The points of [first, last] that get a pair of edge vertices: the two
     // ends, and between them points a fifth of the width apart (trails are
     // recorded in small steps; this is smooth enough and keeps the triangle
     // count down).
     size_t e0 = 0;
-    while (e0 < count && from[e0] < first) ++e0;
+    while (e0 < count && from[e0] < first)
+        ++e0;
     size_t e1 = count;
-    while (e1 > e0 && from[e1 - 1] > last) --e1;
-    if (e0 >= e1) return;
+    while (e1 > e0 && from[e1 - 1] > last)
+        --e1;
+    if (e0 >= e1)
+        return;
 
     if (count == 1) {
         glm::vec3 side = perpendicular(n[0]);
@@ -97,9 +110,11 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
     }
 
     std::vector<float> along(count, 0.0f);
-    for (size_t i = 1; i < count; ++i) along[i] = along[i - 1] + glm::length(p[i] - p[i - 1]);
+    for (size_t i = 1; i < count; ++i)
+        along[i] = along[i - 1] + glm::length(p[i] - p[i - 1]);
     std::vector<glm::vec3> dir(count - 1);
-    for (size_t i = 0; i + 1 < count; ++i) dir[i] = safeNormalize(p[i + 1] - p[i], glm::vec3(1, 0, 0));
+    for (size_t i = 0; i + 1 < count; ++i)
+        dir[i] = safeNormalize(p[i + 1] - p[i], glm::vec3(1, 0, 0));
 
     // The surface normals, averaged over a width of the line, so a trail
     // recorded with a wobbling up vector lies flat instead of twisting.
@@ -108,8 +123,10 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
         size_t a = 0, b = 0;
         glm::vec3 sum(0.0f);
         for (size_t i = 0; i < count; ++i) {
-            while (b < count && along[b] - along[i] <= half) sum += n[b++];
-            while (along[i] - along[a] > half) sum -= n[a++];
+            while (b < count && along[b] - along[i] <= half)
+                sum += n[b++];
+            while (along[i] - along[a] > half)
+                sum -= n[a++];
             smooth[i] = safeNormalize(sum, n[i]);
         }
     }
@@ -118,8 +135,10 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
     emit.push_back(e0);
     const float step = width * 0.2f;
     for (size_t i = e0 + 1; i + 1 < e1; ++i)
-        if (along[i] - along[emit.back()] >= step) emit.push_back(i);
-    if (e1 - 1 > e0) emit.push_back(e1 - 1);
+        if (along[i] - along[emit.back()] >= step)
+            emit.push_back(i);
+    if (e1 - 1 > e0)
+        emit.push_back(e1 - 1);
 
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     glm::vec3 firstSide(0.0f), lastSide(0.0f);
@@ -141,18 +160,24 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
             offset = miter * (half / cosHalf);
             sideHere = i == 0 ? sNext : sPrev;
         } else {
-            // A dense trail: the direction over half a width each way.
+            // A dense trail: the direction over a width each way, so that a
+            // sudden kink in the recorded path bends the strip smoothly
+            // instead of folding its inner edge into a spike.
             size_t a = i, b = i;
-            while (a > 0 && along[i] - along[a] < half) --a;
-            while (b + 1 < count && along[b] - along[i] < half) ++b;
+            while (a > 0 && along[i] - along[a] < width)
+                --a;
+            while (b + 1 < count && along[b] - along[i] < width)
+                ++b;
             glm::vec3 tangent = safeNormalize(p[b] - p[a], dir[i < count - 1 ? i : count - 2]);
             sideHere = safeNormalize(glm::cross(normal, tangent), perpendicular(normal));
             offset = sideHere * half;
         }
         out.vertices.push_back({p[i] + offset, normal, 1.0f});
         out.vertices.push_back({p[i] - offset, normal, -1.0f});
-        if (k == 0) firstSide = sideHere;
-        if (k + 1 == emit.size()) lastSide = sideHere;
+        if (k == 0)
+            firstSide = sideHere;
+        if (k + 1 == emit.size())
+            lastSide = sideHere;
     }
     for (uint32_t k = 0; k + 1 < emit.size(); ++k) {
         uint32_t a = base + 2 * k, b = a + 1, c = a + 2, d = a + 3;
@@ -161,13 +186,16 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
     // side = normal x tangent, so tangent = side x normal.
     const glm::vec3& n0 = smooth[emit.front()];
     const glm::vec3& n1 = smooth[emit.back()];
-    if (startCap) addCap(out, p[emit.front()], firstSide, -glm::cross(firstSide, n0), n0, half, capSegments);
-    if (endCap) addCap(out, p[emit.back()], -lastSide, glm::cross(lastSide, n1), n1, half, capSegments);
+    if (startCap)
+        addCap(out, p[emit.front()], firstSide, -glm::cross(firstSide, n0), n0, half, capSegments);
+    if (endCap)
+        addCap(out, p[emit.back()], -lastSide, glm::cross(lastSide, n1), n1, half, capSegments);
 }
 
 void buildRibbon(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
                  const glm::vec3& viewer, int capSegments, RibbonMesh& out) {
-    if (points.empty()) return;
+    if (points.empty())
+        return;
     buildRibbonPart(points, normals, width, viewer, capSegments, 0, points.size() - 1, 0, true, true, out);
 }
 

@@ -35,7 +35,7 @@ void buildRibbon(const std::vector<glm::vec3>& points, const std::vector<glm::ve
 // The same strip for the points first..last only (inclusive), looking at up
 // to `margin` points beyond each end for its directions, with a round cap at
 // either end when asked. Consecutive parts that share an end point join
-// without a seam when margin covers half a width of points, so a growing
+// without a seam when margin covers a width's worth of points, so a growing
 // trail can be built part by part and the finished parts kept.
 void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
                      const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,

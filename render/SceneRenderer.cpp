@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
-#include <limits>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -29,7 +29,8 @@ struct Planes {
     std::array<glm::vec4, 6> p;
     bool visible(const glm::vec3& c, float r) const {
         for (const glm::vec4& plane : p)
-            if (glm::dot(glm::vec3(plane), c) + plane.w < -r) return false;
+            if (glm::dot(glm::vec3(plane), c) + plane.w < -r)
+                return false;
         return true;
     }
 };
@@ -47,8 +48,9 @@ Planes frustum(const glm::mat4& m) {
 }
 
 float maxScale(const glm::mat4& m) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+    return std::sqrt(
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 bool endsWith(const std::string& s, const char* tail) {
@@ -71,7 +73,9 @@ float hash01(uint32_t a, uint32_t b) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-glm::vec3 toLinearish(const glm::vec3& c) { return glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)); }
+glm::vec3 toLinearish(const glm::vec3& c) {
+    return glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f));
+}
 
 constexpr GLuint kInstanceVec4s = 10;
 
@@ -97,7 +101,9 @@ float valueNoise(glm::vec3 p) {
 }
 
 // A slow soft variation over a big object's surface, 0..1.
-float groundMottle(const glm::vec3& p) { return valueNoise(p * 0.35f) * 0.6f + valueNoise(p * 1.3f) * 0.4f; }
+float groundMottle(const glm::vec3& p) {
+    return valueNoise(p * 0.35f) * 0.6f + valueNoise(p * 1.3f) * 0.4f;
+}
 
 void fillNormalMatrix(float* out, const glm::mat4& model) {
     glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -112,9 +118,12 @@ void fillNormalMatrix(float* out, const glm::mat4& model) {
 } // namespace
 
 void GpuMesh::release() {
-    if (ibo) glDeleteBuffers(1, &ibo);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (vao) glDeleteVertexArrays(1, &vao);
+    if (ibo)
+        glDeleteBuffers(1, &ibo);
+    if (vbo)
+        glDeleteBuffers(1, &vbo);
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
     vao = vbo = ibo = 0;
     indexCount = 0;
 }
@@ -136,7 +145,9 @@ struct SceneRenderer::Frame {
     std::unordered_map<GpuMesh*, Batch> additive;
 };
 
-SceneRenderer::~SceneRenderer() { release(); }
+SceneRenderer::~SceneRenderer() {
+    release();
+}
 
 bool SceneRenderer::init() {
     const std::string surface =
@@ -144,8 +155,8 @@ bool SceneRenderer::init() {
     meshProgram_ = buildProgram("meshes", shaders::kMeshVertex, shaders::kMeshFragment, surface.c_str());
     impostorProgram_ =
         buildProgram("traced spheres", shaders::kImpostorVertex, shaders::kImpostorFragment, surface.c_str());
-    groundProgram_ = buildProgram("ground", shaders::kGroundVertex, shaders::kGroundFragment, nullptr,
-                                  shaders::kLighting);
+    groundProgram_ =
+        buildProgram("ground", shaders::kGroundVertex, shaders::kGroundFragment, nullptr, shaders::kLighting);
     backgroundProgram_ = buildProgram("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
     ribbonProgram_ = buildProgram("ribbons", shaders::kRibbonVertex, shaders::kRibbonFragment);
     shadowProgram_ = buildProgram("shadows", shaders::kShadowVertex, shaders::kShadowFragment);
@@ -190,27 +201,38 @@ bool SceneRenderer::init() {
 
 void SceneRenderer::release() {
     for (auto& row : shapes_)
-        for (GpuMesh& m : row) m.release();
-    for (auto& [key, cached] : meshes_) cached.gpu.release();
+        for (GpuMesh& m : row)
+            m.release();
+    for (auto& [key, cached] : meshes_)
+        cached.gpu.release();
     meshes_.clear();
-    if (!ready_ && !meshProgram_ && !backgroundProgram_ && !ribbonProgram_ && !shadowProgram_ && !impostorProgram_ &&
-        !groundProgram_)
+    if (!ready_ && !meshProgram_ && !backgroundProgram_ && !ribbonProgram_ && !shadowProgram_ &&
+        !impostorProgram_ && !groundProgram_)
         return;
-    for (GLuint* p :
-         {&meshProgram_, &backgroundProgram_, &ribbonProgram_, &shadowProgram_, &impostorProgram_, &groundProgram_})
+    for (GLuint* p : {&meshProgram_, &backgroundProgram_, &ribbonProgram_, &shadowProgram_, &impostorProgram_,
+                      &groundProgram_})
         if (*p) {
             glDeleteProgram(*p);
             *p = 0;
         }
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
-    if (ribbonVbo_) glDeleteBuffers(1, &ribbonVbo_);
-    if (ribbonIbo_) glDeleteBuffers(1, &ribbonIbo_);
-    if (ribbonVao_) glDeleteVertexArrays(1, &ribbonVao_);
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-    if (impostorVao_) glDeleteVertexArrays(1, &impostorVao_);
-    if (impostorVbo_) glDeleteBuffers(1, &impostorVbo_);
-    if (impostorIbo_) glDeleteBuffers(1, &impostorIbo_);
-    instanceVbo_ = ribbonVbo_ = ribbonIbo_ = ribbonVao_ = emptyVao_ = impostorVao_ = impostorVbo_ = impostorIbo_ = 0;
+    if (instanceVbo_)
+        glDeleteBuffers(1, &instanceVbo_);
+    if (ribbonVbo_)
+        glDeleteBuffers(1, &ribbonVbo_);
+    if (ribbonIbo_)
+        glDeleteBuffers(1, &ribbonIbo_);
+    if (ribbonVao_)
+        glDeleteVertexArrays(1, &ribbonVao_);
+    if (emptyVao_)
+        glDeleteVertexArrays(1, &emptyVao_);
+    if (impostorVao_)
+        glDeleteVertexArrays(1, &impostorVao_);
+    if (impostorVbo_)
+        glDeleteBuffers(1, &impostorVbo_);
+    if (impostorIbo_)
+        glDeleteBuffers(1, &impostorIbo_);
+    instanceVbo_ = ribbonVbo_ = ribbonIbo_ = ribbonVao_ = emptyVao_ = impostorVao_ = impostorVbo_ =
+        impostorIbo_ = 0;
     impostorVboCapacity_ = impostorQuadsIndexed_ = 0;
     ready_ = false;
 }
@@ -218,7 +240,8 @@ void SceneRenderer::release() {
 std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int n) {
     std::vector<MeshCluster> out;
     const size_t triangles = mesh.indices.size() / 3;
-    if (triangles == 0 || n <= 0) return out;
+    if (triangles == 0 || n <= 0)
+        return out;
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const glm::vec3& v : mesh.vertices) {
         lo = glm::min(lo, v);
@@ -229,7 +252,8 @@ std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int n) {
     std::vector<std::vector<uint32_t>> buckets(static_cast<size_t>(cells));
     for (size_t t = 0; t < triangles; ++t) {
         const uint32_t* i = &mesh.indices[3 * t];
-        if (i[0] >= mesh.vertices.size() || i[1] >= mesh.vertices.size() || i[2] >= mesh.vertices.size()) continue;
+        if (i[0] >= mesh.vertices.size() || i[1] >= mesh.vertices.size() || i[2] >= mesh.vertices.size())
+            continue;
         glm::vec3 d = (mesh.vertices[i[0]] + mesh.vertices[i[1]] + mesh.vertices[i[2]]) / 3.0f - middle;
         glm::vec3 a = glm::abs(d);
         int face;
@@ -258,7 +282,8 @@ std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int n) {
     std::vector<uint32_t> reordered;
     reordered.reserve(mesh.indices.size());
     for (const std::vector<uint32_t>& bucket : buckets) {
-        if (bucket.empty()) continue;
+        if (bucket.empty())
+            continue;
         MeshCluster c;
         c.firstIndex = static_cast<GLsizei>(reordered.size());
         glm::vec3 blo(std::numeric_limits<float>::max()), bhi(-std::numeric_limits<float>::max());
@@ -284,7 +309,8 @@ std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int n) {
         float len = glm::length(facing);
         c.axis = len > 0 ? facing / len : glm::vec3(0, 1, 0);
         float minDot = 1.0f;
-        for (const glm::vec3& nrm : normals) minDot = std::min(minDot, glm::dot(nrm, c.axis));
+        for (const glm::vec3& nrm : normals)
+            minDot = std::min(minDot, glm::dot(nrm, c.axis));
         // Cone of the facings: widest angle a with cos(a) = minDot; cull test cutoff = sin(a).
         c.cutoff = minDot <= 0.0f ? 2.0f : std::sqrt(std::max(0.0f, 1.0f - minDot * minDot));
         out.push_back(c);
@@ -294,7 +320,8 @@ std::vector<MeshCluster> buildClusters(engine::Mesh& mesh, int n) {
 }
 
 bool clusterFacesAway(const MeshCluster& c, const glm::mat4& model, const glm::vec3& camera) {
-    if (c.cutoff > 1.0f) return false;
+    if (c.cutoff > 1.0f)
+        return false;
     const glm::vec3 centre = glm::vec3(model * glm::vec4(c.centre, 1.0f));
     const float radius = c.radius * maxScale(model);
     // Facings turn with the inverse transpose (the same as the rotation for
@@ -310,7 +337,8 @@ GpuMesh SceneRenderer::upload(const engine::Mesh& source) {
     // Big meshes are drawn in patches, so the parts off screen or facing away
     // cost nothing.
     std::vector<MeshCluster> clusters;
-    if (mesh.indices.size() / 3 > 4000) clusters = buildClusters(mesh, 5);
+    if (mesh.indices.size() / 3 > 4000)
+        clusters = buildClusters(mesh, 5);
     std::vector<float> data;
     data.reserve(mesh.vertices.size() * 7);
     float radius = 0.0f;
@@ -328,11 +356,13 @@ GpuMesh SceneRenderer::upload(const engine::Mesh& source) {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
@@ -350,22 +380,40 @@ GpuMesh SceneRenderer::upload(const engine::Mesh& source) {
 GpuMesh* SceneRenderer::shapeMesh(PartShape shape, int detail) {
     detail = std::clamp(detail, 0, 3);
     GpuMesh& g = shapes_[static_cast<int>(shape)][detail];
-    if (g.vao) return &g;
+    if (g.vao)
+        return &g;
     // A software renderer sets up every triangle on one thread: the shapes
     // keep their triangle counts low and the small ones lower still.
     static const int slices[4] = {24, 14, 9, 6};
     static const int stacks[4] = {16, 9, 6, 4};
     engine::Mesh m;
     switch (shape) {
-    case PartShape::Sphere: m = makeSphere(slices[detail], stacks[detail]); break;
-    case PartShape::Hemisphere: m = makeHemisphere(slices[detail], stacks[detail] / 2 + 1); break;
-    case PartShape::Cube: m = makeCube(); break;
-    case PartShape::Cylinder: m = makeCylinder(slices[detail]); break;
-    case PartShape::Cone: m = makeCone(slices[detail]); break;
-    case PartShape::Torus: m = makeTorus(slices[detail], std::max(5, stacks[detail])); break;
-    case PartShape::Capsule: m = makeCapsule(slices[detail], stacks[detail]); break;
-    case PartShape::Quad: m = makeQuad(); break;
-    case PartShape::Count: break;
+    case PartShape::Sphere:
+        m = makeSphere(slices[detail], stacks[detail]);
+        break;
+    case PartShape::Hemisphere:
+        m = makeHemisphere(slices[detail], stacks[detail] / 2 + 1);
+        break;
+    case PartShape::Cube:
+        m = makeCube();
+        break;
+    case PartShape::Cylinder:
+        m = makeCylinder(slices[detail]);
+        break;
+    case PartShape::Cone:
+        m = makeCone(slices[detail]);
+        break;
+    case PartShape::Torus:
+        m = makeTorus(slices[detail], std::max(5, stacks[detail]));
+        break;
+    case PartShape::Capsule:
+        m = makeCapsule(slices[detail], stacks[detail]);
+        break;
+    case PartShape::Quad:
+        m = makeQuad();
+        break;
+    case PartShape::Count:
+        break;
     }
     g = upload(m);
     return &g;
@@ -387,15 +435,17 @@ void SceneRenderer::addPart(Frame& frame, PartShape shape, const glm::mat4& mode
                             const LookPart* part, Blend blend, float emissiveBoost) {
     const glm::vec3 centre(model[3]);
     const float scale = maxScale(model);
-    const float radius = scale * (shape == PartShape::Capsule || shape == PartShape::Cylinder ? 1.12f : 0.87f);
+    const float radius =
+        scale * (shape == PartShape::Capsule || shape == PartShape::Cylinder ? 1.12f : 0.87f);
     if (!frame.planes.visible(centre, radius)) {
         ++stats_.culled;
         return;
     }
     // Detail from the size on screen.
-    float pixels = frame.orthographic ? radius * frame.pixelsPerUnitAtOne
-                                      : radius * frame.pixelsPerUnitAtOne /
-                                            std::max(0.05f, glm::dot(centre - frame.camPos, frame.camForward));
+    float pixels = frame.orthographic
+                       ? radius * frame.pixelsPerUnitAtOne
+                       : radius * frame.pixelsPerUnitAtOne /
+                             std::max(0.05f, glm::dot(centre - frame.camPos, frame.camForward));
     int detail = pixels > 70.0f ? 0 : pixels > 18.0f ? 1 : pixels > 6.0f ? 2 : 3;
     GpuMesh* mesh = shapeMesh(shape, detail);
     Instance inst{};
@@ -438,7 +488,8 @@ void SceneRenderer::addPart(Frame& frame, PartShape shape, const glm::mat4& mode
 
 void SceneRenderer::addShadow(Frame& frame, const glm::vec3& centre, const glm::vec3& up, float radius,
                               float strength) {
-    if (!(radius > 0.0f) || !frame.planes.visible(centre, radius)) return;
+    if (!(radius > 0.0f) || !frame.planes.visible(centre, radius))
+        return;
     glm::vec3 n = glm::length(up) > 1e-6f ? glm::normalize(up) : glm::vec3(0, 1, 0);
     glm::vec3 a = std::abs(n.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     glm::vec3 x = glm::normalize(glm::cross(a, n));
@@ -468,17 +519,31 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
 
     if (!look) {
         // Plain shading of the object's own shape or mesh.
-        Blend blend = (material && material->transparent) || materialColor.a < 0.999f ? Blend::Alpha : Blend::Opaque;
+        Blend blend =
+            (material && material->transparent) || materialColor.a < 0.999f ? Blend::Alpha : Blend::Opaque;
         if (r.shape != engine::PrimitiveShape::None) {
             PartShape shape = PartShape::Sphere;
             switch (r.shape) {
-            case engine::PrimitiveShape::Cube: shape = PartShape::Cube; break;
-            case engine::PrimitiveShape::Capsule: shape = PartShape::Capsule; break;
-            case engine::PrimitiveShape::Cylinder: shape = PartShape::Cylinder; break;
-            case engine::PrimitiveShape::Quad: shape = PartShape::Quad; break;
-            case engine::PrimitiveShape::Cone: shape = PartShape::Cone; break;
-            case engine::PrimitiveShape::Torus: shape = PartShape::Torus; break;
-            default: break;
+            case engine::PrimitiveShape::Cube:
+                shape = PartShape::Cube;
+                break;
+            case engine::PrimitiveShape::Capsule:
+                shape = PartShape::Capsule;
+                break;
+            case engine::PrimitiveShape::Cylinder:
+                shape = PartShape::Cylinder;
+                break;
+            case engine::PrimitiveShape::Quad:
+                shape = PartShape::Quad;
+                break;
+            case engine::PrimitiveShape::Cone:
+                shape = PartShape::Cone;
+                break;
+            case engine::PrimitiveShape::Torus:
+                shape = PartShape::Torus;
+                break;
+            default:
+                break;
             }
             addPart(frame, shape, model, materialColor, nullptr, blend);
         } else if (r.mesh && !r.mesh->indices.empty()) {
@@ -507,7 +572,8 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
                 frame.opaque[mesh].mesh = mesh;
                 frame.opaque[mesh].instances.push_back(inst);
             } else {
-                frame.sorted.push_back({mesh, inst, glm::dot(centre - frame.camPos, frame.camForward), false, false});
+                frame.sorted.push_back(
+                    {mesh, inst, glm::dot(centre - frame.camPos, frame.camForward), false, false});
             }
         }
         return;
@@ -522,7 +588,8 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
                        glm::length(glm::vec3(model[2])));
         float uniform = std::max({axes.x, axes.y, axes.z}) * look->fitScale;
         for (int c = 0; c < 3; ++c)
-            if (axes[c] > 1e-8f) model[c] = model[c] / axes[c] * uniform;
+            if (axes[c] > 1e-8f)
+                model[c] = model[c] / axes[c] * uniform;
     }
     switch (look->motion) {
     case Motion::SpinBob: {
@@ -548,8 +615,9 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
     }
     case Motion::Confetti: {
         const float age = static_cast<float>(ageOf(id, now));
-        static const glm::vec4 colours[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.8f, 0.15f, 1}, {0.3f, 0.8f, 1.0f, 1},
-                                            {0.5f, 1.0f, 0.4f, 1},  {0.9f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
+        static const glm::vec4 colours[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.8f, 0.15f, 1},
+                                            {0.3f, 0.8f, 1.0f, 1},  {0.5f, 1.0f, 0.4f, 1},
+                                            {0.9f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
         const glm::vec3 up = glm::normalize(t.up());
         for (uint32_t i = 0; i < 70; ++i) {
             const float period = 2.6f + hash01(i, 7) * 1.2f;
@@ -576,14 +644,16 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
         emissiveBoost = 0.0f;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 
     // The gulp of a head that has just eaten.
     if (look->kind == LookKind::Skin && onHead && parent) {
         if (auto* animator = parent->getComponent<engine::Animator>()) {
             for (const std::string& trigger : animator->takeTriggers())
-                if (trigger == "Eat") lastGulp_[parent->instanceId()] = now;
+                if (trigger == "Eat")
+                    lastGulp_[parent->instanceId()] = now;
         }
         auto g = lastGulp_.find(parent->instanceId());
         if (g != lastGulp_.end()) {
@@ -595,12 +665,14 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
 
     glm::vec4 variant(0.0f);
     bool hasVariant = !look->variants.empty();
-    if (hasVariant) variant = look->variants[mix32(id) % look->variants.size()];
+    if (hasVariant)
+        variant = look->variants[mix32(id) % look->variants.size()];
 
     for (size_t i = 0; i < look->parts.size(); ++i) {
         const LookPart& part = look->parts[i];
         glm::vec4 color = part.tint ? materialColor : part.color;
-        if (hasVariant && static_cast<int>(i) < look->variantParts) color = variant;
+        if (hasVariant && static_cast<int>(i) < look->variantParts)
+            color = variant;
         glm::mat4 m = model * part.local;
         if (look->motion == Motion::Flicker) {
             float k = 0.75f + 0.3f * std::sin(static_cast<float>(now) * 31.0f + static_cast<float>(i) * 2.1f);
@@ -626,21 +698,26 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
 
 double SceneRenderer::ageOf(uint64_t id, double now) {
     Seen& seen = firstSeen_[id];
-    if (seen.lastFrame != frameNumber_ && seen.lastFrame != frameNumber_ - 1) seen.since = now;
+    if (seen.lastFrame != frameNumber_ && seen.lastFrame != frameNumber_ - 1)
+        seen.since = now;
     seen.lastFrame = frameNumber_;
     return now - seen.since;
 }
 
 void SceneRenderer::collect(engine::World& world, Frame& frame) {
-    for (engine::MeshRenderer* r : world.findObjectsOfType<engine::MeshRenderer>()) addRenderer(*r, frame);
+    for (engine::MeshRenderer* r : world.findObjectsOfType<engine::MeshRenderer>())
+        addRenderer(*r, frame);
 }
 
 void SceneRenderer::uploadFrameInstances(Frame& frame) {
     std::vector<Instance> all;
     size_t total = frame.shadows.size() + frame.sorted.size() + frame.clustered.size();
-    for (auto& [k, b] : frame.additive) total += b.instances.size();
-    for (auto& [k, b] : frame.opaque) total += b.instances.size();
-    for (auto& [k, b] : frame.twoSided) total += b.instances.size();
+    for (auto& [k, b] : frame.additive)
+        total += b.instances.size();
+    for (auto& [k, b] : frame.opaque)
+        total += b.instances.size();
+    for (auto& [k, b] : frame.twoSided)
+        total += b.instances.size();
     all.reserve(total);
     for (auto* batches : {&frame.opaque, &frame.twoSided})
         for (auto& [k, b] : *batches) {
@@ -661,11 +738,13 @@ void SceneRenderer::uploadFrameInstances(Frame& frame) {
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = all.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    if (bytes > instanceCapacity_)
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
     // A fresh store each frame, so the driver never waits for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity_, 1)), nullptr,
                  GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
 }
 
 void SceneRenderer::bindInstances(GpuMesh& mesh, size_t first) {
@@ -713,15 +792,9 @@ void SceneRenderer::drawBackground(const glm::vec4& base) {
 }
 
 void SceneRenderer::drawBatches(const glm::mat4& viewProj, Frame& frame) {
-    if (!frame.clustered.empty()) {
-        glUseProgram(groundProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(groundProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        setLightUniforms(groundProgram_, frame);
-        glUniform1i(glGetUniformLocation(groundProgram_, "uAdditive"), 0);
-        glUniform1i(glGetUniformLocation(groundProgram_, "uTwoSided"), 0);
-    }
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     setLightUniforms(meshProgram_, frame);
     glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 0);
     glEnable(GL_DEPTH_TEST);
@@ -734,9 +807,9 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProj, Frame& frame) {
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        if (pass == 0) drawClustered(frame);
         for (auto& [key, batch] : batches) {
-            if (batch.instances.empty()) continue;
+            if (batch.instances.empty())
+                continue;
             bindInstances(*batch.mesh, batch.first);
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instances.size()));
@@ -748,9 +821,11 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProj, Frame& frame) {
 }
 
 void SceneRenderer::drawShadows(const glm::mat4& viewProj, Frame& frame) {
-    if (frame.shadows.empty()) return;
+    if (frame.shadows.empty())
+        return;
     glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -778,12 +853,14 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
         for (const RibbonVertex& v : mesh.vertices)
             vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
                                              v.normal.z, v.across, color.r, color.g, color.b, color.a});
-        for (uint32_t i : mesh.indices) indices.push_back(base + i);
+        for (uint32_t i : mesh.indices)
+            indices.push_back(base + i);
         stats_.ribbonTriangles += static_cast<int>(mesh.indices.size() / 3);
     };
     for (engine::LineRenderer* line : world.findObjectsOfType<engine::LineRenderer>()) {
         const std::vector<glm::vec3>& points = line->positions;
-        if (points.empty()) continue;
+        if (points.empty())
+            continue;
         engine::MaterialPtr m = line->sharedMaterial();
         const glm::vec4 color = m ? glm::vec4(glm::vec3(m->color), line->color.a) : line->color;
         const size_t first = indices.size();
@@ -807,8 +884,9 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
             while ((cache.chunks.size() + 1) * kRibbonChunk + kRibbonMargin < n) {
                 const size_t k = cache.chunks.size();
                 RibbonChunk chunk;
-                buildRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap, k * kRibbonChunk,
-                                (k + 1) * kRibbonChunk, kRibbonMargin, k == 0, false, chunk.mesh);
+                buildRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap,
+                                k * kRibbonChunk, (k + 1) * kRibbonChunk, kRibbonMargin, k == 0, false,
+                                chunk.mesh);
                 glm::vec3 lo(1e30f), hi(-1e30f);
                 for (const RibbonVertex& v : chunk.mesh.vertices) {
                     lo = glm::min(lo, v.position);
@@ -827,7 +905,8 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
                             kRibbonMargin, cache.chunks.empty(), true, ribbonScratch_);
             append(ribbonScratch_, color);
         }
-        if (indices.size() == first) continue;
+        if (indices.size() == first)
+            continue;
         ranges.push_back({first, indices.size() - first});
         ++stats_.ribbons;
     }
@@ -835,21 +914,26 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
     if (frameNumber_ % 300 == 0)
         for (auto it = ribbonCache_.begin(); it != ribbonCache_.end();)
             it = frameNumber_ - it->second.lastFrame > 300 ? ribbonCache_.erase(it) : std::next(it);
-    if (ranges.empty()) return;
+    if (ranges.empty())
+        return;
     glBindVertexArray(ribbonVao_);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
     // Fresh stores each frame, so the driver never waits for last frame's draws.
     size_t vbytes = vertices.size() * sizeof(float), ibytes = indices.size() * sizeof(uint32_t);
-    if (vbytes > ribbonVboCapacity_) ribbonVboCapacity_ = std::max(vbytes, ribbonVboCapacity_ * 2);
+    if (vbytes > ribbonVboCapacity_)
+        ribbonVboCapacity_ = std::max(vbytes, ribbonVboCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonVboCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ribbonIbo_);
-    if (ibytes > ribbonIboCapacity_) ribbonIboCapacity_ = std::max(ibytes, ribbonIboCapacity_ * 2);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonIboCapacity_), nullptr, GL_STREAM_DRAW);
+    if (ibytes > ribbonIboCapacity_)
+        ribbonIboCapacity_ = std::max(ibytes, ribbonIboCapacity_ * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonIboCapacity_), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
 
     glUseProgram(ribbonProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(ribbonProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(ribbonProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     glm::vec3 key = glm::normalize(frame.camRight * -0.45f + frame.camUp * 0.75f - frame.camForward * 0.55f);
     glUniform3f(glGetUniformLocation(ribbonProgram_, "uKeyDir"), key.x, key.y, key.z);
     glEnable(GL_DEPTH_TEST);
@@ -862,7 +946,8 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     for (size_t i = 0; i < ranges.size(); ++i) {
         int ref = static_cast<int>(i % 255) + 1;
-        if (i > 0 && ref == 1) glClear(GL_STENCIL_BUFFER_BIT);
+        if (i > 0 && ref == 1)
+            glClear(GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[i].count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(ranges[i].first * sizeof(uint32_t)));
@@ -873,20 +958,23 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
 
 void SceneRenderer::uploadImpostors(Frame& frame) {
     const size_t quads = frame.impostors.size() + frame.additiveImpostors.size();
-    if (quads == 0) return;
+    if (quads == 0)
+        return;
     // Plain vertices, four per ball: a software renderer runs one big draw
     // much faster than as many instances.
     std::vector<Instance> corners;
     corners.reserve(quads * 4);
     for (const std::vector<Instance>* list : {&frame.impostors, &frame.additiveImpostors})
         for (const Instance& inst : *list)
-            for (int k = 0; k < 4; ++k) corners.push_back(inst);
+            for (int k = 0; k < 4; ++k)
+                corners.push_back(inst);
     frame.impostorFirst = 0;
     frame.additiveImpostorFirst = frame.impostors.size();
     glBindVertexArray(impostorVao_);
     glBindBuffer(GL_ARRAY_BUFFER, impostorVbo_);
     const size_t bytes = corners.size() * sizeof(Instance);
-    if (bytes > impostorVboCapacity_) impostorVboCapacity_ = std::max(bytes, impostorVboCapacity_ * 2);
+    if (bytes > impostorVboCapacity_)
+        impostorVboCapacity_ = std::max(bytes, impostorVboCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(impostorVboCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), corners.data());
     if (quads > impostorQuadsIndexed_) {
@@ -904,8 +992,10 @@ void SceneRenderer::uploadImpostors(Frame& frame) {
 }
 
 bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, float rect[4]) const {
-    const glm::vec2 pad(2.0f / static_cast<float>(viewportWidth_), 2.0f / static_cast<float>(viewportHeight_));
-    glm::vec3 axes(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+    const glm::vec2 pad(2.0f / static_cast<float>(viewportWidth_),
+                        2.0f / static_cast<float>(viewportHeight_));
+    glm::vec3 axes(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                   glm::length(glm::vec3(model[2])));
     const float largest = std::max({axes.x, axes.y, axes.z});
     if (!frame.orthographic && largest > 0.0f && std::min({axes.x, axes.y, axes.z}) > largest * 0.99f) {
         // A round ball: the exact bounds of its outline, axis by axis, from
@@ -932,7 +1022,8 @@ bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, flo
         if (ok) {
             lo = glm::max(lo - pad, glm::vec2(-1.5f));
             hi = glm::min(hi + pad, glm::vec2(1.5f));
-            if (lo.x >= hi.x || lo.y >= hi.y) return false;
+            if (lo.x >= hi.x || lo.y >= hi.y)
+                return false;
             rect[0] = lo.x;
             rect[1] = lo.y;
             rect[2] = hi.x;
@@ -946,14 +1037,16 @@ bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, flo
         glm::vec4 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f);
         glm::vec4 clip = m * corner;
         // Too near the camera to trace from its box: drawn as a mesh.
-        if (clip.w < 0.05f) return false;
+        if (clip.w < 0.05f)
+            return false;
         glm::vec2 ndc = glm::vec2(clip) / clip.w;
         lo = glm::min(lo, ndc);
         hi = glm::max(hi, ndc);
     }
     lo = glm::max(lo - pad, glm::vec2(-1.5f));
     hi = glm::min(hi + pad, glm::vec2(1.5f));
-    if (lo.x >= hi.x || lo.y >= hi.y) return false;
+    if (lo.x >= hi.x || lo.y >= hi.y)
+        return false;
     rect[0] = lo.x;
     rect[1] = lo.y;
     rect[2] = hi.x;
@@ -963,9 +1056,11 @@ bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, flo
 
 void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive) {
     const std::vector<Instance>& list = additive ? frame.additiveImpostors : frame.impostors;
-    if (list.empty()) return;
+    if (list.empty())
+        return;
     glUseProgram(impostorProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(impostorProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(impostorProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     glm::mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(glGetUniformLocation(impostorProgram_, "uInverseViewProj"), 1, GL_FALSE,
                        glm::value_ptr(inverse));
@@ -993,11 +1088,28 @@ void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool 
     glDepthMask(GL_TRUE);
 }
 
+void SceneRenderer::drawGround(const glm::mat4& viewProj, Frame& frame) {
+    if (frame.clustered.empty())
+        return;
+    for (GLuint program : {groundProgram_, meshProgram_}) {
+        glUseProgram(program);
+        glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        setLightUniforms(program, frame);
+        glUniform1i(glGetUniformLocation(program, "uAdditive"), 0);
+        glUniform1i(glGetUniformLocation(program, "uTwoSided"), 0);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    drawClustered(frame);
+}
+
 void SceneRenderer::drawClustered(Frame& frame) {
-    // Called inside drawBatches' opaque pass, with its state. The ground is
-    // lit per vertex; other big meshes use the batches' program.
+    // The ground is lit per vertex; other big meshes use the lit program.
     for (const SortedInstance& s : frame.clustered) {
-        const bool ground = static_cast<int>(s.instance.params[0] + 0.5f) == static_cast<int>(Pattern::Ground);
+        const bool ground =
+            static_cast<int>(s.instance.params[0] + 0.5f) == static_cast<int>(Pattern::Ground);
         glUseProgram(ground ? groundProgram_ : meshProgram_);
         glm::mat4 model = glm::make_mat4(s.instance.model);
         const float scale = maxScale(model);
@@ -1005,8 +1117,9 @@ void SceneRenderer::drawClustered(Frame& frame) {
         GLsizei runFirst = -1, runCount = 0;
         auto flush = [&] {
             if (runCount > 0) {
-                glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
-                                        reinterpret_cast<void*>(static_cast<uintptr_t>(runFirst) * sizeof(uint32_t)), 1);
+                glDrawElementsInstanced(
+                    GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<uintptr_t>(runFirst) * sizeof(uint32_t)), 1);
                 ++stats_.drawCalls;
                 stats_.triangles += runCount / 3;
             }
@@ -1017,7 +1130,8 @@ void SceneRenderer::drawClustered(Frame& frame) {
             glm::vec3 centre = glm::vec3(model * glm::vec4(c.centre, 1.0f));
             float radius = c.radius * scale;
             bool visible = frame.planes.visible(centre, radius);
-            if (visible && !frame.orthographic && clusterFacesAway(c, model, frame.camPos)) visible = false;
+            if (visible && !frame.orthographic && clusterFacesAway(c, model, frame.camPos))
+                visible = false;
             if (!visible) {
                 flush();
                 continue;
@@ -1036,9 +1150,11 @@ void SceneRenderer::drawClustered(Frame& frame) {
 }
 
 void SceneRenderer::drawAdditive(const glm::mat4& viewProj, Frame& frame) {
-    if (frame.additive.empty()) return;
+    if (frame.additive.empty())
+        return;
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     setLightUniforms(meshProgram_, frame);
     glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 1);
     glUniform1i(glGetUniformLocation(meshProgram_, "uTwoSided"), 0);
@@ -1060,9 +1176,11 @@ void SceneRenderer::drawAdditive(const glm::mat4& viewProj, Frame& frame) {
 }
 
 void SceneRenderer::drawSorted(const glm::mat4& viewProj, Frame& frame) {
-    if (frame.sorted.empty()) return;
+    if (frame.sorted.empty())
+        return;
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     setLightUniforms(meshProgram_, frame);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -1093,7 +1211,8 @@ void SceneRenderer::drawSorted(const glm::mat4& viewProj, Frame& frame) {
 void SceneRenderer::draw(engine::World& world, int width, int height, double seconds) {
     stats_ = Stats{};
     ++frameNumber_;
-    if (!ready_ || width <= 0 || height <= 0) return;
+    if (!ready_ || width <= 0 || height <= 0)
+        return;
     viewportWidth_ = width;
     viewportHeight_ = height;
     glViewport(0, 0, width, height);
@@ -1122,17 +1241,20 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
     frame.planes = frustum(frame.viewProj);
     frame.orthographic = camera->orthographic;
     if (camera->orthographic)
-        frame.pixelsPerUnitAtOne = static_cast<float>(height) * 0.5f / std::max(0.01f, camera->orthographicSize);
-    else
         frame.pixelsPerUnitAtOne =
-            static_cast<float>(height) * 0.5f / std::tan(glm::radians(std::max(1.0f, camera->fieldOfView)) * 0.5f);
+            static_cast<float>(height) * 0.5f / std::max(0.01f, camera->orthographicSize);
+    else
+        frame.pixelsPerUnitAtOne = static_cast<float>(height) * 0.5f /
+                                   std::tan(glm::radians(std::max(1.0f, camera->fieldOfView)) * 0.5f);
 
     static const bool profile = std::getenv("ORBIT_RENDER_PROFILE") != nullptr;
     auto mark = [last = std::chrono::steady_clock::now()](const char* what) mutable {
-        if (!profile) return;
+        if (!profile)
+            return;
         glFinish();
         auto now = std::chrono::steady_clock::now();
-        std::fprintf(stderr, "%s %.2f ms  ", what, std::chrono::duration<double>(now - last).count() * 1000.0);
+        std::fprintf(stderr, "%s %.2f ms  ", what,
+                     std::chrono::duration<double>(now - last).count() * 1000.0);
         last = now;
     };
     mark("clear");
@@ -1148,6 +1270,12 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
     // counter-clockwise seen from outside come out clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    // The ground first, then the ribbons painted on it, then everything that
+    // stands on the ground (worms, food, items) over both.
+    drawGround(frame.viewProj, frame);
+    mark("ground");
+    drawRibbons(world, frame.viewProj, frame);
+    mark("ribbons");
     drawBatches(frame.viewProj, frame);
     mark("meshes");
     drawImpostors(frame.viewProj, frame, false);
@@ -1156,13 +1284,12 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
     mark("background");
     drawShadows(frame.viewProj, frame);
     mark("shadows");
-    drawRibbons(world, frame.viewProj, frame);
-    mark("ribbons");
     drawAdditive(frame.viewProj, frame);
     drawImpostors(frame.viewProj, frame, true);
     drawSorted(frame.viewProj, frame);
     mark("sorted");
-    if (profile) std::fprintf(stderr, "\n");
+    if (profile)
+        std::fprintf(stderr, "\n");
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1179,8 +1306,10 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
                 ++it;
             }
         }
-        if (firstSeen_.size() > 4096) firstSeen_.clear();
-        if (lastGulp_.size() > 4096) lastGulp_.clear();
+        if (firstSeen_.size() > 4096)
+            firstSeen_.clear();
+        if (lastGulp_.size() > 4096)
+            lastGulp_.clear();
     }
 }
 

@@ -6,9 +6,9 @@
 // a flat ribbon. Needs a current OpenGL 3.3 context with the renderer's
 // entry points loaded.
 #include <cstdint>
-#include <string>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +42,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     int detail = 0;
-    float radius = 0.5f; // bounding radius around the local origin
+    float radius = 0.5f;               // bounding radius around the local origin
     std::vector<MeshCluster> clusters; // big meshes only
     void release();
 };
@@ -96,7 +96,7 @@ private:
         float model[16];
         float color[4];
         float color2[4];
-        float params[4]; // pattern, pattern scale, gloss, emissive
+        float params[4];  // pattern, pattern scale, gloss, emissive
         float normal[12]; // the normal matrix, three columns padded to four
         float rect[4];    // spheres traced on screen: their box in normalised device units
     };
@@ -121,14 +121,15 @@ private:
 
     void collect(engine::World& world, Frame& frame);
     void addRenderer(engine::MeshRenderer& r, Frame& frame);
-    void addPart(Frame& frame, PartShape shape, const glm::mat4& model, const glm::vec4& color, const LookPart* part,
-                 Blend blend, float emissiveBoost = 0.0f);
+    void addPart(Frame& frame, PartShape shape, const glm::mat4& model, const glm::vec4& color,
+                 const LookPart* part, Blend blend, float emissiveBoost = 0.0f);
     void addShadow(Frame& frame, const glm::vec3& centre, const glm::vec3& up, float radius, float strength);
     void drawBackground(const glm::vec4& base);
     void drawBatches(const glm::mat4& viewProj, Frame& frame);
     void drawShadows(const glm::mat4& viewProj, Frame& frame);
     void drawRibbons(engine::World& world, const glm::mat4& viewProj, Frame& frame);
     void drawSorted(const glm::mat4& viewProj, Frame& frame);
+    void drawGround(const glm::mat4& viewProj, Frame& frame);
     void drawClustered(Frame& frame);
     void drawAdditive(const glm::mat4& viewProj, Frame& frame);
     void setLightUniforms(GLuint program, Frame& frame);
@@ -142,7 +143,8 @@ private:
     void drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive);
 
     bool ready_ = false;
-    GLuint meshProgram_ = 0, backgroundProgram_ = 0, ribbonProgram_ = 0, shadowProgram_ = 0, impostorProgram_ = 0;
+    GLuint meshProgram_ = 0, backgroundProgram_ = 0, ribbonProgram_ = 0, shadowProgram_ = 0,
+           impostorProgram_ = 0;
     GLuint impostorVao_ = 0, impostorVbo_ = 0, impostorIbo_ = 0, groundProgram_ = 0;
     size_t impostorVboCapacity_ = 0, impostorQuadsIndexed_ = 0;
     bool tracedSpheres_ = false;

@@ -66,11 +66,11 @@ vec4 shade(vec3 albedoIn, vec3 N, vec3 worldPos, vec4 color, vec4 params) {
     float ndl = dot(N, uKeyDir);
     float diffuse = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
     vec3 H = normalize(uKeyDir + V);
-    float spec = pow(max(dot(N, H), 0.0), mix(10.0, 90.0, gloss)) * gloss * 0.55;
+    float highlight = pow(max(dot(N, H), 0.0), mix(10.0, 90.0, gloss)) * gloss * 0.55;
     float facing = 1.0 - clamp(dot(N, V), 0.0, 1.0);
     float rim = facing * facing * facing;
-    vec3 lit = albedo * (ambient + uKeyColor * diffuse) + uKeyColor * spec + uRim * rim * (0.25 + 0.35 * gloss);
-    lit = mix(lit, albedo * 1.15 + uKeyColor * spec, clamp(emissive, 0.0, 1.0));
+    vec3 lit = albedo * (ambient + uKeyColor * diffuse) + uKeyColor * highlight + uRim * rim * (0.25 + 0.35 * gloss);
+    lit = mix(lit, albedo * 1.15 + uKeyColor * highlight, clamp(emissive, 0.0, 1.0));
     lit = lit / (1.0 + lit * 0.12);
     vec3 c = sqrt(max(lit, vec3(0.0)));
     if (uAdditive == 1) {

@@ -78,7 +78,8 @@ engine::Mesh makeSphere(int slices, int stacks) {
     for (int i = 0; i <= stacks; ++i) {
         float t = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(stacks);
         glm::vec2 n(std::cos(t), std::sin(t));
-        if (i == 0 || i == stacks) n.x = 0;
+        if (i == 0 || i == stacks)
+            n.x = 0;
         profile.push_back(n * 0.5f);
         normals.push_back(n);
     }
@@ -92,7 +93,8 @@ engine::Mesh makeHemisphere(int slices, int stacks) {
     for (int i = 0; i <= stacks; ++i) {
         float t = kPi * 0.5f * static_cast<float>(i) / static_cast<float>(stacks);
         glm::vec2 n(std::cos(t), std::sin(t));
-        if (i == stacks) n.x = 0;
+        if (i == stacks)
+            n.x = 0;
         profile.push_back(n * 0.5f);
         normals.push_back(n);
     }
@@ -126,8 +128,10 @@ engine::Mesh makeCylinder(int slices, float radiusBottom, float radiusTop, float
     float slope = (radiusBottom - radiusTop) / height;
     glm::vec2 n = glm::normalize(glm::vec2(1.0f, slope));
     addLathe(m, {{radiusBottom, -h}, {radiusTop, h}}, {n, n}, slices);
-    if (radiusTop > 0) addDisc(m, radiusTop, h, true, slices);
-    if (radiusBottom > 0) addDisc(m, radiusBottom, -h, false, slices);
+    if (radiusTop > 0)
+        addDisc(m, radiusTop, h, true, slices);
+    if (radiusBottom > 0)
+        addDisc(m, radiusBottom, -h, false, slices);
     return m;
 }
 
@@ -138,14 +142,16 @@ engine::Mesh makeCapsule(int slices, int stacks) {
     for (int i = 0; i <= half; ++i) { // bottom cap
         float t = -kPi * 0.5f + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(half);
         glm::vec2 n(std::cos(t), std::sin(t));
-        if (i == 0) n.x = 0;
+        if (i == 0)
+            n.x = 0;
         profile.push_back(glm::vec2(n.x * 0.5f, n.y * 0.5f - 0.5f));
         normals.push_back(n);
     }
     for (int i = 0; i <= half; ++i) { // top cap
         float t = kPi * 0.5f * static_cast<float>(i) / static_cast<float>(half);
         glm::vec2 n(std::cos(t), std::sin(t));
-        if (i == half) n.x = 0;
+        if (i == half)
+            n.x = 0;
         profile.push_back(glm::vec2(n.x * 0.5f, n.y * 0.5f + 0.5f));
         normals.push_back(n);
     }
@@ -195,24 +201,34 @@ engine::Mesh makePrimitive(engine::PrimitiveShape shape, int detail) {
     static const int stacks[kShapeDetailLevels] = {20, 12, 6};
     int sl = slices[detail], st = stacks[detail];
     switch (shape) {
-    case engine::PrimitiveShape::Sphere: return makeSphere(sl, st);
-    case engine::PrimitiveShape::Cube: return makeCube();
-    case engine::PrimitiveShape::Capsule: return makeCapsule(sl, st);
-    case engine::PrimitiveShape::Cylinder: return makeCylinder(sl);
-    case engine::PrimitiveShape::Quad: return makeQuad();
-    case engine::PrimitiveShape::Cone: return makeCone(sl);
-    case engine::PrimitiveShape::Torus: return makeTorus(sl, std::max(6, st));
-    case engine::PrimitiveShape::None: break;
+    case engine::PrimitiveShape::Sphere:
+        return makeSphere(sl, st);
+    case engine::PrimitiveShape::Cube:
+        return makeCube();
+    case engine::PrimitiveShape::Capsule:
+        return makeCapsule(sl, st);
+    case engine::PrimitiveShape::Cylinder:
+        return makeCylinder(sl);
+    case engine::PrimitiveShape::Quad:
+        return makeQuad();
+    case engine::PrimitiveShape::Cone:
+        return makeCone(sl);
+    case engine::PrimitiveShape::Torus:
+        return makeTorus(sl, std::max(6, st));
+    case engine::PrimitiveShape::None:
+        break;
     }
     return {};
 }
 
 void ensureNormals(engine::Mesh& mesh) {
-    if (mesh.normals.size() == mesh.vertices.size()) return;
+    if (mesh.normals.size() == mesh.vertices.size())
+        return;
     mesh.normals.assign(mesh.vertices.size(), glm::vec3(0.0f));
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-        if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
+        if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size())
+            continue;
         glm::vec3 n = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
         mesh.normals[a] += n;
         mesh.normals[b] += n;

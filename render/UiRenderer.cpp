@@ -19,20 +19,40 @@ namespace render {
 
 namespace {
 
-float luminance(const glm::vec4& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float luminance(const glm::vec4& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 void alignmentOf(engine::TextAlignment a, HAlign& h, VAlign& v) {
     using engine::TextAlignment;
     switch (a) {
-    case TextAlignment::UpperLeft: h = HAlign::Left, v = VAlign::Top; break;
-    case TextAlignment::UpperCenter: h = HAlign::Centre, v = VAlign::Top; break;
-    case TextAlignment::UpperRight: h = HAlign::Right, v = VAlign::Top; break;
-    case TextAlignment::MiddleLeft: h = HAlign::Left, v = VAlign::Middle; break;
-    case TextAlignment::MiddleCenter: h = HAlign::Centre, v = VAlign::Middle; break;
-    case TextAlignment::MiddleRight: h = HAlign::Right, v = VAlign::Middle; break;
-    case TextAlignment::LowerLeft: h = HAlign::Left, v = VAlign::Bottom; break;
-    case TextAlignment::LowerCenter: h = HAlign::Centre, v = VAlign::Bottom; break;
-    case TextAlignment::LowerRight: h = HAlign::Right, v = VAlign::Bottom; break;
+    case TextAlignment::UpperLeft:
+        h = HAlign::Left, v = VAlign::Top;
+        break;
+    case TextAlignment::UpperCenter:
+        h = HAlign::Centre, v = VAlign::Top;
+        break;
+    case TextAlignment::UpperRight:
+        h = HAlign::Right, v = VAlign::Top;
+        break;
+    case TextAlignment::MiddleLeft:
+        h = HAlign::Left, v = VAlign::Middle;
+        break;
+    case TextAlignment::MiddleCenter:
+        h = HAlign::Centre, v = VAlign::Middle;
+        break;
+    case TextAlignment::MiddleRight:
+        h = HAlign::Right, v = VAlign::Middle;
+        break;
+    case TextAlignment::LowerLeft:
+        h = HAlign::Left, v = VAlign::Bottom;
+        break;
+    case TextAlignment::LowerCenter:
+        h = HAlign::Centre, v = VAlign::Bottom;
+        break;
+    case TextAlignment::LowerRight:
+        h = HAlign::Right, v = VAlign::Bottom;
+        break;
     }
 }
 
@@ -40,11 +60,16 @@ void alignmentOf(engine::TextAlignment a, HAlign& h, VAlign& v) {
 PixelRect fillPart(const PixelRect& r, engine::FillDirection d, float amount) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     switch (d) {
-    case engine::FillDirection::LeftToRight: return {r.x, r.y, r.w * amount, r.h};
-    case engine::FillDirection::RightToLeft: return {r.x + r.w * (1 - amount), r.y, r.w * amount, r.h};
-    case engine::FillDirection::BottomToTop: return {r.x, r.y + r.h * (1 - amount), r.w, r.h * amount};
-    case engine::FillDirection::TopToBottom: return {r.x, r.y, r.w, r.h * amount};
-    case engine::FillDirection::Radial360: break;
+    case engine::FillDirection::LeftToRight:
+        return {r.x, r.y, r.w * amount, r.h};
+    case engine::FillDirection::RightToLeft:
+        return {r.x + r.w * (1 - amount), r.y, r.w * amount, r.h};
+    case engine::FillDirection::BottomToTop:
+        return {r.x, r.y + r.h * (1 - amount), r.w, r.h * amount};
+    case engine::FillDirection::TopToBottom:
+        return {r.x, r.y, r.w, r.h * amount};
+    case engine::FillDirection::Radial360:
+        break;
     }
     return r;
 }
@@ -56,8 +81,9 @@ void UiRenderer::draw(engine::World& world, Painter2D& painter, int width, int h
     width_ = width;
     height_ = height;
     std::vector<engine::Canvas*> canvases = world.findObjectsOfType<engine::Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     bool first = true;
     for (engine::Canvas* canvas : canvases) {
         engine::GameObject& root = canvas->gameObject();
@@ -65,7 +91,8 @@ void UiRenderer::draw(engine::World& world, Painter2D& painter, int width, int h
         engine::CanvasScaler fallback;
         const engine::CanvasScaler& s = scaler ? *scaler : fallback;
         scale_ = s.scaleFactor(width, height);
-        if (first) lastScale_ = scale_;
+        if (first)
+            lastScale_ = scale_;
         first = false;
         engine::UiRect rect;
         rect.max = s.canvasSize(width, height);
@@ -76,22 +103,26 @@ void UiRenderer::draw(engine::World& world, Painter2D& painter, int width, int h
 
 void UiRenderer::drawObject(engine::GameObject& object, const engine::UiRect& parentRect, float parentAlpha,
                             Painter2D& painter, const UiState& state) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy())
+        return;
     engine::UiRect rect = parentRect;
     if (!object.getComponent<engine::Canvas>())
-        if (const auto* rt = object.getComponent<engine::RectTransform>(); rt && rt->enabled()) rect = rt->rectIn(parentRect);
+        if (const auto* rt = object.getComponent<engine::RectTransform>(); rt && rt->enabled())
+            rect = rt->rectIn(parentRect);
 
     float alpha = parentAlpha;
     {
         std::vector<engine::CanvasGroup*> groups;
         object.getComponents(groups);
         for (const engine::CanvasGroup* g : groups)
-            if (g->enabled()) alpha *= g->alpha;
+            if (g->enabled())
+                alpha *= g->alpha;
     }
-    if (alpha <= 0.002f) return;
+    if (alpha <= 0.002f)
+        return;
 
-    PixelRect px{rect.min.x * scale_, static_cast<float>(height_) - rect.max.y * scale_, rect.size().x * scale_,
-                 rect.size().y * scale_};
+    PixelRect px{rect.min.x * scale_, static_cast<float>(height_) - rect.max.y * scale_,
+                 rect.size().x * scale_, rect.size().y * scale_};
 
     auto* button = object.getComponent<engine::Button>();
     bool buttonShown = button && button->isShown();
@@ -109,14 +140,16 @@ void UiRenderer::drawObject(engine::GameObject& object, const engine::UiRect& pa
         if (c.a > 0.002f) {
             bool filled = image->type == engine::ImageType::Filled;
             bool radial = filled && image->fillDirection == engine::FillDirection::Radial360;
-            if (filled && !radial) painter.clip(fillPart(px, image->fillDirection, image->fillAmount()));
+            if (filled && !radial)
+                painter.clip(fillPart(px, image->fillDirection, image->fillAmount()));
             if (radial) {
                 float r = std::min(px.w, px.h) * 0.5f;
                 painter.ring(px.centre(), r, 0.0f, c, 0.0f, 6.2831853f * image->fillAmount());
             } else if (image->sprite.empty() || !drawPicture(painter, image->sprite, px, c)) {
                 painter.box(px, 0.0f, c);
             }
-            if (filled && !radial) painter.clearClip();
+            if (filled && !radial)
+                painter.clearClip();
         }
     }
 
@@ -143,32 +176,40 @@ void UiRenderer::drawObject(engine::GameObject& object, const engine::UiRect& pa
         const bool focused = state.focusedField == object.instanceId();
         if (field->text().empty()) {
             style.color = glm::vec4(0.35f, 0.38f, 0.5f, 0.6f * alpha);
-            if (!focused) painter.text(field->placeholder, inner, style);
+            if (!focused)
+                painter.text(field->placeholder, inner, style);
         } else {
             style.color = glm::vec4(0.1f, 0.1f, 0.15f, alpha);
         }
         PixelRect used{inner.x, inner.y, 0, inner.h};
-        if (!field->text().empty()) used = painter.text(field->text(), inner, style);
+        if (!field->text().empty())
+            used = painter.text(field->text(), inner, style);
         if (focused && state.caretVisible) {
             float x = field->text().empty() ? inner.x : used.x + used.w + 2.0f;
             painter.box({x, inner.y + inner.h * 0.18f, std::max(2.0f, px.h * 0.03f), inner.h * 0.64f}, 1.0f,
                         glm::vec4(0.2f, 0.3f, 0.9f, alpha));
         }
-        if (field->interactable) targets_.push_back({nullptr, field, px});
+        if (field->interactable)
+            targets_.push_back({nullptr, field, px});
     }
 
-    if (buttonShown) targets_.push_back({button, nullptr, px});
+    if (buttonShown)
+        targets_.push_back({button, nullptr, px});
 
-    for (engine::GameObject* child : object.children()) drawObject(*child, rect, alpha, painter, state);
+    for (engine::GameObject* child : object.children())
+        drawObject(*child, rect, alpha, painter, state);
 }
 
 const UiTarget* UiRenderer::hit(glm::vec2 point) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-        if (!it->rect.contains(point)) continue;
+        if (!it->rect.contains(point))
+            continue;
         if (engine::Button* b = it->button.get()) {
-            if (b->isShown() && b->isPressable()) return &*it;
+            if (b->isShown() && b->isPressable())
+                return &*it;
         } else if (engine::InputField* f = it->field.get()) {
-            if (f->isActiveAndEnabled() && f->interactable) return &*it;
+            if (f->isActiveAndEnabled() && f->interactable)
+                return &*it;
         }
     }
     return nullptr;
@@ -177,7 +218,8 @@ const UiTarget* UiRenderer::hit(glm::vec2 point) const {
 std::optional<glm::vec2> UiRenderer::buttonCentre(const std::string& name) const {
     for (const UiTarget& t : targets_) {
         engine::Button* b = t.button.get();
-        if (b && b->isShown() && b->isPressable() && engine::answersTo(*b, name)) return t.rect.centre();
+        if (b && b->isShown() && b->isPressable() && engine::answersTo(*b, name))
+            return t.rect.centre();
     }
     return std::nullopt;
 }

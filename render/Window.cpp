@@ -27,8 +27,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "render/Gl.h"
-#include "render/InputRouter.h"
 #include "render/GlWindow.h"
+#include "render/InputRouter.h"
 #include "render/Overlays.h"
 #include "render/Painter2D.h"
 #include "render/SceneRenderer.h"
@@ -39,11 +39,14 @@ namespace render {
 
 int probeDisplayRefreshRate() {
     const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 60;
+    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 60;
     SDL_DisplayMode mode;
     int rate = 0;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0) rate = mode.refresh_rate;
-    if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0)
+        rate = mode.refresh_rate;
+    if (!wasUp)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return rate > 0 ? rate : 60;
 }
 
@@ -54,11 +57,16 @@ constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 
 const char* stageName(eLevelStage s) {
     switch (s) {
-    case eLevelStage::menu: return "menu";
-    case eLevelStage::game: return "game";
-    case eLevelStage::pause: return "pause";
-    case eLevelStage::levelEnd: return "levelEnd";
-    case eLevelStage::none: break;
+    case eLevelStage::menu:
+        return "menu";
+    case eLevelStage::game:
+        return "game";
+    case eLevelStage::pause:
+        return "pause";
+    case eLevelStage::levelEnd:
+        return "levelEnd";
+    case eLevelStage::none:
+        break;
     }
     return "none";
 }
@@ -72,15 +80,18 @@ struct PlannedClick {
 std::vector<PlannedClick> plannedClicks() {
     std::vector<PlannedClick> out;
     const char* env = std::getenv("ORBIT_CLICK");
-    if (!env) return out;
+    if (!env)
+        return out;
     std::stringstream list(env);
     std::string item;
     while (std::getline(list, item, ',')) {
-        if (item.empty()) continue;
+        if (item.empty())
+            continue;
         PlannedClick c;
         size_t at = item.rfind('@');
         c.name = item.substr(0, at);
-        if (at != std::string::npos) c.at = std::atof(item.c_str() + at + 1);
+        if (at != std::string::npos)
+            c.at = std::atof(item.c_str() + at + 1);
         out.push_back(c);
     }
     return out;
@@ -95,7 +106,8 @@ int runHeadlessInstead(engine::World& world, const Options& options, volatile st
         std::fprintf(stderr, "orbit: no screenshot can be taken without a window\n");
         return 1;
     }
-    while (!stop && !world.quitting() && world.time().time() < 10.0) world.step(1.0 / 60.0);
+    while (!stop && !world.quitting() && world.time().time() < 10.0)
+        world.step(1.0 / 60.0);
     return 0;
 }
 
@@ -152,7 +164,9 @@ bool Game::open(std::string& why) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     const char* msaa = std::getenv("ORBIT_MSAA");
-    if (!gl_.open("Orbit", options_.width, options_.height, msaa ? std::atoi(msaa) : GlWindow::kAuto, true, why)) return false;
+    if (!gl_.open("Orbit", options_.width, options_.height, msaa ? std::atoi(msaa) : GlWindow::kAuto, true,
+                  why))
+        return false;
     window_ = gl_.window();
     refreshRate_ = gl_.refreshRate();
     GameManager::displayRefreshRate = refreshRate_;
@@ -176,19 +190,24 @@ bool Game::open(std::string& why) {
 
     // The window's pointer, keys and pad drive the shared stick, unless the
     // autopilot steers.
-    if (!options_.autopilot) engine::Joystick::setCurrent(&engine::JoystickInput::shared());
+    if (!options_.autopilot)
+        engine::Joystick::setCurrent(&engine::JoystickInput::shared());
     engine::JoystickInput::shared().reset();
     return true;
 }
 
 void Game::close() {
-    if (painter_) painter_->release();
-    if (scene_) scene_->release();
+    if (painter_)
+        painter_->release();
+    if (scene_)
+        scene_->release();
     painter_.reset();
     scene_.reset();
-    if (pad_) SDL_GameControllerClose(pad_);
+    if (pad_)
+        SDL_GameControllerClose(pad_);
     pad_ = nullptr;
-    if (SDL_IsTextInputActive()) SDL_StopTextInput();
+    if (SDL_IsTextInputActive())
+        SDL_StopTextInput();
     gl_.close();
     window_ = nullptr;
     engine::JoystickInput::shared().reset();
@@ -211,58 +230,73 @@ void Game::setPaused(bool paused) {
 
 void Game::press(glm::vec2 point) {
     input_.press(point);
-    if (input_.resumedByPress()) setPaused(false);
+    if (input_.resumedByPress())
+        setPaused(false);
 }
 
 void Game::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: running_ = false; break;
+        case SDL_QUIT:
+            running_ = false;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 if (!world_.applicationPaused()) {
                     focusPaused_ = true;
                     setPaused(true);
                 }
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                if (focusPaused_ && !overlays_.paused()) setPaused(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (focusPaused_ && !overlays_.paused())
+                    setPaused(false);
                 focusPaused_ = false;
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 running_ = false;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (input_.pointerDown()) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
+            if (input_.pointerDown())
+                break;
             pointerIsTouch_ = false;
             press(toPixels(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || pointerIsTouch_) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || pointerIsTouch_)
+                break;
             input_.move(toPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pointerIsTouch_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pointerIsTouch_)
+                break;
             input_.release(toPixels(e.button.x, e.button.y));
             break;
         case SDL_FINGERDOWN:
-            if (input_.pointerDown()) break;
+            if (input_.pointerDown())
+                break;
             pointerIsTouch_ = true;
             finger_ = e.tfinger.fingerId;
             press({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
             break;
         case SDL_FINGERMOTION:
-            if (!pointerIsTouch_ || e.tfinger.fingerId != finger_) break;
-            input_.move({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+            if (!pointerIsTouch_ || e.tfinger.fingerId != finger_)
+                break;
+            input_.move(
+                {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
             break;
         case SDL_FINGERUP:
-            if (!pointerIsTouch_ || e.tfinger.fingerId != finger_) break;
-            input_.release({e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+            if (!pointerIsTouch_ || e.tfinger.fingerId != finger_)
+                break;
+            input_.release(
+                {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
             pointerIsTouch_ = false;
             break;
         case SDL_TEXTINPUT:
-            if (engine::InputField* f = input_.focusedField()) f->setText(f->text() + e.text.text);
+            if (engine::InputField* f = input_.focusedField())
+                f->setText(f->text() + e.text.text);
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
@@ -284,7 +318,8 @@ void Game::pollEvents() {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad_)
+                pad_ = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == pad_) {
@@ -292,38 +327,52 @@ void Game::pollEvents() {
                 pad_ = nullptr;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
 
 void Game::updateSteering() {
     auto& stick = engine::JoystickInput::shared();
-    if (stick.pressed()) return;
+    if (stick.pressed())
+        return;
     glm::vec2 d(0.0f);
     if (!input_.focusedField()) {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) d.x -= 1;
-        if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) d.x += 1;
-        if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) d.y += 1;
-        if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]) d.y -= 1;
+        if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A])
+            d.x -= 1;
+        if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D])
+            d.x += 1;
+        if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W])
+            d.y += 1;
+        if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S])
+            d.y -= 1;
     }
     if (d == glm::vec2(0.0f) && pad_) {
         glm::vec2 s(static_cast<float>(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
-                    -static_cast<float>(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f);
-        if (glm::length(s) > 0.2f) d = s;
-        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) d.x = -1;
-        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) d.x = 1;
-        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP)) d.y = 1;
-        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) d.y = -1;
+                    -static_cast<float>(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY)) /
+                        32767.0f);
+        if (glm::length(s) > 0.2f)
+            d = s;
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT))
+            d.x = -1;
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
+            d.x = 1;
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP))
+            d.y = 1;
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+            d.y = -1;
     }
-    if (glm::length(d) > 1.0f) d = glm::normalize(d);
+    if (glm::length(d) > 1.0f)
+        d = glm::normalize(d);
     stick.setDirection(overlays_.blocking() ? glm::vec2(0.0f) : d);
 }
 
 void Game::injectPlannedClicks(double seconds) {
     for (PlannedClick& c : clicks_) {
-        if (c.done || seconds < c.at) continue;
+        if (c.done || seconds < c.at)
+            continue;
         std::optional<glm::vec2> at = ui_.buttonCentre(c.name);
         if (!at) {
             if (seconds > c.at + 10.0) {
@@ -344,7 +393,8 @@ void Game::injectPlannedClicks(double seconds) {
         e.motion.x = x;
         e.motion.y = y;
         SDL_PushEvent(&e);
-        for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+        for (Uint32 type :
+             {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
             SDL_Event b{};
             b.type = type;
             b.button.windowID = id;
@@ -358,8 +408,8 @@ void Game::injectPlannedClicks(double seconds) {
         }
         c.done = true;
         clicksMade_.push_back(c.name);
-        engine::Log::info("Window: clicked " + c.name + " at " + std::to_string(x) + "," + std::to_string(y) + " after " +
-                          std::to_string(seconds) + " s");
+        engine::Log::info("Window: clicked " + c.name + " at " + std::to_string(x) + "," + std::to_string(y) +
+                          " after " + std::to_string(seconds) + " s");
         break; // one click per frame, so each is drawn before the next
     }
 }
@@ -384,7 +434,8 @@ void Game::drawFrame(double seconds) {
 
 void Game::writeState() const {
     const char* path = std::getenv("ORBIT_STATE_FILE");
-    if (!path || !*path) return;
+    if (!path || !*path)
+        return;
     nlohmann::ordered_json j;
     j["scene"] = world_.activeScene().name();
     LevelManager* level = LevelManager::Instance();
@@ -393,15 +444,20 @@ void Game::writeState() const {
     nlohmann::ordered_json screens = nlohmann::ordered_json::array();
     for (engine::Canvas* canvas : world_.findObjectsOfType<engine::Canvas>())
         for (engine::GameObject* child : canvas->gameObject().children())
-            if (child->activeInHierarchy()) screens.push_back(child->name());
+            if (child->activeInHierarchy())
+                screens.push_back(child->name());
     j["screens"] = screens;
+    j["advertisement"] = overlays_.advertisementShown();
+    j["ratePopUp"] = overlays_.ratePopUpShown();
     j["clicks"] = clicksMade_;
     j["frames"] = frames_;
     j["seconds"] = realSeconds_;
     j["size"] = {width_, height_};
     std::ofstream out(path);
-    if (out) out << j.dump() << '\n';
-    if (!out) engine::Log::warning(std::string("Window: cannot write the state file ") + path);
+    if (out)
+        out << j.dump() << '\n';
+    if (!out)
+        engine::Log::warning(std::string("Window: cannot write the state file ") + path);
 }
 
 int Game::run() {
@@ -426,14 +482,18 @@ int Game::run() {
         input_.setScreen(width_, height_);
         injectPlannedClicks(realSeconds_);
         pollEvents();
-        if (!running_) break;
+        if (!running_)
+            break;
         updateSteering();
         const auto stepStart = clock::now();
-        if (!world_.applicationPaused()) world_.step(std::min(dt, 0.25));
-        if (world_.quitting()) break;
+        if (!world_.applicationPaused())
+            world_.step(std::min(dt, 0.25));
+        if (world_.quitting())
+            break;
         const auto drawStart = clock::now();
         drawFrame(realSeconds_);
-        if (statsEvery_ > 0) glFinish();
+        if (statsEvery_ > 0)
+            glFinish();
         const auto drawEnd = clock::now();
         stepSeconds_ += std::chrono::duration<double>(drawStart - stepStart).count();
         drawSeconds_ += std::chrono::duration<double>(drawEnd - drawStart).count();
@@ -465,10 +525,12 @@ int Game::run() {
         // Pace at the display's rate when the swap does not wait for it.
         const double spent = std::chrono::duration<double>(clock::now() - frameStart).count();
         double left = frameTarget - spent;
-        if (left > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+        if (left > 0.002)
+            std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
         while (std::chrono::duration<double>(clock::now() - frameStart).count() < frameTarget) {
         }
-        if (world_.applicationPaused() && !overlays_.paused()) SDL_WaitEventTimeout(nullptr, 100);
+        if (world_.applicationPaused() && !overlays_.paused())
+            SDL_WaitEventTimeout(nullptr, 100);
     }
     writeState();
     return code;

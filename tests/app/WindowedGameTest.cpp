@@ -146,6 +146,9 @@ private:
 class WindowedGame : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifndef ORBIT_HAS_RENDER
+        GTEST_SKIP() << "this build of the program has no window";
+#endif
         if (access(kXvfb, X_OK) != 0)
             GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(fs::exists(orbitBinary())) << orbitBinary();

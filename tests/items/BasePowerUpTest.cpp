@@ -125,6 +125,41 @@ TEST_F(BasePowerUpTest, WithTheSwordBoosterTheSwordOnlyChangesTheSpeed) {
     EXPECT_TRUE(b.speedFX->activeSelf());
 }
 
+TEST_F(BasePowerUpTest, ASwordsEndGivesTheSpeedOfThePlumeStateTheWormIsInThen) {
+    struct Case {
+        const char* name;
+        bool boostedAtPickUp, boostedAtEnd;
+        float endSpeedOverDefault;
+    };
+    const Case cases[] = {{"never boosted", false, false, 1.f},
+                          {"boosted all along", true, true, 2.f},
+                          {"the boost ended during the sword", true, false, 1.f},
+                          {"the boost began during the sword", false, true, 2.f}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) restartSession();
+        first = false;
+        startStill();
+        Bot& b = bot(0);
+        const float d = b.defaultSpeed;
+        b.plumeSpeedMult = 2.f;
+        // As the plume controller does it.
+        auto setBoost = [&](bool on) {
+            b.boostedFromPlume = on;
+            b.setActorSpeed(on ? d * 2.f : d);
+        };
+        setBoost(c.boostedAtPickUp);
+        runSeconds(0.3);
+        ASSERT_TRUE(BotsDebug::GiveItem(b, "sword"));
+        runSeconds(2.0);
+        if (c.boostedAtEnd != c.boostedAtPickUp) setBoost(c.boostedAtEnd);
+        ASSERT_TRUE(runUntil([&] { return b.ActivePowerUps.empty(); }, 10.0));
+        runSeconds(0.3);
+        EXPECT_NEAR(b.actorSpeed(), d * c.endSpeedOverDefault, 1e-4f);
+    }
+}
+
 TEST_F(BasePowerUpTest, AShroomDoublesTheWormThenRestoresIt) {
     startStill();
     Bot& b = bot(0);

@@ -158,7 +158,8 @@ TEST_F(Interface, APressAwayFromButtonsIsTheFloatingJoystick) {
 }
 
 TEST_F(Interface, TappingATextFieldFocusesItAndTappingElsewhereEndsTheEdit) {
-    engine::InputField* field = engine::ui::createInputField("Name", root_, "Your name", {0.5f, 0.5f}, {700, 120});
+    engine::InputField* field =
+        engine::ui::createInputField("Name", root_, "Your name", {0.5f, 0.5f}, {700, 120});
     std::string ended;
     field->onEndEdit.add([&](const std::string& t) { ended = t + "!"; });
     layout(720, 1280);
@@ -232,7 +233,9 @@ TEST(Utf8, DecodesLatinTextSymbolsAndBrokenBytes) {
     EXPECT_EQ(decodeUtf8("h\xC3\xA9"), (std::vector<uint32_t>{'h', 0xE9}));
     EXPECT_EQ(decodeUtf8("\xE2\x98\x85"), (std::vector<uint32_t>{0x2605}));
     EXPECT_EQ(decodeUtf8("\xF0\x9F\x98\x80"), (std::vector<uint32_t>{0x1F600}));
-    EXPECT_EQ(decodeUtf8("a\xFF" "b"), (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
+    EXPECT_EQ(decodeUtf8("a\xFF"
+                         "b"),
+              (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
     EXPECT_EQ(decodeUtf8("a\xC3"), (std::vector<uint32_t>{'a', 0xFFFD}));
     EXPECT_EQ(decodeUtf8("\xE2\x28\xA1"), (std::vector<uint32_t>{0xFFFD, '(', 0xFFFD}));
 }

@@ -57,7 +57,8 @@ TEST(Looks, ThePlainSkinWearsTheWormColourAndTheOthersTheirOwn) {
     EXPECT_TRUE(plain->parts[0].tint);
     EXPECT_TRUE(findLook("skin_defaultColored", true)->parts[0].tint);
     for (const std::string& name : skinStyleNames()) {
-        if (name == "default") continue;
+        if (name == "default")
+            continue;
         const Look* head = findLook("skin_" + name, true);
         // Custom skins come with a white material: their colours are their own.
         EXPECT_FALSE(head->parts[0].tint) << name;
@@ -77,9 +78,9 @@ TEST(Looks, StyleNamesAreFoldedAsContentWritesThem) {
     EXPECT_EQ(canonicalStyle("powerup_sword"), "sword");
     EXPECT_EQ(canonicalStyle("fx_powerup_glow"), "glow");
     EXPECT_EQ(canonicalStyle("crown"), "crown");
-    for (const char* style : {"crown", "helmet", "fx_speed", "speedFx", "sword", "shroom", "dig", "powerup_dig",
-                              "digOutFx", "fx_dig_out", "finishFx", "food_spherePoint", "food_berry", "food_pumpkin",
-                              "food_watermelon", "fx_powerup_glow"})
+    for (const char* style : {"crown", "helmet", "fx_speed", "speedFx", "sword", "shroom", "dig",
+                              "powerup_dig", "digOutFx", "fx_dig_out", "finishFx", "food_spherePoint",
+                              "food_berry", "food_pumpkin", "food_watermelon", "fx_powerup_glow"})
         EXPECT_NE(findLook(style, false), nullptr) << style;
 }
 
@@ -111,7 +112,8 @@ TEST(Looks, ItemsAndEffectsHaveTheirKindAndMotion) {
 
 TEST(Looks, EveryStyleIsDocumented) {
     const std::filesystem::path doc =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "render" / "README-styles.md";
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "render" /
+        "README-styles.md";
     std::ifstream in(doc);
     ASSERT_TRUE(in) << doc;
     std::stringstream text;

@@ -10,10 +10,10 @@
 
 #include "render/Ribbon.h"
 
-using render::RibbonMesh;
-using render::RibbonVertex;
 using render::buildRibbon;
 using render::buildRibbonPart;
+using render::RibbonMesh;
+using render::RibbonVertex;
 
 namespace {
 
@@ -25,7 +25,9 @@ size_t pairCount(const RibbonMesh& m, size_t points) {
     return points;
 }
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TEST(Ribbon, AStraightLineIsExactlyAsWideAsTheLineAndLiesInItsPlane) {
     std::vector<glm::vec3> points, normals;
@@ -48,7 +50,8 @@ TEST(Ribbon, AStraightLineIsExactlyAsWideAsTheLineAndLiesInItsPlane) {
     }
     // Two round caps of kCap triangles, plus two triangles per segment.
     EXPECT_EQ(m.indices.size(), (9u * 2u + 2u * kCap) * 3u);
-    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    for (uint32_t i : m.indices)
+        ASSERT_LT(i, m.vertices.size());
 }
 
 TEST(Ribbon, ACornerBetweenLongSegmentsKeepsBothArmsFullWidth) {
@@ -71,7 +74,8 @@ TEST(Ribbon, ADenseCurvedTrailStaysAsWideAsTheLineWithoutSpikes) {
     const float radius = 0.7f;
     for (int i = 0; i < 200; ++i) {
         float a = static_cast<float>(i) * 0.05f / radius;
-        points.push_back({radius * std::cos(a), 0.002f * std::sin(static_cast<float>(i) * 1.7f), radius * std::sin(a)});
+        points.push_back(
+            {radius * std::cos(a), 0.002f * std::sin(static_cast<float>(i) * 1.7f), radius * std::sin(a)});
         normals.push_back(glm::normalize(glm::vec3(0.01f * std::sin(static_cast<float>(i)), 1, 0)));
     }
     RibbonMesh m;
@@ -118,14 +122,16 @@ TEST(Ribbon, RepeatedAndBrokenPointsAreSkipped) {
     // Three distinct points: three pairs and two quads.
     EXPECT_EQ(m.vertices.size(), 6u);
     EXPECT_EQ(m.indices.size(), 12u);
-    for (const auto& v : m.vertices) EXPECT_TRUE(finite(v.position));
+    for (const auto& v : m.vertices)
+        EXPECT_TRUE(finite(v.position));
 }
 
 TEST(Ribbon, OnePointIsARoundDotAndNothingIsDrawnWithoutWidthOrPoints) {
     RibbonMesh dot;
     buildRibbon({{1, 2, 3}}, {{0, 1, 0}}, 0.6f, {0, 10, 0}, kCap, dot);
     ASSERT_FALSE(dot.indices.empty());
-    for (const auto& v : dot.vertices) EXPECT_LE(glm::length(v.position - glm::vec3(1, 2, 3)), 0.3f + 1e-5f);
+    for (const auto& v : dot.vertices)
+        EXPECT_LE(glm::length(v.position - glm::vec3(1, 2, 3)), 0.3f + 1e-5f);
 
     RibbonMesh none;
     buildRibbon({}, {}, 0.6f, {0, 10, 0}, kCap, none);
@@ -170,7 +176,8 @@ TEST(Ribbon, PartsOfAGrowingTrailJoinWithoutASeam) {
     const size_t cuts[] = {0, 130, 260, 399};
     std::vector<RibbonMesh> parts(3);
     for (int k = 0; k < 3; ++k)
-        buildRibbonPart(points, normals, 0.6f, {0, 10, 0}, 0, cuts[k], cuts[k + 1], 64, k == 0, k == 2, parts[k]);
+        buildRibbonPart(points, normals, 0.6f, {0, 10, 0}, 0, cuts[k], cuts[k + 1], 64, k == 0, k == 2,
+                        parts[k]);
     for (int k = 0; k + 1 < 3; ++k) {
         // The last pair of one part is the first pair of the next.
         const RibbonMesh& a = parts[k];

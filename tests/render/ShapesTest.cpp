@@ -23,7 +23,8 @@ constexpr double kPi = 3.14159265358979;
 double signedVolume(const engine::Mesh& m) {
     double v = 0;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::dvec3 a(m.vertices[m.indices[t]]), b(m.vertices[m.indices[t + 1]]), c(m.vertices[m.indices[t + 2]]);
+        const glm::dvec3 a(m.vertices[m.indices[t]]), b(m.vertices[m.indices[t + 1]]),
+            c(m.vertices[m.indices[t + 2]]);
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
     return v;
@@ -31,14 +32,18 @@ double signedVolume(const engine::Mesh& m) {
 
 void expectNormalsAgreeWithFaces(const engine::Mesh& m) {
     ASSERT_EQ(m.normals.size(), m.vertices.size());
-    for (const glm::vec3& n : m.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    for (const glm::vec3& n : m.normals)
+        ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
     int disagree = 0;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::vec3 &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+        const glm::vec3 &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                        &c = m.vertices[m.indices[t + 2]];
         glm::vec3 f = glm::cross(b - a, c - a);
-        if (glm::length(f) < 1e-9f) continue;
+        if (glm::length(f) < 1e-9f)
+            continue;
         for (int k = 0; k < 3; ++k)
-            if (glm::dot(m.normals[m.indices[t + k]], f) <= 0.0f) ++disagree;
+            if (glm::dot(m.normals[m.indices[t + k]], f) <= 0.0f)
+                ++disagree;
     }
     EXPECT_EQ(disagree, 0);
 }
@@ -119,21 +124,27 @@ TEST(Clusters, EveryTriangleOfALevelObjectIsInExactlyOnePatch) {
 TEST(Clusters, APatchIsLeftOutOnlyWhenNoneOfItsTrianglesFacesTheCamera) {
     engine::Mesh mesh = buildLevelMesh("Duck_abstract");
     std::vector<MeshCluster> clusters = buildClusters(mesh, 5);
-    const glm::mat4 models[] = {glm::mat4(1.0f),
-                                glm::scale(glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0.3f, 1, 0.2f)), glm::vec3(1.6f))};
+    const glm::mat4 models[] = {
+        glm::mat4(1.0f),
+        glm::scale(glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0.3f, 1, 0.2f)), glm::vec3(1.6f))};
     const glm::vec3 cameras[] = {{0, 25, -40}, {30, 0, 0}, {0, -20, 5}, {3, 14, 3}, {-8, 2, 12}};
     int culled = 0;
     for (const glm::mat4& model : models)
         for (const glm::vec3& cam : cameras)
             for (const MeshCluster& c : clusters) {
-                if (!clusterFacesAway(c, model, cam)) continue;
+                if (!clusterFacesAway(c, model, cam))
+                    continue;
                 ++culled;
                 for (GLsizei i = c.firstIndex; i < c.firstIndex + c.indexCount; i += 3) {
-                    glm::vec3 a = glm::vec3(model * glm::vec4(mesh.vertices[mesh.indices[static_cast<size_t>(i)]], 1));
-                    glm::vec3 b = glm::vec3(model * glm::vec4(mesh.vertices[mesh.indices[static_cast<size_t>(i) + 1]], 1));
-                    glm::vec3 d = glm::vec3(model * glm::vec4(mesh.vertices[mesh.indices[static_cast<size_t>(i) + 2]], 1));
+                    glm::vec3 a =
+                        glm::vec3(model * glm::vec4(mesh.vertices[mesh.indices[static_cast<size_t>(i)]], 1));
+                    glm::vec3 b = glm::vec3(
+                        model * glm::vec4(mesh.vertices[mesh.indices[static_cast<size_t>(i) + 1]], 1));
+                    glm::vec3 d = glm::vec3(
+                        model * glm::vec4(mesh.vertices[mesh.indices[static_cast<size_t>(i) + 2]], 1));
                     glm::vec3 normal = glm::cross(b - a, d - a);
-                    ASSERT_GE(glm::dot(normal, a - cam), -1e-4f * glm::length(normal)) << "a visible triangle was left out";
+                    ASSERT_GE(glm::dot(normal, a - cam), -1e-4f * glm::length(normal))
+                        << "a visible triangle was left out";
                 }
             }
     // And the test is not empty: from outside, about half the object faces away.
