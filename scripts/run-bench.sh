@@ -17,8 +17,11 @@ import json, sys, glob, os
 out = sys.argv[1]
 merged = {"benchmarks": []}
 for f in sorted(glob.glob(os.path.join(out, "parts", "*.json"))):
-    with open(f) as fh:
-        data = json.load(fh)
+    try:
+        with open(f) as fh:
+            data = json.load(fh)
+    except (OSError, ValueError):
+        continue  # a program with nothing to report (filtered out, or skipped)
     merged.setdefault("context", data.get("context"))
     for b in data.get("benchmarks", []):
         b["program"] = os.path.basename(f)[:-5]
