@@ -122,7 +122,10 @@ public:
     bool IsDead() const override { return _isDead; }
     void setIsDead(bool value) override { _isDead = value; }
     int levelGoalScore() const override { return _levelGoalScore; }
-    void setLevelGoalScore(int value) override { _levelGoalScore = value; }
+    // Goal scores never go below zero (a tail can lose more parts than it scored).
+    void setLevelGoalScore(int value) override {
+        if (value >= 0) _levelGoalScore = value;
+    }
     float detectCollisionsRange() const override { return _detectCollisionsRangeValue; }
     void setDetectCollisionsRange(float value) override { _detectCollisionsRangeValue = value; }
     int GetScore() override { return levelGoalScore(); }

@@ -65,6 +65,8 @@ void PointsGenerator::PlaceOnePoint() {
     const float v = engine::Random::value();
     engine::RaycastHit hit;
     if (!SurfaceRay(hit) || !pool()) return;
+    // Every point is out on the surface already: nothing to place this time.
+    if (pool()->isFixedSize(ObjectPooler::kPoints) && pool()->restingCount(ObjectPooler::kPoints) == 0) return;
     const float factor = v <= 0.5f ? 1.f : v <= 0.85f ? 1.5f : 2.f;
     engine::GameObject* point = pool()->SpawnFromPool(ObjectPooler::kPoints, hit.point + hit.normal * 0.35f,
                                                       engine::rotations::fromToRotation(kWorldUp, hit.normal));
@@ -80,6 +82,7 @@ void PointsGenerator::PlacePointOnPosition(const glm::vec3& pos, const glm::quat
     }
     const float v = engine::Random::value();
     if (!pool()) return;
+    if (pool()->isFixedSize(ObjectPooler::kPoints) && pool()->restingCount(ObjectPooler::kPoints) == 0) return;
     engine::GameObject* point = pool()->SpawnFromPool(ObjectPooler::kPoints, pos, rot, true);
     if (!point) return;
     currentPoint = point;

@@ -88,7 +88,9 @@ engine::GameObject* buildBodyPart() {
     pooled->type = PoolObject::ePoolObjType::snakePart;
     auto* collider = segment->addComponent<engine::SphereCollider>();
     collider->radius = kSegmentColliderRadiusLocal;
-    collider->center = glm::vec3(0.f, kSegmentHeightLocal, 0.f);
+    // The collider reaches down to the surface line, where the other worms'
+    // contact rays run (they are cast from a worm's position on the surface).
+    collider->center = glm::vec3(0.f, kSegmentColliderHeightLocal, 0.f);
     auto* part = segment->addComponent<ActorTailPart>();
     engine::MeshRenderer* plain = nullptr;
     part->skins = addSkins(segment, kSegmentSizeLocal, kSegmentHeightLocal,
@@ -113,6 +115,9 @@ engine::GameObject* buildFood(const FoodLook& look) {
     pooled->type = PoolObject::ePoolObjType::point;
     auto* collider = food->addComponent<engine::SphereCollider>();
     collider->radius = kFoodColliderRadius;
+    // Food floats above the surface; its collider sits lower, across the
+    // surface line, so that the bots' sighting rays find it.
+    collider->center = glm::vec3(0.f, kFoodColliderHeightLocal, 0.f);
     engine::GameObject* body = engine::GameObject::create("Look", food);
     body->transform().setLocalScale(kFoodColliderRadius * 2.f);
     addLook(body, look.shape, engine::Material::make(std::string("Food_") + look.name, look.color),
@@ -268,7 +273,7 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
         if (const engine::Template* food = engine::TemplateRegistry::find(name)) out.pool->pointsPrefabs.push_back(*food);
     const engine::Template* defaultFood = engine::TemplateRegistry::find("spherePoint");
     out.pool->pools.push_back(PoolInfo{ObjectPooler::kPoints, defaultFood ? *defaultFood : engine::Template{},
-                                       kPointsPoolSize, false});
+                                       kPointsPoolSize, true});
     if (const engine::Template* segment = engine::TemplateRegistry::find(kBodyPartTemplate))
         out.pool->pools.push_back(PoolInfo{ObjectPooler::kBodyParts, *segment, kBodyPartsPoolSize, false});
 

@@ -34,12 +34,17 @@ inline constexpr float kBodyPartDiametr = 0.3f;
 inline constexpr float kSegmentSizeLocal = 0.044f;
 inline constexpr float kSegmentColliderRadiusLocal = 0.02f;
 inline constexpr float kSegmentHeightLocal = 0.022f;
+inline constexpr float kSegmentColliderHeightLocal = 0.01f;
 // Segments made when the level loads (more are made when needed).
 inline constexpr int kBodyPartsPoolSize = 60;
 
 // ---- food ----
 // The collider of a food point at unit scale.
 inline constexpr float kFoodColliderRadius = 0.15f;
+inline constexpr float kFoodColliderHeightLocal = -0.25f;
+// The "Points" pool never grows past this: in plume mode the ribbons keep
+// turning segments into food, and an unbounded pool made frames grow from
+// 0.1 ms to 16 ms over a 10-minute match.
 inline constexpr int kPointsPoolSize = 150;
 inline constexpr int kFoodLayer = 10;
 

@@ -6,6 +6,8 @@
 #include "content/scenes/LevelScene.h"
 #include "content/screens/LevelScreens.h"
 #include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "stats/PlayerTracker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -35,5 +37,7 @@ void registerScenes(engine::World& world) {
                                 addBotsToLevel(level, actors);
                                 // The screens canvas and the level's screen-side controllers.
                                 addScreensToLevel(level, name);
+                                // Each match starts its per-match statistics afresh.
+                                LevelManager::links.resetLevelStats = [] { PlayerTracker::ResetAllLevelStats(); };
                             });
 }

@@ -85,7 +85,13 @@ TEST_F(PointsGeneratorTest, SizesOfTimedAndDroppedPoints) {
         for (int i = 0; i < n; ++i) {
             points().currentPoint = nullptr;
             place();
-            if (engine::GameObject* p = points().GetLatest()) ++sizes[p->transform().localScale().x];
+            if (engine::GameObject* p = points().GetLatest()) {
+                ++sizes[p->transform().localScale().x];
+                // Back to the pool at once, as an eaten point goes (at scale one):
+                // the pool of food points has a fixed size.
+                p->transform().setLocalScale(1.f);
+                ObjectPooler::Instance->ReturnToPool(p);
+            }
         }
         return sizes;
     };
