@@ -209,7 +209,7 @@ double distToSegment2(dvec2 p, dvec2 a, dvec2 b) {
 // Height added to the top face at (x, y), in the revolution frame.
 using TopRelief = std::function<double(double x, double y)>;
 
-struct RevolutionSpec {
+struct RevolutionShape {
     std::vector<dvec2> control;
     int gridCells = 42;
     int capsuleCells = 0;     // > 0 for long bodies (banana)
@@ -219,17 +219,17 @@ struct RevolutionSpec {
     std::function<dvec3(dvec3)> deform; // applied last in the revolution frame
 };
 
-engine::Mesh buildRevolution(const RevolutionSpec& spec) {
-    Profile profile(spec.control, 7, spec.bendWeight);
-    BaseGrid grid = makeBaseGrid(spec.gridCells, spec.capsuleCells);
+engine::Mesh buildRevolution(const RevolutionShape& shape) {
+    Profile profile(shape.control, 7, shape.bendWeight);
+    BaseGrid grid = makeBaseGrid(shape.gridCells, shape.capsuleCells);
     std::vector<dvec3> points;
     points.reserve(grid.vertices.size());
     for (const BaseVertex& v : grid.vertices) {
         dvec2 rz = profile.at(v.meridian);
         dvec3 p(rz.x * v.around.x, rz.x * v.around.y, rz.y);
-        if (spec.relief && p.z > 0) p.z += spec.relief(p.x, p.y);
-        if (spec.deform) p = spec.deform(p);
-        if (spec.yUp) p = dvec3(p.x, p.z, -p.y); // a proper rotation about X
+        if (shape.relief && p.z > 0) p.z += shape.relief(p.x, p.y);
+        if (shape.deform) p = shape.deform(p);
+        if (shape.yUp) p = dvec3(p.x, p.z, -p.y); // a proper rotation about X
         points.push_back(p);
     }
     return assemble(grid, points);
@@ -323,14 +323,14 @@ engine::Mesh buildStarShaped(const Field& field, dvec3 centre, double reach, int
 // The objects.
 
 engine::Mesh apple() {
-    RevolutionSpec s;
+    RevolutionShape s;
     s.control = {{0, 10.4},  {0.7, 10.4}, {0.75, 8.9}, {1.2, 7.2},  {3.2, 8.0},   {6.6, 9.5}, {10.2, 7.4},
                  {11.4, 1.5}, {10.0, -5.4}, {6.2, -9.3}, {2.6, -8.3}, {1.2, -8.9}, {0, -8.9}};
     return buildRevolution(s);
 }
 
 engine::Mesh banana() {
-    RevolutionSpec s;
+    RevolutionShape s;
     s.control = {{0, 13.6},   {0.55, 13.6}, {0.6, 12.0},  {0.85, 10.9}, {2.0, 9.0},   {3.0, 5.5},
                  {3.3, 0.0},  {3.1, -5.5},  {2.4, -9.5},  {1.3, -12.0}, {0.7, -12.9}, {0, -13.0}};
     s.gridCells = 20;
@@ -357,14 +357,14 @@ engine::Mesh banana() {
 }
 
 engine::Mesh cola() {
-    RevolutionSpec s;
+    RevolutionShape s;
     s.control = {{0, 9.3},   {3.6, 9.3},  {4.2, 9.45}, {4.5, 10.25}, {5.15, 10.25}, {5.3, 9.5},  {5.7, 8.2},
                  {5.8, 7.0}, {5.8, -8.0}, {5.65, -9.1}, {4.8, -10.0}, {4.1, -10.0}, {3.0, -9.5}, {0, -9.2}};
     return buildRevolution(s);
 }
 
 engine::Mesh ufo() {
-    RevolutionSpec s;
+    RevolutionShape s;
     s.control = {{0, 5.8},   {1.8, 5.8},  {3.8, 5.0},   {4.8, 3.4},  {5.2, 2.2},  {8.0, 1.7},  {12.0, 0.9},
                  {13.6, 0.2}, {13.6, -0.3}, {12.0, -0.9}, {7.5, -1.4}, {5.0, -1.6}, {4.2, -2.6}, {0, -2.6}};
     s.gridCells = 48;
@@ -387,7 +387,7 @@ engine::Mesh ufo() {
 }
 
 engine::Mesh clock() {
-    RevolutionSpec s;
+    RevolutionShape s;
     s.control = {{0, 1.6},   {7.8, 1.6},  {8.6, 2.4},  {9.6, 2.6},  {10.8, 2.2},
                  {11.2, 1.0}, {11.2, -1.0}, {10.6, -2.2}, {9.0, -2.5}, {0, -2.5}};
     s.gridCells = 48;
@@ -416,7 +416,7 @@ engine::Mesh clock() {
 }
 
 engine::Mesh pizza() {
-    RevolutionSpec s;
+    RevolutionShape s;
     s.control = {{0, 0.55},   {9.8, 0.55}, {10.6, 1.1},  {11.6, 1.35},
                  {12.5, 0.95}, {12.9, 0.0}, {12.4, -0.7}, {11.5, -0.85}, {0, -0.85}};
     s.gridCells = 48;
@@ -448,7 +448,7 @@ engine::Mesh pizza() {
 }
 
 engine::Mesh earth() {
-    RevolutionSpec s;
+    RevolutionShape s;
     s.control = {{0, 0.6}, {10.6, 0.6}, {11.6, 1.1}, {12.4, 1.2}, {13.0, 0.5}, {13.0, -0.5}, {12.3, -0.9}, {0, -0.9}};
     s.gridCells = 48;
     s.bendWeight = 1.0;

@@ -16,7 +16,7 @@ fs::path DataDir::resolve(std::string_view explicitDir, std::string_view xdgData
         return fs::path(std::string(explicitDir));
     if (!xdgDataHome.empty()) {
         fs::path xdg{std::string(xdgDataHome)};
-        if (xdg.is_absolute()) // the XDG specification: relative values are ignored
+        if (xdg.is_absolute()) // a relative XDG_DATA_HOME is ignored, as desktop tools do
             return xdg / "orbit";
     }
     if (!home.empty())
