@@ -526,14 +526,7 @@ engine::Routine Player::DigRoutine() {
         tr.setRotation(glm::normalize(glm::slerp(tr.rotation(), finalRot, clamp01(transition))));
         if (transition >= 0.75f && !fxSpawned) {
             fxSpawned = true;
-            if (digOutFx.valid()) {
-                engine::GameObject* fx = digOutFx.instantiate(hit.point - hit.normal * 0.1f,
-                                                              engine::rotations::fromToRotation(kWorldUp, hit.normal));
-                spawnedFxGO = fx;
-                if (fx && inRageMode)
-                    fx->transform().setLocalScale(fx->transform().localScale() *
-                                                  ActorLinks::powerUps().shroomsAmountOfBoost);
-            }
+            if (digOutFx.valid()) spawnedFxGO = SpawnDigOutFx(digOutFx, hit.point, hit.normal);
         }
         if (transition >= 1.f) break;
         co_await engine::NextFrame{};

@@ -421,14 +421,7 @@ engine::Routine Bot::DigRoutine() {
         if (ai) ai->setLastGroundHit(farGround);
         if (t >= 0.75f && !fxSpawned) {
             fxSpawned = true;
-            if (digOutFx.valid()) {
-                engine::GameObject* fx = digOutFx.instantiate(hit.point - hit.normal * 0.1f,
-                                                              engine::rotations::fromToRotation(kWorldUp, hit.normal));
-                spawnedFxGO = fx;
-                if (fx && inRageMode)
-                    fx->transform().setLocalScale(fx->transform().localScale() *
-                                                  ActorLinks::powerUps().shroomsAmountOfBoost);
-            }
+            if (digOutFx.valid()) spawnedFxGO = SpawnDigOutFx(digOutFx, hit.point, hit.normal);
         }
         if (t >= 1.f) break;
         co_await engine::NextFrame{};
