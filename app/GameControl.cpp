@@ -8,6 +8,9 @@
 #include "platform/ui/ButtonLookup.h"
 #include "ui/CanvasController.h"
 #include "ui/Leaderboard.h"
+#include "ui/LocatorManager.h"
+#include "ui/UIDisablerForCreatives.h"
+#include "ui/UIWowText.h"
 #include "actors/SnakeTail.h"
 #include "app/ControlProtocol.h"
 #include "config/SharedTypes.h"
@@ -100,6 +103,17 @@ json gameState() {
         }
         s["leaderboard"] = rows;
     }
+    // The off-screen arrows shown now, by bot name; the last praise text; the recording switch.
+    s["locators"] = nullptr;
+    if (lm) {
+        s["locators"] = json::array();
+        if (LocatorManager* locator = world.findObjectOfType<LocatorManager>())
+            s["locators"] = locator->shownArrowBotNames();
+    }
+    s["praise"] = nullptr;
+    if (UIWowText* wow = world.findObjectOfType<UIWowText>(true); wow && !wow->shownText().empty())
+        s["praise"] = wow->shownText();
+    s["uiVisible"] = UIDisablerForCreatives::UIVisible;
     s["time"] = number(static_cast<float>(world.time().time() - world.sceneLoadTime()));
     return s;
 }

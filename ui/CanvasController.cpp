@@ -9,8 +9,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
-#include "ui/DisplayVisibility.h"
 #include "ui/StartGameButton.h"
+#include "ui/UIDisablerForCreatives.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void CanvasController::LinkLevelManager() {
     links.startCountdown = onController(&CanvasController::StartTimeUIRoutine);
     // A visibility source set before (the display-hiding switch itself) is kept.
     if (!links.displayVisible)
-        links.displayVisible = [] { return DisplayVisibility::visible(); };
+        links.displayVisible = [] { return UIDisablerForCreatives::UIVisible; };
 }
 
 void CanvasController::OnEnable() {
@@ -90,7 +90,8 @@ void CanvasController::DisableAllWindows() {
 
 bool CanvasController::ShowMainScreen(engine::GameObject* screen) {
     DisableAllWindows();
-    if (DisplayVisibility::visible()) {
+    if (UIDisablerForCreatives::UIVisible) {
+        gameObjectToActivateIfUIIsDisabled.reset();
         show(screen, true);
         return true;
     }
@@ -104,11 +105,15 @@ void CanvasController::EnableMenuUI() {
 
 void CanvasController::EnableTutorialUI() {
     DisableAllWindows();
+    // Shown whatever the display switch says: a screen held back before is replaced.
+    gameObjectToActivateIfUIIsDisabled.reset();
     show(tutorialUI, true);
 }
 
 void CanvasController::EnableInGameScreen() {
     DisableAllWindows();
+    // Shown whatever the display switch says: a screen held back before is replaced.
+    gameObjectToActivateIfUIIsDisabled.reset();
     show(inGameUI, true);
 }
 

@@ -4,10 +4,11 @@
 // it runs the second-chance countdown (whose running out ends the level as
 // lost) and the three-second countdown before the timed booster pause.
 //
-// While the display is hidden for recording (DisplayVisibility), the menu,
-// booster, second-chance, win, lose and shop screens are not shown but
-// remembered in gameObjectToActivateIfUIIsDisabled; the in-game screen and the
-// tutorial panel are shown either way.
+// While the display is hidden for recording (UIDisablerForCreatives), the
+// menu, booster, second-chance, win, lose and shop screens are not shown but
+// remembered in gameObjectToActivateIfUIIsDisabled (the last one asked for);
+// the in-game screen and the tutorial panel are shown either way, and replace
+// a remembered screen.
 #include <string>
 #include <vector>
 

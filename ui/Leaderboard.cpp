@@ -8,7 +8,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/DisplayVisibility.h"
+#include "ui/UIDisablerForCreatives.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ engine::Routine Leaderboard::ScoresRoutine() {
     for (;;) {
         if (!_fill)
             co_return;
-        if (!DisplayVisibility::visible())
+        if (!UIDisablerForCreatives::UIVisible)
             co_await engine::NextFrame{};
         CreateData();
         const eLevelStage stage = stageNow();
@@ -203,7 +203,7 @@ void Leaderboard::SetupInGameIcons(eTaskType levelTaskType) {
 void Leaderboard::EnableInGameFields(bool enable) {
     for (engine::GameObject* field : inGameFields)
         if (field)
-            field->setActive(enable && DisplayVisibility::visible());
+            field->setActive(enable && UIDisablerForCreatives::UIVisible);
 }
 
 std::vector<Leaderboard::ShownRow> Leaderboard::shownRows() const {

@@ -7,7 +7,7 @@
 #include "ui/ContinueButton.h"
 #include "ui/DisableTrailButton.h"
 #include "ui/DisableUIButton.h"
-#include "ui/DisplayVisibility.h"
+#include "ui/UIDisablerForCreatives.h"
 #include "ui/Leaderboard.h"
 #include "ui/NoThanksOnTimeUIButton.h"
 #include "ui/SecondChanceButton.h"
@@ -38,5 +38,5 @@ void ResetScreensForNewRun() {
     TaskWindowController::Instance.reset();
     Leaderboard::Instance.reset();
     Leaderboard::links = Leaderboard::Links{};
-    DisplayVisibility::UIVisible = true;
+    UIDisablerForCreatives::ResetForNewRun();
 }

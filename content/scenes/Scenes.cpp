@@ -4,6 +4,7 @@
 #include "content/bots/BotContent.h"
 #include "content/meshes/LevelMeshes.h"
 #include "content/scenes/LevelScene.h"
+#include "content/screens/DisplayWidgets.h"
 #include "content/screens/LevelScreens.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -36,7 +37,9 @@ void registerScenes(engine::World& world) {
                                 // The bots, the power-ups and plume mode.
                                 addBotsToLevel(level, actors);
                                 // The screens canvas and the level's screen-side controllers.
-                                addScreensToLevel(level, name);
+                                const LevelScreensObjects screens = addScreensToLevel(level, name);
+                                // The off-screen arrows, praise, clock, recording switch and finish effects.
+                                addDisplayWidgetsToLevel(level, actors, screens);
                                 // Each match starts its per-match statistics afresh.
                                 LevelManager::links.resetLevelStats = [] { PlayerTracker::ResetAllLevelStats(); };
                             });

@@ -6,7 +6,7 @@
 #include "actors/Player.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/DisplayVisibility.h"
+#include "ui/UIDisablerForCreatives.h"
 #include "ui/ScreensFixture.h"
 
 namespace orbit_test {
@@ -57,7 +57,7 @@ TEST_F(CanvasControllerTest, EndScreensFollowTheLevelEnd) {
 TEST_F(CanvasControllerTest, HiddenDisplayHoldsBackTheEndScreenButShowsTheInGameScreen) {
     ASSERT_TRUE(bootToLevel(1, 2));
     runFrames(1);
-    DisplayVisibility::UIVisible = false;
+    UIDisablerForCreatives::UIVisible = false;
     levelManager()->StartLevel();
     EXPECT_EQ(shownScreens(), Screens{"inGameUI"}) << "the in-game screen shows either way";
 

@@ -1,0 +1,54 @@
+#include "ui/LocatorPointer.h"
+
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+void LocatorPointer::Awake() {
+    camera = engine::Camera::main();
+    transform = getComponent<engine::RectTransform>();
+    group = getComponent<engine::CanvasGroup>();
+    if (group) group->alpha = 0.f;
+}
+
+glm::vec2 LocatorPointer::areaSize() const {
+    if (engine::GameObject* parent = gameObject().parent())
+        if (auto* rect = parent->getComponent<engine::RectTransform>()) return rect->canvasRect().size();
+    return engine::CanvasScaler().canvasSize();
+}
+
+void LocatorPointer::UpdatePointer(const glm::vec3& ownerSpot, const glm::vec3& targetSpot, bool visibility) {
+    if (group) group->alpha = visibility ? 0.f : 1.f;
+    if (!camera) camera = engine::Camera::main();
+    if (!camera || !transform) return;
+
+    // The target on the plane through the player that faces the camera.
+    const glm::vec3 forward = camera->transform().forward();
+    const glm::vec3 p = targetSpot - glm::dot(targetSpot - ownerSpot, forward) * forward;
+
+    // From the screen centre out to the border of the unit square.
+    const glm::vec3 v = camera->worldToViewportPoint(p);
+    glm::vec2 d((v.x - 0.5f) * 2.f, (v.y - 0.5f) * 2.f);
+    const float m = std::max(std::abs(d.x), std::abs(d.y));
+    if (!(m > 0.f) || !std::isfinite(m)) return; // straight behind the centre: keep the last placement
+    d = d / (2.f * m) + glm::vec2(0.5f);
+
+    const glm::vec2 area = areaSize();
+    const float halfW = std::trunc(area.x / 2.f);
+    const float halfH = std::trunc(area.y / 2.f);
+    const glm::vec2 local(glm::mix(-halfW, halfW, d.x), glm::mix(-halfH, halfH, d.y));
+    transform->anchoredPosition = local;
+
+    if (local.x == 0.f && local.y == 0.f) return;
+    const glm::vec2 n = glm::normalize(local);
+    float a = std::atan2(n.y, n.x) * 57.29578f;
+    if (a < 0.f) a += 360.f;
+    if (a >= 360.f) a -= 360.f;
+    angle_ = a;
+    gameObject().transform().setLocalRotation(engine::rotations::euler(glm::vec3(0.f, 0.f, a + angleAdd)));
+}

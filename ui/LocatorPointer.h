@@ -1,0 +1,52 @@
+#pragma once
+// One off-screen arrow: it sits on the edge of its parent rectangle (a
+// screen-sized box centred on the screen) in the direction of its bot as seen
+// from the screen centre, turned to point that way, and is faded out while
+// the bot is in view.
+//
+// Placement: the bot's position is first moved onto the plane through the
+// player that faces the camera (normal = camera forward), so a bot on the far
+// side of the object points the way it lies across the screen. Its viewport
+// position (0..1 across and up) is pushed out from the centre to the border
+// of the unit square, then mapped onto the parent rectangle: x from −W/2 to
+// W/2, y from −H/2 to H/2 (canvas units, halves truncated to whole numbers),
+// as the arrow's anchored position (anchors and pivot at the parent's middle).
+// The angle is that of the position vector, 0 ≤ a < 360 degrees
+// counter-clockwise from the right; the arrow's rotation about the screen
+// normal is a + angleAdd.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class Camera;
+class CanvasGroup;
+class RectTransform;
+} // namespace engine
+
+class LocatorPointer : public engine::Component {
+public:
+    // Editor: added to the computed angle (degrees) to match the picture's own direction.
+    float angleAdd = 0.f;
+    // Its own rectangle, canvas group and the main camera, taken when created.
+    engine::RectTransform* transform = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::Camera* camera = nullptr;
+
+    // ownerSpot: the player's position; targetSpot: the bot's (world units).
+    // visibility: the bot is in view (the arrow is then transparent). When
+    // the bot lies exactly behind the screen centre the direction is
+    // undefined and the arrow keeps its last place and turn.
+    void UpdatePointer(const glm::vec3& ownerSpot, const glm::vec3& targetSpot, bool visibility);
+
+    // The angle a of the last placement (degrees, without angleAdd).
+    float angle() const { return angle_; }
+
+    void Awake() override;
+
+private:
+    // W and H: the parent rectangle's size in canvas units (the screen's
+    // canvas size when the arrow has no parent rectangle).
+    glm::vec2 areaSize() const;
+    float angle_ = 270.f;
+};
