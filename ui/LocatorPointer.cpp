@@ -35,7 +35,8 @@ void LocatorPointer::UpdatePointer(const glm::vec3& ownerSpot, const glm::vec3& 
     const glm::vec3 v = camera->worldToViewportPoint(p);
     glm::vec2 d((v.x - 0.5f) * 2.f, (v.y - 0.5f) * 2.f);
     const float m = std::max(std::abs(d.x), std::abs(d.y));
-    if (!(m > 0.f) || !std::isfinite(m)) return; // straight behind the centre: keep the last placement
+    // Straight behind the centre (up to rounding): no direction, keep the last placement.
+    if (!(m > kCentreTolerance) || !std::isfinite(m)) return;
     d = d / (2.f * m) + glm::vec2(0.5f);
 
     const glm::vec2 area = areaSize();

@@ -26,6 +26,8 @@ class RectTransform;
 
 class LocatorPointer : public engine::Component {
 public:
+    static constexpr float kCentreTolerance = 1e-3f;
+
     // Editor: added to the computed angle (degrees) to match the picture's own direction.
     float angleAdd = 0.f;
     // Its own rectangle, canvas group and the main camera, taken when created.
@@ -35,8 +37,9 @@ public:
 
     // ownerSpot: the player's position; targetSpot: the bot's (world units).
     // visibility: the bot is in view (the arrow is then transparent). When
-    // the bot lies exactly behind the screen centre the direction is
-    // undefined and the arrow keeps its last place and turn.
+    // the bot lies behind the screen centre (within kCentreTolerance of it,
+    // in half-screens) the direction is undefined and the arrow keeps its
+    // last place and turn (a new arrow stays where its template put it).
     void UpdatePointer(const glm::vec3& ownerSpot, const glm::vec3& targetSpot, bool visibility);
 
     // The angle a of the last placement (degrees, without angleAdd).
