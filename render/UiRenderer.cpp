@@ -13,7 +13,9 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/graphics/Renderers.h"
 #include "render/Pictures.h"
+#include "render/WidgetPictures.h"
 
 namespace render {
 
@@ -74,10 +76,48 @@ PixelRect fillPart(const PixelRect& r, engine::FillDirection d, float amount) {
     return r;
 }
 
+// The element's turn about the screen normal, radians counter-clockwise.
+float turnOf(const engine::GameObject& object) {
+    const glm::vec3 x = object.transform().localRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    return std::atan2(x.y, x.x);
+}
+
+float easeOutBack(float k) {
+    const float c = 1.7f;
+    return 1.0f + (c + 1.0f) * std::pow(k - 1.0f, 3.0f) + c * std::pow(k - 1.0f, 2.0f);
+}
+
 } // namespace
+
+bool UiRenderer::popUp(const engine::GameObject& object, float& scale, float& alpha) {
+    auto* animator = object.getComponent<engine::Animator>();
+    PopUp& pop = popUps_[object.instanceId()];
+    const double now = animator->updateUnscaled ? realNow_ : gameNow_;
+    const int plays = animator->triggerCount("Play");
+    animator->takeTriggers(); // only the count is read; the list is not left to grow
+    if (plays != pop.plays) {
+        pop.plays = plays;
+        pop.start = now;
+    }
+    if (pop.start < 0.0)
+        return false;
+    const float t = static_cast<float>(now - pop.start);
+    if (t < 0.0f || t > kPopUpSeconds) {
+        if (t > kPopUpSeconds)
+            pop.start = -1.0;
+        return false;
+    }
+    // Pops in with a little overshoot, holds growing slowly, fades out.
+    scale = t < 0.3f ? 0.35f + 0.65f * easeOutBack(t / 0.3f) : 1.0f + 0.04f * (t - 0.3f);
+    alpha = t < 0.1f ? t / 0.1f : t > 1.25f ? std::max(0.0f, 1.0f - (t - 1.25f) / 0.35f) : 1.0f;
+    return true;
+}
 
 void UiRenderer::draw(engine::World& world, Painter2D& painter, int width, int height, const UiState& state) {
     targets_.clear();
+    gameNow_ = world.time().time();
+    realNow_ = world.time().realtimeSinceStartup();
+    fontScale_ = 1.0f;
     width_ = width;
     height_ = height;
     std::vector<engine::Canvas*> canvases = world.findObjectsOfType<engine::Canvas>();
@@ -110,7 +150,27 @@ void UiRenderer::drawObject(engine::GameObject& object, const engine::UiRect& pa
         if (const auto* rt = object.getComponent<engine::RectTransform>(); rt && rt->enabled())
             rect = rt->rectIn(parentRect);
 
+    // Scale (the element's own and a pop-up's) about the rectangle's centre.
+    float scale = object.transform().localScale().x;
     float alpha = parentAlpha;
+    if (object.getComponent<engine::Animator>()) {
+        float popScale = 1.0f, popAlpha = 1.0f;
+        if (!popUp(object, popScale, popAlpha))
+            return;
+        scale *= popScale;
+        alpha *= popAlpha;
+    }
+    if (std::abs(scale - 1.0f) > 1e-4f && scale > 0.0f) {
+        const glm::vec2 c = rect.center(), half = rect.size() * 0.5f * scale;
+        rect.min = c - half;
+        rect.max = c + half;
+    }
+    struct FontScaleScope {
+        float& value;
+        float saved;
+        ~FontScaleScope() { value = saved; }
+    } fontScope{fontScale_, fontScale_};
+    fontScale_ *= scale;
     {
         std::vector<engine::CanvasGroup*> groups;
         object.getComponents(groups);
@@ -145,7 +205,9 @@ void UiRenderer::drawObject(engine::GameObject& object, const engine::UiRect& pa
             if (radial) {
                 float r = std::min(px.w, px.h) * 0.5f;
                 painter.ring(px.centre(), r, 0.0f, c, 0.0f, 6.2831853f * image->fillAmount());
-            } else if (image->sprite.empty() || !drawPicture(painter, image->sprite, px, c)) {
+            } else if (image->sprite.empty() ||
+                       (!drawTurnedPicture(painter, image->sprite, px, c, turnOf(object)) &&
+                        !drawPicture(painter, image->sprite, px, c))) {
                 painter.box(px, 0.0f, c);
             }
             if (filled && !radial)
@@ -155,7 +217,7 @@ void UiRenderer::drawObject(engine::GameObject& object, const engine::UiRect& pa
 
     if (auto* text = object.getComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) {
         TextStyle style;
-        style.size = text->fontSize * scale_;
+        style.size = text->fontSize * scale_ * fontScale_;
         style.bold = text->bold;
         style.color = text->color * dim;
         style.color.a *= alpha;

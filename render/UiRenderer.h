@@ -4,9 +4,17 @@
 // RectTransforms on the canvas's reference resolution and scaled to the
 // window. While drawing it records where the shown buttons and text fields
 // are, so that presses can be matched to them (topmost first).
+//
+// An element's Transform scale (x) scales its rectangle about its centre and
+// the text inside it; its turn about the screen normal turns the pictures
+// that can be drawn turned (render/WidgetPictures.h). An element with an
+// Animator is a pop-up: hidden until its "Play" trigger fires, then it pops
+// in, holds and fades out over kPopUpSeconds (real seconds when the animator
+// updates in unscaled time, else game seconds).
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -38,6 +46,8 @@ struct UiState {
 
 class UiRenderer {
 public:
+    static constexpr float kPopUpSeconds = 1.6f;
+
     // Draws into the painter (between its begin and end).
     void draw(engine::World& world, Painter2D& painter, int width, int height, const UiState& state);
 
@@ -57,6 +67,17 @@ private:
     void drawObject(engine::GameObject& object, const engine::UiRect& parentRect, float parentAlpha,
                     Painter2D& painter, const UiState& state);
 
+    // The pop-up's scale and alpha now; false while it is not playing.
+    bool popUp(const engine::GameObject& object, float& scale, float& alpha);
+
+    struct PopUp {
+        int plays = 0;
+        double start = -1.0;
+    };
+    std::unordered_map<uint64_t, PopUp> popUps_;
+    double gameNow_ = 0.0, realNow_ = 0.0;
+    // The product of the scales of the elements being drawn.
+    float fontScale_ = 1.0f;
     std::vector<UiTarget> targets_;
     int width_ = 0, height_ = 0;
     float scale_ = 1.0f;

@@ -41,6 +41,17 @@ const char* skinName(int index) {
     return index >= 0 && index < static_cast<int>(std::size(names)) ? names[index] : "unknown";
 }
 
+// The main colour of each custom skin (the renderer draws the skins in their
+// own colours; the material's colour is what other parts read: the plume
+// ribbon and the off-screen arrow).
+glm::vec4 skinMainColour(int index) {
+    static const glm::vec4 colours[] = {
+        {0.9f, 0.9f, 0.9f, 1.f},   {1.00f, 0.62f, 0.22f, 1.f}, {0.35f, 0.85f, 0.45f, 1.f}, {1.00f, 0.68f, 0.80f, 1.f},
+        {0.38f, 0.22f, 0.50f, 1.f}, {0.96f, 0.95f, 0.97f, 1.f}, {0.58f, 0.63f, 0.73f, 1.f}, {0.85f, 0.05f, 0.12f, 1.f},
+        {0.82f, 0.32f, 0.18f, 1.f}, {0.78f, 0.85f, 0.98f, 1.f}, {0.96f, 0.94f, 0.86f, 1.f}};
+    return index >= 0 && index < static_cast<int>(std::size(colours)) ? colours[index] : glm::vec4(1.f);
+}
+
 engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape, engine::MaterialPtr material,
                               const std::string& style) {
     auto* renderer = object->addComponent<engine::MeshRenderer>();
@@ -62,7 +73,7 @@ std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size
         if (i == 0) {
             material = engine::Material::make(plainName, {0.9f, 0.9f, 0.9f, 1.f});
         } else {
-            material = engine::Material::make(std::string("Skin_") + skinName(i), glm::vec4(1.f));
+            material = engine::Material::make(std::string("Skin_") + skinName(i), skinMainColour(i));
             material->picture = std::string("skin_") + skinName(i);
         }
         engine::MeshRenderer* renderer =

@@ -77,6 +77,17 @@ GameObject* childNamed(GameObject* parent, const std::string& name) {
     return found ? &found->gameObject() : nullptr;
 }
 
+// Puts child first among its parent's children, so that it is drawn under its siblings.
+void drawFirst(GameObject* parent, GameObject* child) {
+    std::vector<GameObject*> others;
+    for (GameObject* g : parent->children())
+        if (g != child) others.push_back(g);
+    for (GameObject* g : others) {
+        g->setParent(nullptr, false);
+        g->setParent(parent, false);
+    }
+}
+
 void tag(GameObject* object, const std::string& tagName) {
     if (object) object->setTag(tagName);
 }
@@ -169,6 +180,7 @@ DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects&, const L
     if (inGame) {
         parts.arrowParent = ui::createPanel("LocatorArrows", inGame);
         ui::layoutOf(*parts.arrowParent).sizeDelta = vec2(-2.f * kArrowInset);
+        drawFirst(inGame, parts.arrowParent); // under the leaderboard
     }
     parts.locator = GameObject::create("LocatorManager")->addComponent<LocatorManager>();
     if (const engine::Template* arrow = engine::TemplateRegistry::find(kLocatorArrowTemplate))
@@ -197,15 +209,7 @@ DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects&, const L
                                                   vec2(0.5f, 0.7f), vec2(900.f, 900.f), vec4(1.f, 0.9f, 0.5f, 0.5f));
             ui::layoutOf(rays->gameObject()).pivot = vec2(0.5f);
             rays->gameObject().addComponent<Rotator>()->zAngle = kRaysDegreesPerFrame;
-            // Behind everything else on the win screen.
-            GameObject* win = c->winScreenUI;
-            std::vector<GameObject*> others;
-            for (GameObject* child : win->children())
-                if (child != &rays->gameObject()) others.push_back(child);
-            for (GameObject* other : others) {
-                other->setParent(nullptr, false);
-                other->setParent(win, false);
-            }
+            drawFirst(c->winScreenUI, &rays->gameObject());
         }
     }
 
