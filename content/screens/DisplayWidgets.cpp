@@ -50,8 +50,9 @@ constexpr float kArrowInset = 62.f;
 constexpr float kArrowAngleAdd = 0.f;
 // Confetti: its size against the worm's (the worm's scale is 10) and its
 // height above the head, in the head's local units.
-constexpr float kConfettiScale = 0.08f;
+constexpr float kConfettiScale = 0.11f;
 constexpr float kConfettiHeight = 0.05f;
+constexpr float kConfettiSpread = 0.06f;
 // Pulse of the PLAY and NEXT buttons; the rays turn this many degrees a frame.
 constexpr float kPulseSeconds = 0.55f;
 constexpr float kRaysDegreesPerFrame = -0.35f;
@@ -206,23 +207,26 @@ DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects&, const L
         // Rays turning behind the win screen's title (drawn before it).
         if (c->winScreenUI) {
             engine::Image* rays = ui::createImage("Rays", c->winScreenUI, widget_pictures::kWinRays,
-                                                  vec2(0.5f, 0.7f), vec2(900.f, 900.f), vec4(1.f, 0.9f, 0.5f, 0.5f));
+                                                  vec2(0.5f, 0.7f), vec2(760.f, 760.f), vec4(1.f, 0.92f, 0.55f, 0.3f));
             ui::layoutOf(rays->gameObject()).pivot = vec2(0.5f);
             rays->gameObject().addComponent<Rotator>()->zAngle = kRaysDegreesPerFrame;
             drawFirst(c->winScreenUI, &rays->gameObject());
         }
     }
 
-    // The finish confetti, on the player's worm, hidden until a win.
+    // The finish confetti, on the player's worm, hidden until a win: two
+    // showers either side of the head, turned to rise up the screen.
     if (actors.player) {
-        GameObject* fx = GameObject::create("FinishFX", &actors.player->gameObject());
-        fx->setTag(LevelManager::kFinishFxTag);
-        fx->transform().setLocalPosition(glm::vec3(0.f, kConfettiHeight, 0.f));
-        fx->transform().setLocalScale(glm::vec3(kConfettiScale));
-        auto* renderer = fx->addComponent<engine::MeshRenderer>();
-        renderer->style = "finish";
-        fx->addComponent<WorldSpaceCanvasRot>();
-        parts.finishFx = fx;
+        for (float side : {-1.f, 1.f}) {
+            GameObject* fx = GameObject::create("FinishFX", &actors.player->gameObject());
+            fx->setTag(LevelManager::kFinishFxTag);
+            fx->transform().setLocalPosition(glm::vec3(side * kConfettiSpread, kConfettiHeight, 0.f));
+            fx->transform().setLocalScale(glm::vec3(kConfettiScale));
+            auto* renderer = fx->addComponent<engine::MeshRenderer>();
+            renderer->style = "finish";
+            fx->addComponent<WorldSpaceCanvasRot>();
+            parts.finishFx.push_back(fx);
+        }
     }
     return parts;
 }

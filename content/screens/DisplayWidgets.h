@@ -10,6 +10,7 @@
 //     the camera's way so it rises up the screen in either orientation;
 //   - the pulsing NEXT and PLAY buttons and the turning rays of the win screen.
 #include <string>
+#include <vector>
 
 struct LevelSceneObjects;
 struct LevelActorObjects;
@@ -37,7 +38,7 @@ struct DisplayWidgetsObjects {
     UIWowText* praise = nullptr;
     ClockTime* clock = nullptr;
     UIDisablerForCreatives* recordingSwitch = nullptr;
-    engine::GameObject* finishFx = nullptr;
+    std::vector<engine::GameObject*> finishFx;
 };
 
 // Registers the arrow template (once; later calls do nothing).

@@ -223,20 +223,27 @@ TEST_F(DisplayWidgetsTest, EveryLevelSceneHasAFinishEffectThatPlaysAtAWinOnly) {
             restartSession();
             ASSERT_TRUE(bootToLevel(static_cast<int>(i), 2)) << levelSceneNames()[i];
             runFrames(1);
-            ASSERT_EQ(levelManager()->finishFX.size(), 1u) << levelSceneNames()[i];
-            engine::GameObject* fx = levelManager()->finishFX[0].get();
-            EXPECT_FALSE(fx->activeSelf()) << "hidden from the first frame on";
+            ASSERT_FALSE(levelManager()->finishFX.empty()) << levelSceneNames()[i];
+            std::vector<engine::GameObject*> fxs;
+            for (const auto& fx : levelManager()->finishFX) fxs.push_back(fx.get());
+            for (engine::GameObject* fx : fxs) {
+                EXPECT_FALSE(fx->activeSelf()) << "hidden from the first frame on";
+                EXPECT_EQ(fx->tag(), "FinishFX");
+            }
             levelManager()->StartLevel();
             levelManager()->EndLevel(win, !win, false);
             runSeconds(1.4);
-            EXPECT_FALSE(fx->activeSelf()) << "not before the end screen";
+            for (engine::GameObject* fx : fxs) EXPECT_FALSE(fx->activeSelf()) << "not before the end screen";
             runSeconds(0.3);
-            EXPECT_EQ(fx->activeSelf(), win) << levelSceneNames()[i] << (win ? " win" : " loss");
+            for (engine::GameObject* fx : fxs)
+                EXPECT_EQ(fx->activeSelf(), win) << levelSceneNames()[i] << (win ? " win" : " loss");
             if (win) {
                 runFrames(1);
                 const engine::Transform& cam = engine::Camera::main()->transform();
-                EXPECT_GT(glm::dot(fx->transform().up(), cam.up()), 0.999f) << "rises up the screen";
-                EXPECT_GT(glm::dot(fx->transform().forward(), cam.forward()), 0.999f);
+                for (engine::GameObject* fx : fxs) {
+                    EXPECT_GT(glm::dot(fx->transform().up(), cam.up()), 0.999f) << "rises up the screen";
+                    EXPECT_GT(glm::dot(fx->transform().forward(), cam.forward()), 0.999f);
+                }
             }
         }
     }

@@ -1,0 +1,89 @@
+// The in-match display as the control protocol reports it, through the real
+// program: the bots with arrows shown, the last praise text and the
+// recording switch.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class DisplayStateProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orbit-display-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<json> run(const std::vector<std::string>& lines, const std::string& args) {
+        const fs::path input = dir_ / "commands.jsonl";
+        {
+            std::ofstream out(input);
+            for (const auto& l : lines) out << l << '\n';
+        }
+        const std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 --data-dir " +
+                                    (dir_ / "data").string() + " " + args + " < " + input.string() + " 2>/dev/null";
+        std::vector<json> answers;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return answers;
+        char buffer[1 << 16];
+        std::string out;
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+        size_t start = 0;
+        while (start < out.size()) {
+            size_t end = out.find('\n', start);
+            if (end == std::string::npos) end = out.size();
+            if (end > start) answers.push_back(json::parse(out.substr(start, end - start), nullptr, false));
+            start = end + 1;
+        }
+        return answers;
+    }
+    fs::path dir_;
+};
+
+TEST_F(DisplayStateProgramTest, StateReportsArrowsPraiseAndTheRecordingSwitch) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    // A level opened directly has the creatives panel (its HIDE UI button) and,
+    // as level number 3, a booster offer before the match.
+    const std::vector<json> a = run(
+        {R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"click","button":"StartGameButton"})",
+         R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+         R"({"cmd":"give","to":"player","item":"food1"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+         R"({"cmd":"give","to":"player","item":"shroom"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+         R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})",
+         R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})"},
+        "--scene Duck_abstract");
+    ASSERT_EQ(a.size(), 16u);
+    for (const json& answer : a) ASSERT_EQ(answer["ok"], true) << answer.dump();
+
+    const json& menu = a[1];
+    EXPECT_EQ(menu["locators"], json::array()) << "no bots before the match";
+    EXPECT_TRUE(menu["praise"].is_null());
+    EXPECT_EQ(menu["uiVisible"], true);
+
+    const json& playing = a[5];
+    ASSERT_EQ(playing["stage"], "game");
+    std::vector<std::string> bots;
+    for (const json& b : playing["bots"]) bots.push_back(b["name"]);
+    for (const json& name : playing["locators"])
+        EXPECT_NE(std::find(bots.begin(), bots.end(), name.get<std::string>()), bots.end()) << name;
+
+    EXPECT_TRUE(a[8]["praise"].is_null()) << "food alone is not praised";
+    EXPECT_EQ(a[11]["praise"], "SHROOM POWER!");
+    EXPECT_EQ(a[13]["uiVisible"], false);
+    EXPECT_EQ(a[15]["uiVisible"], true);
+}
+
+} // namespace
