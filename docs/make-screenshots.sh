@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the windowed game's screenshots in docs/ under a virtual display:
 # the menu, a match with bots and plume ribbons, and the win screen, each at
-# 1280x720 and 720x1280, a simulated advertisement, plus the line-up of every
+# 1280x720 and 720x1280, the off-screen arrows in a match, a simulated advertisement, plus the line-up of every
 # look and the sheet of interface pictures (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
 # tutorial done).
 #
@@ -77,6 +77,13 @@ for size in 1280x720 720x1280; do
     take menu "$size" 3 "" config.json '"MenuUI"' || true
     take match "$size" 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
     take win "$size" 40 "StartGameButton@1" easy.json '"WinScreenUI"' --autopilot || true
+done
+# Off-screen arrows at the screen edges during a match full of power-ups (so
+# that praise texts pop up too).
+sed -e 's/"swordsAmount": 3/"swordsAmount": 40/g' -e 's/"shroomsAmount": 3/"shroomsAmount": 40/g' \
+    "$WORK/config.json" > "$WORK/power.json"
+for size in 1280x720 720x1280; do
+    take arrows "$size" 5 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
 done
 # A rewarded advertisement (the second chance after a death), eight seconds long.
 export ORBIT_AD_SECONDS=8

@@ -118,6 +118,7 @@ void UiRenderer::draw(engine::World& world, Painter2D& painter, int width, int h
     gameNow_ = world.time().time();
     realNow_ = world.time().realtimeSinceStartup();
     fontScale_ = 1.0f;
+    popUpsShown_ = 0;
     width_ = width;
     height_ = height;
     std::vector<engine::Canvas*> canvases = world.findObjectsOfType<engine::Canvas>();
@@ -157,6 +158,7 @@ void UiRenderer::drawObject(engine::GameObject& object, const engine::UiRect& pa
         float popScale = 1.0f, popAlpha = 1.0f;
         if (!popUp(object, popScale, popAlpha))
             return;
+        ++popUpsShown_;
         scale *= popScale;
         alpha *= popAlpha;
     }

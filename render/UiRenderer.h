@@ -60,6 +60,9 @@ public:
     // name (engine::answersTo), from the last draw.
     std::optional<glm::vec2> buttonCentre(const std::string& name) const;
 
+    // Pop-ups drawn in the last draw (the praise text, say).
+    int popUpsShown() const { return popUpsShown_; }
+
     // Window pixels per canvas unit of the first canvas of the last draw.
     float lastScale() const { return lastScale_; }
 
@@ -78,6 +81,7 @@ private:
     double gameNow_ = 0.0, realNow_ = 0.0;
     // The product of the scales of the elements being drawn.
     float fontScale_ = 1.0f;
+    int popUpsShown_ = 0;
     std::vector<UiTarget> targets_;
     int width_ = 0, height_ = 0;
     float scale_ = 1.0f;

@@ -449,6 +449,7 @@ void Game::writeState() const {
     j["screens"] = screens;
     j["advertisement"] = overlays_.advertisementShown();
     j["ratePopUp"] = overlays_.ratePopUpShown();
+    j["popUps"] = ui_.popUpsShown();
     j["clicks"] = clicksMade_;
     j["frames"] = frames_;
     j["seconds"] = realSeconds_;

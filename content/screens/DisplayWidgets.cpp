@@ -59,6 +59,7 @@ constexpr float kRaysDegreesPerFrame = -0.35f;
 
 const vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
 const vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+const vec4 kPraiseShadow{0.22f, 0.05f, 0.32f, 0.9f};
 
 GameObject* buildArrow() {
     GameObject* arrow = GameObject::create("LocatorArrow");
@@ -100,11 +101,22 @@ UIWowText* buildPraise(GameObject* inGame) {
     box->addComponent<AnimatorUnscaledTime>();
     auto* wow = box->addComponent<UIWowText>();
     wow->animator = animator;
-    engine::Text* label = ui::createText("Label", box, "", vec2(0.5f), vec2(1000.f, 230.f), 120.f);
-    ui::layoutOf(label->gameObject()).stretch();
-    label->bold = true;
-    label->color = kGold;
-    wow->labels.push_back(label);
+    // A dark copy a little lower and to the right under the white message: it
+    // reads over every level's colours.
+    const struct {
+        const char* name;
+        vec4 colour;
+        vec2 offset;
+    } layers[] = {{"Shadow", kPraiseShadow, vec2(6.f, -8.f)}, {"Label", kWhite, vec2(0.f)}};
+    for (const auto& layer : layers) {
+        engine::Text* label = ui::createText(layer.name, box, "", vec2(0.5f), vec2(1000.f, 230.f), 120.f);
+        engine::RectTransform& layout = ui::layoutOf(label->gameObject());
+        layout.stretch();
+        layout.anchoredPosition = layer.offset;
+        label->bold = true;
+        label->color = layer.colour;
+        wow->labels.push_back(label);
+    }
     wow->killText = kKillText;
     wow->mushroomsCollectText = kMushroomText;
     wow->swordCollectText = kSwordText;
