@@ -3,6 +3,8 @@
 // timed pause, the level end with its delays, and the play histories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -223,9 +225,14 @@ TEST_F(LevelManagerTest, FirstFrameShowsTheMenuAndTheTaskWindowAndHidesTheFinish
     LevelLinksRecorder links;
     engine::GameObject* fx = engine::GameObject::create("Confetti");
     fx->setTag(LevelManager::kFinishFxTag);
+    // The level's own finish effects and this one.
+    const size_t tagged = world().findGameObjectsWithTag(LevelManager::kFinishFxTag).size();
     runFrames(1);
     EXPECT_FALSE(fx->activeSelf());
-    EXPECT_EQ(levelManager()->finishFX.size(), 1u);
+    EXPECT_EQ(levelManager()->finishFX.size(), tagged);
+    EXPECT_NE(std::find(levelManager()->finishFX.begin(), levelManager()->finishFX.end(), engine::Ref(fx)),
+              levelManager()->finishFX.end());
+    for (const auto& each : levelManager()->finishFX) EXPECT_FALSE(each->activeSelf());
     EXPECT_EQ(links.count("menu"), 1);
     EXPECT_EQ(links.count("taskWindow"), 1);
     EXPECT_EQ(links.count("tutorialPanel"), 0) << "only level number 1 shows the tutorial panel";
