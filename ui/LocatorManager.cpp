@@ -24,10 +24,16 @@ void LocatorManager::Awake() {
         chosen->initOnStart = initOnStart;
         chosen->camera.reset();
         chosen->player.reset();
+        discardedCopy_ = true;
     }
     BotsController::links.initLocator = [] {
         if (LocatorManager* manager = Instance()) manager->Init();
     };
+}
+
+void LocatorManager::OnDestroy() {
+    // The chosen manager has gone (its world ends): the bots controller asks no more.
+    if (!discardedCopy_) BotsController::links.initLocator = nullptr;
 }
 
 void LocatorManager::Start() {

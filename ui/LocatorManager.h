@@ -58,8 +58,11 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // A later scene's copy, discarded in favour of the surviving manager.
+    bool discardedCopy_ = false;
     // Takes the scene's camera and player when the ones held have gone.
     void FindCameraAndPlayer();
     // The arrow takes its bot's colour (its plain skin's material), keeping its own alpha.
