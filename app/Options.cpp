@@ -32,7 +32,12 @@ const char* optionsUsage() {
            "  --script FILE         read control commands from a file\n"
            "  --screenshot FILE     write a PNG of the window and exit (with --after SECONDS)\n"
            "  --after SECONDS       when to take the screenshot (default 3)\n"
-           "  --size WxH            window size (default 1280x720)\n";
+           "  --size WxH            window size (default 1280x720)\n"
+           "\n"
+           "       orbit balance [--levels A-B] [--seeds N] [--jobs J] [--remote-config F]\n"
+           "                     [--against G] --out DIR\n"
+           "  plays autopilot matches of every level for every seed and writes\n"
+           "  DIR/report.html and DIR/results.jsonl (orbit balance --help)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -65,6 +70,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             if (!toInt(v, n) || n < 1 || n > 100000) { error = "--levels needs a positive integer"; return false; }
             o.levels = static_cast<int>(n);
+        } else if (a == "--balance-match") {
+            if (!value(v)) return false;
+            if (!toInt(v, n) || n < 1 || n > 100000) { error = "--balance-match needs a level number"; return false; }
+            o.balanceMatch = static_cast<int>(n);
+            o.headless = true;
         } else if (a == "--after") {
             if (!value(v)) return false;
             double d = 0;

@@ -19,6 +19,9 @@ struct Options {
     double screenshotAfter = 3.0;
     int width = 1280, height = 720;
     bool help = false;
+    // --balance-match N: play level number N once for the balance report and
+    // print its result line (the balance command starts these itself).
+    int balanceMatch = 0;
 };
 
 // Parses argv; on a bad option fills error and returns false.

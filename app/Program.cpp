@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BalanceMatch.h"
 #include "app/ControlProtocol.h"
 #include "app/GameControl.h"
 #include "app/HeadlessDemo.h"
@@ -72,6 +73,7 @@ int runProgram(const Options& options) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::filesystem::path dataDir = setUpServices(options);
+    if (options.balanceMatch > 0) prepareBalanceMatch(options.balanceMatch);
 
     engine::World world;
     world.addSystem(std::make_unique<engine::PublisherSdkSystem>());
@@ -115,7 +117,9 @@ int runProgram(const Options& options) {
 #else
     if (!options.headless) std::fprintf(stderr, "orbit: this build has no window; running headless\n");
 #endif
-    if (!options.script.empty()) {
+    if (options.balanceMatch > 0) {
+        code = runBalanceMatch(world, options, stopSignal);
+    } else if (!options.script.empty()) {
         std::ifstream file(options.script);
         if (!file) {
             engine::Log::error("Cannot read the script " + options.script);

@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include <cstring>
+
+#include "app/Balance.h"
 #include "app/Options.h"
 #include "app/Program.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "balance") == 0) return runBalance(argc - 1, argv + 1);
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
