@@ -19,6 +19,9 @@ struct Options {
     double screenshotAfter = 3.0;
     int width = 1280, height = 720;
     bool help = false;
+    bool version = false; // --version: print the version and exit
+    bool verbose = false; // --verbose: information and warnings on stderr too
+    std::string writeIcon; // --write-icon FILE: draw the game's icon (--size NxN) into a PNG and exit
 };
 
 // Parses argv; on a bad option fills error and returns false.
