@@ -33,6 +33,9 @@ const char* optionsUsage() {
            "  --screenshot FILE     write a PNG of the window and exit (with --after SECONDS)\n"
            "  --after SECONDS       when to take the screenshot (default 3)\n"
            "  --size WxH            window size (default 1280x720)\n"
+           "  --verbose             information and warnings on standard error too (always in orbit.log)\n"
+           "  --write-icon FILE     draw the game's icon as a PNG of --size pixels (square) and exit\n"
+           "  --version             print the version and exit\n"
            "\n"
            "       orbit balance [--levels A-B] [--seeds N] [--jobs J] [--remote-config F]\n"
            "                     [--against G] --out DIR\n"
@@ -57,6 +60,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--control") o.control = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--write-icon") { if (!value(v)) return false; o.writeIcon = v; }
         else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
         else if (a == "--remote-config") { if (!value(v)) return false; o.remoteConfig = v; }
         else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }

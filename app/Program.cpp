@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/sdk/PublisherSdkSystem.h"
 #include "platform/sdk/SdkStandIn.h"
+#include "platform/services/BuildInfo.h"
 #include "platform/services/DataDir.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -72,6 +73,10 @@ int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) 
 int runProgram(const Options& options) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // A quiet console: errors on stderr, everything in orbit.log. The version
+    // is the log's first entry (kept until the file opens).
+    engine::Log::setStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+    engine::Log::info("Orbit " + engine::BuildInfo::describe());
     std::filesystem::path dataDir = setUpServices(options);
     if (options.balanceMatch > 0) prepareBalanceMatch(options.balanceMatch);
 

@@ -178,7 +178,8 @@ protected:
         return e;
     }
     std::vector<std::string> args(std::vector<std::string> more) const {
-        std::vector<std::string> a = {orbitBinary(), "--data-dir", (dir_ / "data").string(), "--seed", "7"};
+        // --verbose: the test waits for the window's information lines on stderr.
+        std::vector<std::string> a = {orbitBinary(), "--verbose", "--data-dir", (dir_ / "data").string(), "--seed", "7"};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     }
