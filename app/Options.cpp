@@ -36,6 +36,8 @@ const char* optionsUsage() {
            "  --verbose             information and warnings on standard error too (always in orbit.log)\n"
            "  --write-icon FILE     draw the game's icon as a PNG of --size pixels (square) and exit\n"
            "  --version             print the version and exit\n"
+           "  --replay FILE         show a recorded match (DATA/replays/*.orbitreplay) in the window\n"
+           "  --verify              with --headless --replay: re-simulate and check it (exit 0 when equal)\n"
            "\n"
            "       orbit balance [--levels A-B] [--seeds N] [--jobs J] [--remote-config F]\n"
            "                     [--against G] --out DIR\n"
@@ -59,6 +61,21 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--control") o.control = true;
+        else if (a == "--verify") o.verify = true;
+        else if (a == "--replay") { if (!value(v)) return false; o.replay = v; }
+        else if (a == "--replay-from") {
+            if (!value(v)) return false;
+            if (!toInt(v, n) || n < 0) { error = "--replay-from needs a frame number"; return false; }
+            o.replayFrom = n;
+        } else if (a == "--replay-speed") {
+            if (!value(v)) return false;
+            double d = 0;
+            if (!toDouble(v, d) || !(d == 0.5 || d == 1 || d == 2 || d == 4)) {
+                error = "--replay-speed is 0.5, 1, 2 or 4";
+                return false;
+            }
+            o.replaySpeed = d;
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--verbose") o.verbose = true;

@@ -25,6 +25,14 @@ struct Options {
     // --balance-match N: play level number N once for the balance report and
     // print its result line (the balance command starts these itself).
     int balanceMatch = 0;
+    // --replay FILE: show a recorded match (windowed) or re-simulate it
+    // (--headless); --verify: check it against its recorded hashes.
+    std::string replay;
+    bool verify = false;
+    // --replay-from FRAME: the viewer starts showing at that frame (its
+    // timeline scrub restarts the program with it).
+    long long replayFrom = -1;
+    double replaySpeed = 1.0;
 };
 
 // Parses argv; on a bad option fills error and returns false.

@@ -17,8 +17,17 @@ bool Button::isPressable() const {
 bool Button::click() {
     if (!isShown() || !isPressable())
         return false;
+    if (const auto& observer = clickObserver())
+        observer(*this);
     onClick.invoke();
     return true;
 }
+
+std::function<void(Button&)>& Button::clickObserver() {
+    static std::function<void(Button&)> observer;
+    return observer;
+}
+
+void Button::setClickObserver(std::function<void(Button&)> observer) { clickObserver() = std::move(observer); }
 
 } // namespace engine
