@@ -24,7 +24,7 @@ ojson exact(float v) {
 
 InputRecorder::InputRecorder(World& world, bool recordFrameSeconds, std::function<uint32_t()> frameHash)
     : world_(world), recordFrameSeconds_(recordFrameSeconds), frameHash_(std::move(frameHash)) {
-    Button::setClickObserver([this](Button& b) {
+    clickObserver_ = Button::addClickObserver([this](Button& b) {
         note("click", {{"id", b.gameObject().instanceId()}, {"name", b.gameObject().name()}});
     });
     InputField::setEditObserver([this](InputField& f, bool ended) {
@@ -40,7 +40,7 @@ InputRecorder::InputRecorder(World& world, bool recordFrameSeconds, std::functio
 }
 
 InputRecorder::~InputRecorder() {
-    Button::setClickObserver(nullptr);
+    Button::removeClickObserver(clickObserver_);
     InputField::setEditObserver(nullptr);
 }
 

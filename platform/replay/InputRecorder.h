@@ -62,6 +62,7 @@ private:
     int sceneHandle_ = -1;
     int64_t lastSceneFrame_ = 0;
     bool suspended_ = false;
+    int clickObserver_ = 0;
     std::vector<std::function<void()>> atFrameEnd_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

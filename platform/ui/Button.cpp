@@ -17,17 +17,18 @@ bool Button::isPressable() const {
 bool Button::click() {
     if (!isShown() || !isPressable())
         return false;
-    if (const auto& observer = clickObserver())
-        observer(*this);
+    clickObservers().invoke(*this);
     onClick.invoke();
     return true;
 }
 
-std::function<void(Button&)>& Button::clickObserver() {
-    static std::function<void(Button&)> observer;
-    return observer;
+HandlerList<Button&>& Button::clickObservers() {
+    static HandlerList<Button&> observers;
+    return observers;
 }
 
-void Button::setClickObserver(std::function<void(Button&)> observer) { clickObserver() = std::move(observer); }
+int Button::addClickObserver(std::function<void(Button&)> observer) { return clickObservers().add(std::move(observer)); }
+
+void Button::removeClickObserver(int handle) { clickObservers().remove(handle); }
 
 } // namespace engine

@@ -26,11 +26,13 @@ public:
     bool click();
 
     // Told of every click that runs its handlers, just before they run (the
-    // program's replay recorder). One observer; nullptr removes it.
-    static void setClickObserver(std::function<void(Button&)> observer);
+    // program's replay recorder, its sounds). addClickObserver returns the
+    // handle removeClickObserver takes.
+    static int addClickObserver(std::function<void(Button&)> observer);
+    static void removeClickObserver(int handle);
 
 private:
-    static std::function<void(Button&)>& clickObserver();
+    static HandlerList<Button&>& clickObservers();
 };
 
 // Implemented by components that give the button on their object a name of
