@@ -34,6 +34,15 @@ public:
     bool inRageMode = false;
     // Armed with a sword: cuts the tails it touches.
     bool inShovelMode = false;
+    // The worm whose head or tail ended this one's life, set by the contact
+    // that killed it (none for a death without a killer). Read by the match
+    // summaries; never changes a rule.
+    engine::Ref<BaseActor> killedBy;
+    // Remembers the killer, then dies.
+    void DieBy(BaseActor* killer) {
+        killedBy = killer;
+        Die();
+    }
     // Power-ups acting on the actor, in order of pick-up; they add and remove
     // themselves.
     std::vector<BasePowerUp*> ActivePowerUps;

@@ -261,7 +261,7 @@ void Player::CheckRays() {
 
 void Player::Kill(BaseActor& victim) {
     if (tracker) tracker->TrackAction(EActionType::WormKilled);
-    victim.Die();
+    victim.DieBy(this);
 }
 
 bool Player::ProcessHit(const engine::RaycastHit& hit) {
@@ -278,7 +278,7 @@ bool Player::ProcessHit(const engine::RaycastHit& hit) {
             if (!owner->inRageMode)
                 Kill(*owner);
             else
-                Die();
+                DieBy(owner);
         } else if (actor) {
             Kill(*actor);
         }
@@ -291,11 +291,11 @@ bool Player::ProcessHit(const engine::RaycastHit& hit) {
             if (!actor->inRageMode)
                 Kill(*actor);
             else
-                Die();
+                DieBy(actor);
         }
         return true;
     }
-    Die();
+    DieBy(owner ? owner : actor);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Replays.h"
 #include "bots/Autopilot.h"
 #include "config/SharedTypes.h"
 #include "flow/GameManager.h"
@@ -75,7 +76,11 @@ int runHeadlessDemo(engine::World& world, const Options& options, volatile std::
             engine::pressButton("StartGameButton");
             stepOnce();
         }
-        if (currentStage() == eLevelStage::menu) lm->StartLevel();
+        if (currentStage() == eLevelStage::menu) {
+            // A direct call is an input like a press: the replay repeats it.
+            if (auto* recorder = activeRecorder()) recorder->note("call", {{"fn", "StartLevel"}});
+            lm->StartLevel();
+        }
         ended = false;
         double start = world.time().time();
         while (!stop && !ended && world.time().time() - start < kMaxLevelSeconds) {
@@ -104,7 +109,10 @@ int runHeadlessDemo(engine::World& world, const Options& options, volatile std::
         // On to the next level, as the next-level button does (the lose screen
         // has none: the demo moves on anyway).
         if (!engine::pressButton("NextLevelButton"))
-            if (GameManager* gm = GameManager::InstanceOrNull()) gm->SetLevel(1);
+            if (GameManager* gm = GameManager::InstanceOrNull()) {
+                if (auto* recorder = activeRecorder()) recorder->note("call", {{"fn", "SetLevel"}, {"arg", 1}});
+                gm->SetLevel(1);
+            }
         // Wait for the next level's manager.
         double waitStart = world.time().time();
         stepOnce();

@@ -32,7 +32,17 @@ const char* optionsUsage() {
            "  --script FILE         read control commands from a file\n"
            "  --screenshot FILE     write a PNG of the window and exit (with --after SECONDS)\n"
            "  --after SECONDS       when to take the screenshot (default 3)\n"
-           "  --size WxH            window size (default 1280x720)\n";
+           "  --size WxH            window size (default 1280x720)\n"
+           "  --verbose             information and warnings on standard error too (always in orbit.log)\n"
+           "  --write-icon FILE     draw the game's icon as a PNG of --size pixels (square) and exit\n"
+           "  --version             print the version and exit\n"
+           "  --replay FILE         show a recorded match (DATA/replays/*.orbitreplay) in the window\n"
+           "  --verify              with --headless --replay: re-simulate and check it (exit 0 when equal)\n"
+           "\n"
+           "       orbit balance [--levels A-B] [--seeds N] [--jobs J] [--remote-config F]\n"
+           "                     [--against G] --out DIR\n"
+           "  plays autopilot matches of every level for every seed and writes\n"
+           "  DIR/report.html and DIR/results.jsonl (orbit balance --help)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -51,7 +61,25 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--control") o.control = true;
+        else if (a == "--verify") o.verify = true;
+        else if (a == "--replay") { if (!value(v)) return false; o.replay = v; }
+        else if (a == "--replay-from") {
+            if (!value(v)) return false;
+            if (!toInt(v, n) || n < 0) { error = "--replay-from needs a frame number"; return false; }
+            o.replayFrom = n;
+        } else if (a == "--replay-speed") {
+            if (!value(v)) return false;
+            double d = 0;
+            if (!toDouble(v, d) || !(d == 0.5 || d == 1 || d == 2 || d == 4)) {
+                error = "--replay-speed is 0.5, 1, 2 or 4";
+                return false;
+            }
+            o.replaySpeed = d;
+        }
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--write-icon") { if (!value(v)) return false; o.writeIcon = v; }
         else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
         else if (a == "--remote-config") { if (!value(v)) return false; o.remoteConfig = v; }
         else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }
@@ -65,6 +93,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             if (!toInt(v, n) || n < 1 || n > 100000) { error = "--levels needs a positive integer"; return false; }
             o.levels = static_cast<int>(n);
+        } else if (a == "--balance-match") {
+            if (!value(v)) return false;
+            if (!toInt(v, n) || n < 1 || n > 100000) { error = "--balance-match needs a level number"; return false; }
+            o.balanceMatch = static_cast<int>(n);
+            o.headless = true;
         } else if (a == "--after") {
             if (!value(v)) return false;
             double d = 0;

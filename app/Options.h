@@ -19,6 +19,20 @@ struct Options {
     double screenshotAfter = 3.0;
     int width = 1280, height = 720;
     bool help = false;
+    bool version = false; // --version: print the version and exit
+    bool verbose = false; // --verbose: information and warnings on stderr too
+    std::string writeIcon; // --write-icon FILE: draw the game's icon (--size NxN) into a PNG and exit
+    // --balance-match N: play level number N once for the balance report and
+    // print its result line (the balance command starts these itself).
+    int balanceMatch = 0;
+    // --replay FILE: show a recorded match (windowed) or re-simulate it
+    // (--headless); --verify: check it against its recorded hashes.
+    std::string replay;
+    bool verify = false;
+    // --replay-from FRAME: the viewer starts showing at that frame (its
+    // timeline scrub restarts the program with it).
+    long long replayFrom = -1;
+    double replaySpeed = 1.0;
 };
 
 // Parses argv; on a bad option fills error and returns false.

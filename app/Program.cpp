@@ -3,26 +3,32 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/BalanceMatch.h"
 #include "app/ControlProtocol.h"
 #include "app/GameControl.h"
 #include "app/HeadlessDemo.h"
+#include "app/Replays.h"
 #include "config/OrbitApp.h"
 #include "flow/GameManager.h"
 #include "content/Content.h"
 #include "platform/core/World.h"
 #include "platform/sdk/PublisherSdkSystem.h"
 #include "platform/sdk/SdkStandIn.h"
+#include "platform/services/BuildInfo.h"
 #include "platform/services/DataDir.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Store.h"
 
 #ifdef ORBIT_HAS_RENDER
+#include "render/ReplayWindow.h"
 #include "render/Window.h"
 #endif
 
@@ -55,15 +61,72 @@ std::filesystem::path setUpServices(const Options& options) {
     return usable;
 }
 
+void noteReplayedCommand(const std::string& line, const std::string& answer);
+
 int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) {
     ControlProtocol protocol(world);
     installGameCommands(protocol, sdk);
     std::string line;
     while (!stopSignal && !protocol.quitRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << protocol.handleLine(line) << '\n' << std::flush;
+        const std::string answer = protocol.handleLine(line);
+        noteReplayedCommand(line, answer);
+        std::cout << answer << '\n' << std::flush;
     }
     return 0;
+}
+
+// The commands that change the game without a click (a click records itself)
+// go into the replay, so that its re-simulation does them at the same frame.
+void noteReplayedCommand(const std::string& line, const std::string& answer) {
+    engine::replay::InputRecorder* recorder = activeRecorder();
+    if (!recorder || line.size() > 65536) return;
+    const nlohmann::ordered_json command = nlohmann::ordered_json::parse(line, nullptr, false);
+    if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) return;
+    const std::string name = command["cmd"].get<std::string>();
+    if (name != "kill" && name != "give" && name != "ads" && name != "autopilot") return;
+    if (answer.find("\"ok\":true") == std::string::npos) return;
+    recorder->note("cmd", {{"cmd", command}});
+}
+
+// Plays a replay file: headless, a re-simulation checked against the
+// recorded hashes; windowed, the viewer.
+int runReplay(const Options& options) {
+    std::string error;
+    std::optional<ReplaySetup> setup = loadReplay(options.replay, error);
+    if (!setup) {
+        std::fprintf(stderr, "orbit: cannot play the replay %s: %s\n", options.replay.c_str(), error.c_str());
+        return 2;
+    }
+    // Nothing of the player's is touched: an in-memory store holding the
+    // recorded values, no data folder, no log file.
+    engine::Store::shared().openInMemory();
+    applyReplayStore(*setup);
+    engine::World world;
+    world.addSystem(std::make_unique<engine::PublisherSdkSystem>());
+    auto sdk = std::make_unique<engine::SdkStandIn>();
+    engine::PublisherSdk::setCurrent(sdk.get());
+    OrbitApp::init(*sdk);
+    applyReplayStart(*setup, *sdk);
+    registerContent(world);
+    setAutopilotEnabled(setup->autopilot);
+    engine::replay::ReplayPlayer& player = world.addSystem(makeReplayPlayer(world, *setup, *sdk));
+    engine::Random::setState(setup->random);
+    if (!setup->scene.empty() && world.buildIndexOf(setup->scene) >= 0)
+        world.loadSceneNow(setup->scene);
+    else if (world.sceneCount() > 0)
+        world.loadSceneNow(world.sceneNameByBuildIndex(0));
+
+    int code = 0;
+#ifdef ORBIT_HAS_RENDER
+    if (!options.headless)
+        code = runReplayWindow(world, player, options, setup->matchStartFrame, stopSignal);
+    else
+#endif
+        code = verifyReplay(world, player, stopSignal);
+    world.quit();
+    engine::PublisherSdk::setCurrent(nullptr);
+    return code;
 }
 
 } // namespace
@@ -71,7 +134,16 @@ int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) 
 int runProgram(const Options& options) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    if (!options.replay.empty()) {
+        engine::Log::setStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+        return runReplay(options);
+    }
+    // A quiet console: errors on stderr, everything in orbit.log. The version
+    // is the log's first entry (kept until the file opens).
+    engine::Log::setStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+    engine::Log::info("Orbit " + engine::BuildInfo::describe());
     std::filesystem::path dataDir = setUpServices(options);
+    if (options.balanceMatch > 0) prepareBalanceMatch(options.balanceMatch);
 
     engine::World world;
     world.addSystem(std::make_unique<engine::PublisherSdkSystem>());
@@ -87,9 +159,17 @@ int runProgram(const Options& options) {
         // A player sees the simulated advertisements for a few seconds; the
         // boot reads the display's refresh rate before the window opens.
         sdk->setAdDuration(3.0);
+        if (const char* ad = std::getenv("ORBIT_AD_SECONDS")) sdk->setAdDuration(std::atof(ad));
         GameManager::displayRefreshRate = render::probeDisplayRefreshRate();
     }
 #endif
+    // Every run but the balance report's own matches is recorded; the
+    // windowed loop's frames are of the display's length, so each is kept.
+    if (options.balanceMatch == 0) {
+        startRecording(world, options, dataDir.empty() ? std::filesystem::path() : dataDir / "replays",
+                       options.headless, sdk->adDuration(), GameManager::displayRefreshRate);
+        listenForWatchReplay(options);
+    }
 
     if (!options.scene.empty()) {
         if (world.buildIndexOf(options.scene) < 0) {
@@ -107,6 +187,7 @@ int runProgram(const Options& options) {
     if (!options.headless) {
         code = runWindowed(world, options, stopSignal);
         world.quit();
+        stopRecording();
         engine::Store::shared().flush();
         engine::PublisherSdk::setCurrent(nullptr);
         engine::Log::closeFile();
@@ -115,7 +196,9 @@ int runProgram(const Options& options) {
 #else
     if (!options.headless) std::fprintf(stderr, "orbit: this build has no window; running headless\n");
 #endif
-    if (!options.script.empty()) {
+    if (options.balanceMatch > 0) {
+        code = runBalanceMatch(world, options, stopSignal);
+    } else if (!options.script.empty()) {
         std::ifstream file(options.script);
         if (!file) {
             engine::Log::error("Cannot read the script " + options.script);
@@ -129,6 +212,7 @@ int runProgram(const Options& options) {
         code = runHeadlessDemo(world, options, stopSignal);
     }
     world.quit();
+    stopRecording();
     engine::Store::shared().flush();
     engine::PublisherSdk::setCurrent(nullptr);
     engine::Log::closeFile();

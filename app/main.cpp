@@ -4,10 +4,19 @@
 #include <cstdio>
 #include <iostream>
 
+#include <cstring>
+
+#include "app/Balance.h"
 #include "app/Options.h"
 #include "app/Program.h"
+#include "platform/services/BuildInfo.h"
+
+#ifdef ORBIT_HAS_RENDER
+#include "render/Icon.h"
+#endif
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "balance") == 0) return runBalance(argc - 1, argv + 1);
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
@@ -17,6 +26,26 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(optionsUsage(), stdout);
         return 0;
+    }
+    if (options.version) {
+        std::printf("orbit %s\n", engine::BuildInfo::describe().c_str());
+        return 0;
+    }
+    if (!options.writeIcon.empty()) {
+#ifdef ORBIT_HAS_RENDER
+        if (options.width != options.height) {
+            std::fprintf(stderr, "orbit: the icon is square: give --size NxN\n");
+            return 2;
+        }
+        if (!render::writeIcon(options.writeIcon, options.width, error)) {
+            std::fprintf(stderr, "orbit: no icon written: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+#else
+        std::fprintf(stderr, "orbit: this build has no renderer to draw the icon with\n");
+        return 1;
+#endif
     }
     return runProgram(options);
 }

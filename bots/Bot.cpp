@@ -230,16 +230,16 @@ bool Bot::ProcessHit(const engine::RaycastHit& hit) {
     if (inRageMode) {
         if (part) {
             if (!owner->inRageMode && owner != player()) {
-                owner->Die();
+                owner->DieBy(this);
             } else {
                 const bool byPlayer = owner == player();
-                Die();
+                DieBy(owner);
                 if (byPlayer) CreditPlayerKill(owner);
             }
             return true;
         }
         if (actor) {
-            actor->Die();
+            actor->DieBy(this);
             return true;
         }
         return false;
@@ -251,16 +251,16 @@ bool Bot::ProcessHit(const engine::RaycastHit& hit) {
         }
         if (actor) {
             if (!actor->inRageMode) {
-                actor->Die();
+                actor->DieBy(this);
             } else {
-                Die();
+                DieBy(actor);
                 CreditPlayerKill(actor);
             }
             return true;
         }
         return false;
     }
-    Die();
+    DieBy(part ? owner : actor);
     CreditPlayerKill(part ? owner : actor);
     return false;
 }

@@ -13,6 +13,11 @@
 
 namespace render {
 
+// The two font files, where Debian's fonts-dejavu-core puts them (the
+// package depends on it; nothing of the source tree is read at run time).
+inline constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 struct Glyph {
     float x0, y0, x1, y1; // quad relative to the pen, pixels, y down
     float u0, v0, u1, v1; // atlas coordinates

@@ -52,8 +52,8 @@ int probeDisplayRefreshRate() {
 
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kRegularFont = kRegularFontFile;
+constexpr const char* kBoldFont = kBoldFontFile;
 
 const char* stageName(eLevelStage s) {
     switch (s) {

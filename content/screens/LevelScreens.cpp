@@ -30,6 +30,7 @@
 #include "ui/PressableInStage.h"
 #include "ui/PreviousLevelButton.h"
 #include "ui/RetryButton.h"
+#include "ui/WatchReplayButton.h"
 #include "ui/SecondChanceButton.h"
 #include "ui/SkipLevelForRewardedButton.h"
 #include "ui/StartGameButton.h"
@@ -239,6 +240,7 @@ GameObject* buildWin(GameObject* canvas) {
     GameObject* win = screen("WinScreenUI", canvas, true);
     title(win, "LEVEL COMPLETE!", 0.7f);
     flowButton<NextLevelButton>("NextLevelButton", win, "NEXT", vec2(0.5f, 0.3f), kWideButton);
+    flowButton<WatchReplayButton>("WatchReplayButton", win, "WATCH REPLAY", vec2(0.5f, 0.12f), kSmallButton);
     return win;
 }
 
@@ -248,6 +250,7 @@ GameObject* buildLose(GameObject* canvas) {
     flowButton<RetryButton>("RetryButton", lose, "RETRY", vec2(0.5f, 0.4f), kWideButton);
     flowButton<SkipLevelForRewardedButton>("SkipLevelButton", lose, "SKIP LEVEL", vec2(0.5f, 0.24f),
                                            kWideButton, pics::kButtonAd);
+    flowButton<WatchReplayButton>("WatchReplayButton", lose, "WATCH REPLAY", vec2(0.5f, 0.09f), kSmallButton);
     return lose;
 }
 

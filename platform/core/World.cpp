@@ -360,6 +360,7 @@ void World::releaseObject(GameObject& g) {
 
 void World::step(double frameSeconds) {
     if (frameSeconds < 0) frameSeconds = 0;
+    for (auto& s : systems_) s->frameBegin(frameSeconds);
     time_.frameCount_++;
     time_.unscaledDeltaTime_ = static_cast<float>(frameSeconds);
     time_.realTime_ += frameSeconds;

@@ -52,6 +52,10 @@ private:
 class System {
 public:
     virtual ~System() = default;
+    // At the very start of a frame, before the clock advances: frameSeconds
+    // is the real time the frame was given; time().frameCount() still counts
+    // the frames before this one.
+    virtual void frameBegin(double frameSeconds) { (void)frameSeconds; }
     // Before the FixedUpdate calls of one physics step.
     virtual void beforePhysicsStep() {}
     // After the FixedUpdate calls of one physics step.

@@ -91,6 +91,10 @@ public:
     // nests too deep or is not a JSON object. A member that is neither an
     // object nor a string is logged and skipped; the others apply.
     bool loadRemoteConfig(const std::filesystem::path& file);
+    // The remote documents applied so far, by name (a replay records them and
+    // sets them again).
+    const std::map<std::string, std::string>& remoteDocuments() const { return remote_; }
+    void setRemoteDocuments(std::map<std::string, std::string> documents) { remote_ = std::move(documents); }
 
     // ---- advertisement switches (the control protocol's `ads` command) ----
     void setRewardedAvailable(bool available) { rewardedAvailable_ = available; }

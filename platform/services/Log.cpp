@@ -20,6 +20,7 @@ constexpr std::size_t kMaxEarlyEntries = 256;
 struct LogState {
     std::mutex mutex;
     bool echo = true;
+    LogLevel stderrLowest = LogLevel::Info;
     std::FILE* file = nullptr;
     uint64_t sequence = 0;
     // Recent warnings and errors, oldest first.
@@ -104,7 +105,7 @@ void Log::write(LogLevel level, std::string_view message, const Object* context)
     std::lock_guard lock(s.mutex);
     entry.sequence = ++s.sequence;
     const std::string line = formatLine(entry);
-    if (s.echo) {
+    if (s.echo && level >= s.stderrLowest) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     }
@@ -177,6 +178,18 @@ bool Log::echoToStderr() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     return s.echo;
+}
+
+void Log::setStderrLevel(LogLevel lowest) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.stderrLowest = lowest;
+}
+
+LogLevel Log::stderrLevel() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.stderrLowest;
 }
 
 std::vector<LogEntry> Log::takeProblems(std::size_t* dropped) {

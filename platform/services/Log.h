@@ -2,7 +2,8 @@
 // The engine log: information, warning and error entries with an optional
 // context object.
 //
-// Every entry goes to stderr (unless echo is switched off, as tests do) and,
+// Every entry goes to stderr (unless echo is switched off, as tests do, or the
+// entry is below the stderr level) and,
 // once Log::openFile has been called, to the log file (orbit.log in the data
 // folder). Nothing is ever written to stdout: the headless control protocol
 // owns it. Entries logged while no file is open are kept (the last 256) and
@@ -60,6 +61,11 @@ public:
     // On by default. Tests switch it off to keep their output quiet.
     static void setEchoToStderr(bool echo);
     static bool echoToStderr();
+    // The lowest level echoed to stderr while echo is on: Info (everything)
+    // by default. The program raises it to Error unless run with --verbose;
+    // the log file always gets every entry.
+    static void setStderrLevel(LogLevel lowest);
+    static LogLevel stderrLevel();
 
     // The warnings and errors logged since the previous call (the first call:
     // since the start), oldest first. At most the last 1024 are kept; older

@@ -17,8 +17,18 @@ bool Button::isPressable() const {
 bool Button::click() {
     if (!isShown() || !isPressable())
         return false;
+    clickObservers().invoke(*this);
     onClick.invoke();
     return true;
 }
+
+HandlerList<Button&>& Button::clickObservers() {
+    static HandlerList<Button&> observers;
+    return observers;
+}
+
+int Button::addClickObserver(std::function<void(Button&)> observer) { return clickObservers().add(std::move(observer)); }
+
+void Button::removeClickObserver(int handle) { clickObservers().remove(handle); }
 
 } // namespace engine

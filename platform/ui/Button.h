@@ -7,6 +7,7 @@
 //   shown:     its object is active in the hierarchy, the component is
 //              enabled, and no canvas group above it has faded it to alpha 0;
 //   pressable: interactable, and no canvas group above it forbids interaction.
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -23,6 +24,15 @@ public:
     bool isPressable() const;
     // Runs the click handlers when shown and pressable; true when it did.
     bool click();
+
+    // Told of every click that runs its handlers, just before they run (the
+    // program's replay recorder, its sounds). addClickObserver returns the
+    // handle removeClickObserver takes.
+    static int addClickObserver(std::function<void(Button&)> observer);
+    static void removeClickObserver(int handle);
+
+private:
+    static HandlerList<Button&>& clickObservers();
 };
 
 // Implemented by components that give the button on their object a name of

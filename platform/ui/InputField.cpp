@@ -24,6 +24,8 @@ void InputField::setText(const std::string& value) {
         return;
     text_ = std::move(next);
     const std::string changed = text_;
+    if (const auto& observer = editObserver())
+        observer(*this, false);
     onValueChanged.invoke(changed);
 }
 
@@ -33,7 +35,16 @@ void InputField::setTextWithoutNotify(const std::string& value) {
 
 void InputField::endEdit() {
     const std::string finished = text_;
+    if (const auto& observer = editObserver())
+        observer(*this, true);
     onEndEdit.invoke(finished);
 }
+
+InputField::EditObserver& InputField::editObserver() {
+    static EditObserver observer;
+    return observer;
+}
+
+void InputField::setEditObserver(EditObserver observer) { editObserver() = std::move(observer); }
 
 } // namespace engine

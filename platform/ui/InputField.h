@@ -2,6 +2,7 @@
 // A one-line text input. Typing changes `text` through setText (the renderer's
 // keyboard input, or a test), which raises onValueChanged; finishing the edit
 // (Enter, or leaving the field) raises onEndEdit with the final text.
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -29,7 +30,14 @@ public:
     // The edit is finished: raises onEndEdit with the text.
     void endEdit();
 
+    // Told of every text change that raises onValueChanged (ended false,
+    // after the change) and of every endEdit (ended true, before onEndEdit):
+    // the program's replay recorder. One observer; nullptr removes it.
+    using EditObserver = std::function<void(InputField&, bool ended)>;
+    static void setEditObserver(EditObserver observer);
+
 private:
+    static EditObserver& editObserver();
     std::string limited(const std::string& value) const;
     std::string text_;
 };

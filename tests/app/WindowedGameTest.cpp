@@ -178,7 +178,8 @@ protected:
         return e;
     }
     std::vector<std::string> args(std::vector<std::string> more) const {
-        std::vector<std::string> a = {orbitBinary(), "--data-dir", (dir_ / "data").string(), "--seed", "7"};
+        // --verbose: the test waits for the window's information lines on stderr.
+        std::vector<std::string> a = {orbitBinary(), "--verbose", "--data-dir", (dir_ / "data").string(), "--seed", "7"};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     }
@@ -246,6 +247,56 @@ TEST_F(WindowedGame, TerminationEndsTheLoopInOrder) {
     ASSERT_TRUE(s.is_object()) << log();
     EXPECT_GT(s["frames"].get<long long>(), 0);
     EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.sqlite3")) << log();
+}
+
+} // namespace
+
+namespace {
+
+// A windowed match is recorded with each frame's own time step; the file
+// then re-simulates headless to the same frames and the same end, and the
+// viewer shows it in a window of its own, reading only the file.
+TEST_F(WindowedGame, AWindowedMatchIsRecordedAndVerifiesHeadless) {
+    // Level 1 is won by the first three food points, so the autopilot ends it
+    // within seconds; the clicks start it and close the tutorial if it shows.
+    const fs::path remote = dir_ / "remote.json";
+    std::ofstream(remote) << R"({"settingsByNumber": {"settingsList": [{"number": 1, "botAmount": 1,
+        "botSpeed": 2.7, "goal": 1, "goalAmount": 3, "swordsAmount": 0, "shroomsAmount": 0, "digAmount": 0,
+        "suicideBotBrains": true, "stupidBots": true, "botsEvadePowerups": true, "splatoonMode": false}],
+        "defaultForOtherLevelLaps": {"number": 0, "botAmount": 5, "botSpeed": 2.7, "goal": 5, "goalAmount": 0,
+        "swordsAmount": 3, "shroomsAmount": 3, "digAmount": 3, "suicideBotBrains": false, "stupidBots": false,
+        "botsEvadePowerups": false, "splatoonMode": true}}})";
+    pid_t pid = spawn(args({"--autopilot", "--remote-config", remote.string(), "--screenshot",
+                            (dir_ / "game.png").string(), "--after", "10"}),
+                      env({{"ORBIT_CLICK",
+                            "StartGameButton@1.5,CloseFirstTutorialButton@3,CloseSecondTutorialButton@4.5"}}),
+                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 120.0), 0) << log();
+
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec)) files.push_back(e.path());
+    ASSERT_FALSE(files.empty()) << "the match should have ended within the run:\n" << log();
+    const std::string text = readFile(files.front());
+    EXPECT_NE(text.find("\"windowed\":true"), std::string::npos);
+    EXPECT_NE(text.find("\"dt\":["), std::string::npos) << "each windowed frame's time step is kept";
+
+    pid = spawn({orbitBinary(), "--headless", "--replay", files.front().string(), "--verify"}, {},
+                (dir_ / "verify.out").string(), (dir_ / "verify.err").string());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitFor(pid, 120.0), 0) << readFile(dir_ / "verify.err");
+    EXPECT_NE(readFile(dir_ / "verify.out").find("replay verified"), std::string::npos);
+
+    // The viewer draws the match; the player's data folder stays as it was.
+    const auto before = fs::last_write_time(dir_ / "data" / "prefs.sqlite3", ec);
+    pid = spawn({orbitBinary(), "--replay", files.front().string(), "--screenshot", (dir_ / "viewer.png").string(),
+                 "--after", "2"},
+                env(), (dir_ / "viewer.out").string(), (dir_ / "viewer.err").string());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitFor(pid, 90.0), 0) << readFile(dir_ / "viewer.err");
+    EXPECT_GT(pngSize(dir_ / "viewer.png").first, 0);
+    EXPECT_EQ(fs::last_write_time(dir_ / "data" / "prefs.sqlite3", ec), before);
 }
 
 } // namespace

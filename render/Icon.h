@@ -1,0 +1,14 @@
+#pragma once
+// The game's icon (desktop entry, application menus), drawn by the interface
+// painter: a worm with the default skin's face curled over a small planet on a
+// rounded night-sky tile. Written as a square PNG with a transparent outside.
+#include <string>
+
+namespace render {
+
+// Opens a small window of size × size pixels (an X display or Xvfb is
+// needed), draws the icon and writes it to path. size: 16 to 1024 pixels.
+// False with the reason in why.
+bool writeIcon(const std::string& path, int size, std::string& why);
+
+} // namespace render
