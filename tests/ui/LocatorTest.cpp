@@ -137,7 +137,9 @@ TEST_F(LocatorTest, ArrowIsShownExactlyWhileItsBotIsOutOfViewOrBehindTheObjectAn
         EXPECT_EQ(arrowShown(b), c.arrow) << c.where;
         const std::vector<std::string> names = manager().shownArrowBotNames();
         EXPECT_EQ(names.size(), c.arrow ? 1u : 0u) << c.where;
-        if (c.arrow && !names.empty()) EXPECT_EQ(names[0], b.botName);
+        if (c.arrow && !names.empty()) {
+            EXPECT_EQ(names[0], b.botName);
+        }
     }
 
     place(b, glm::vec3(120.f, 0.f, 0.f));
