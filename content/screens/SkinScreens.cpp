@@ -62,6 +62,11 @@ GameObject* buildTile() {
     auto* button = tile->addComponent<engine::Button>();
     auto* item = tile->addComponent<UISkinItem>();
     item->button = button;
+    // Worn: a gold frame behind the picture, a green tick in the upper-right corner.
+    GameObject* selected = ui::createPanel("Selected", tile);
+    selected->addComponent<engine::Image>()->sprite = "mark_selected_frame";
+    centred(ui::createImage("Tick", selected, "mark_selected", vec2(0.86f, 0.88f), vec2(64.f, 64.f)));
+    item->selected = selected;
     item->view = centred(ui::createImage("View", tile, "", vec2(0.5f, 0.6f), vec2(160.f, 160.f)));
     item->label = centred(ui::createText("Label", tile, "", vec2(0.5f, 0.1f), vec2(190.f, 40.f), 30.f));
     item->label->color = kInk;
@@ -72,11 +77,6 @@ GameObject* buildTile() {
     locked->addComponent<engine::Image>()->sprite = "mark_locked_veil";
     centred(ui::createImage("Padlock", locked, "mark_locked", vec2(0.5f, 0.6f), vec2(90.f, 90.f)));
     item->locked = locked;
-    // Worn: a green tick in the upper-right corner and a gold frame.
-    GameObject* selected = ui::createPanel("Selected", tile);
-    selected->addComponent<engine::Image>()->sprite = "mark_selected_frame";
-    centred(ui::createImage("Tick", selected, "mark_selected", vec2(0.86f, 0.88f), vec2(64.f, 64.f)));
-    item->selected = selected;
     // Reachable: the video badge, watch to unlock.
     GameObject* availible =
         &centred(ui::createImage("Availible", tile, "mark_available", vec2(0.84f, 0.86f), vec2(70.f, 70.f)))

@@ -15,6 +15,7 @@ void OrientationLayout::apply() {
     if (!layout) return;
     const Placement& p = isLandscape() ? landscape : portrait;
     layout->place(p.anchor, p.size, p.offset);
+    layout->pivot = p.pivot;
 }
 
 } // namespace engine

@@ -4,7 +4,8 @@
 // set to `portrait` or `landscape` (RectTransform::place: a fixed-size box
 // whose pivot sits at the anchor, moved by offset, in canvas units) when the
 // component wakes, whenever it is enabled, and after every frame's updates,
-// so a turned screen re-lays the element at its next frame.
+// so a turned screen re-lays the element at its next frame. The placement's
+// pivot (the centre unless set) is the point of the element at the anchor.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,7 @@ public:
         glm::vec2 anchor{0.5f};
         glm::vec2 size{100.0f};
         glm::vec2 offset{0.0f};
+        glm::vec2 pivot{0.5f};
     };
     Placement portrait;
     Placement landscape;
