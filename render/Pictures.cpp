@@ -571,8 +571,10 @@ bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const 
         return true;
     }
     if (startsWith(name, "outline_")) {
+        // A skin's outline: a dark disc behind the portrait, edged in white.
         PixelRect q = square(r);
-        p.circle(q.centre(), q.w * 0.38f, vec4(0.2f, 0.2f, 0.3f, 0.5f * a));
+        p.circle(q.centre(), q.w * 0.48f, vec4(0.08f, 0.05f, 0.2f, 0.55f * a));
+        p.ring(q.centre(), q.w * 0.48f, q.w * 0.44f, vec4(1, 1, 1, 0.85f * a));
         return true;
     }
     return drawIcon(p, name, r, a);

@@ -183,7 +183,7 @@ UISkinOpening* addSkinProgress(GameObject* winScreen, UISkinsShop* shop, UISkinO
     caption->color = kWhite;
     const vec2 icon{250.f, 250.f};
     display->outl = centred(ui::createImage("Outline", box, "", vec2(0.5f, 0.5f), vec2(286.f, 286.f)));
-    display->back = centred(ui::createImage("Back", box, "", vec2(0.5f, 0.5f), icon, vec4(0.25f, 0.25f, 0.32f, 0.9f)));
+    display->back = centred(ui::createImage("Back", box, "", vec2(0.5f, 0.5f), icon, vec4(1.f, 1.f, 1.f, 0.28f)));
     display->fore = centred(ui::createImage("Fore", box, "", vec2(0.5f, 0.5f), icon));
     display->fore->type = engine::ImageType::Filled;
     display->fore->fillDirection = engine::FillDirection::BottomToTop;
