@@ -299,3 +299,30 @@ TEST_F(SkinsShopTest, EveryBlockLengthReachesTheOfferAtItsLastLevel) {
         EXPECT_LE(to, 100) << "openEachLvl " << each;
     }
 }
+
+TEST_F(SkinsShopTest, ARetryKeepsTheWornSkinAndThePlainWormsColour) {
+    // The plain coloured worm: the same colour on the retried level.
+    bootAtNumber(2);
+    ASSERT_NE(Player::Instance->chosenMaterial, nullptr);
+    const std::string colour = Player::Instance->chosenMaterial->name;
+    for (int retry = 0; retry < 3; ++retry) {
+        gameManager()->SetLevel(2);
+        runFrames(3);
+        ASSERT_NE(Player::Instance.get(), nullptr);
+        ASSERT_NE(Player::Instance->chosenMaterial, nullptr);
+        EXPECT_EQ(Player::Instance->chosenMaterial->name, colour) << "retry " << retry;
+        expectWorn(0);
+    }
+
+    // A chosen skin is worn again on the retried and on the next level.
+    shop()->OpenSkin(ShopSkins()[1], true);
+    expectWorn(1);
+    gameManager()->SetLevel(2);
+    runFrames(3);
+    EXPECT_EQ(SkinsController::Instance->playerSkinIndex(), 1);
+    expectWorn(1);
+    gameManager()->SetLevel(1);
+    runFrames(3);
+    EXPECT_EQ(SkinsController::Instance->playerSkinIndex(), 1);
+    expectWorn(1);
+}
