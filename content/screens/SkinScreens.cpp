@@ -49,9 +49,8 @@ template <class T> T* centred(T* element) {
 engine::OrientationLayout* twoWays(GameObject* object, vec2 portraitAnchor, vec2 portraitSize,
                                    vec2 landscapeAnchor, vec2 landscapeSize) {
     auto* layout = object->addComponent<engine::OrientationLayout>();
-    layout->portrait = {portraitAnchor, portraitSize, vec2(0.f)};
-    layout->landscape = {landscapeAnchor, landscapeSize, vec2(0.f)};
-    layout->apply();
+    layout->portrait = {portraitAnchor, portraitSize, vec2(0.f), vec2(0.5f)};
+    layout->landscape = {landscapeAnchor, landscapeSize, vec2(0.f), vec2(0.5f)};
     return layout;
 }
 
@@ -123,12 +122,12 @@ UISkinsShop* addSkinsShop(GameObject* shopScreen) {
     // Portrait: the preview above a grid of four columns. Landscape: the
     // preview on the left, a grid of six columns on the right.
     GameObject* previewBox = ui::createBox("PreviewBox", shopScreen, vec2(0.5f), vec2(600.f));
-    twoWays(previewBox, vec2(0.5f, 0.74f), vec2(620.f, 360.f), vec2(0.17f, 0.52f), vec2(560.f, 420.f));
+    twoWays(previewBox, vec2(0.5f, 0.74f), vec2(620.f, 360.f), vec2(0.16f, 0.52f), vec2(540.f, 420.f));
     previewBox->addComponent<engine::Image>()->sprite = "preview_stage";
     buildPreview(previewBox, "SkinPreview");
 
     GameObject* grid = ui::createBox("SkinGrid", shopScreen, vec2(0.5f), vec2(900.f));
-    twoWays(grid, vec2(0.5f, 0.38f), vec2(900.f, 800.f), vec2(0.645f, 0.5f), vec2(1300.f, 520.f));
+    twoWays(grid, vec2(0.5f, 0.38f), vec2(900.f, 800.f), vec2(0.65f, 0.5f), vec2(1300.f, 520.f));
     auto* cells = grid->addComponent<engine::GridLayout>();
     cells->cellSize = kTileSize;
     cells->spacing = vec2(20.f, 20.f);

@@ -1,11 +1,11 @@
 #pragma once
 // Places an element one way on portrait screens and another on landscape
-// ones (a square screen counts as portrait): the element's RectTransform is
-// set to `portrait` or `landscape` (RectTransform::place: a fixed-size box
-// whose pivot sits at the anchor, moved by offset, in canvas units) when the
-// component wakes, whenever it is enabled, and after every frame's updates,
-// so a turned screen re-lays the element at its next frame. The placement's
-// pivot (the centre unless set) is the point of the element at the anchor.
+// ones (a square screen counts as portrait). While this component is enabled
+// the element's RectTransform takes `portrait` or `landscape` instead of its
+// own anchors (RectTransform::place: a fixed-size box moved by offset from
+// the anchor, in canvas units; the placement's pivot, the centre unless set,
+// is the element's point at the anchor). It is read each time the layout is,
+// so a turned screen re-lays the element at once.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
@@ -25,12 +25,8 @@ public:
 
     // Whether the program's screen is wider than tall.
     static bool isLandscape();
-    // Sets the RectTransform for the current orientation.
-    void apply();
-
-    void Awake() override { apply(); }
-    void OnEnable() override { apply(); }
-    void LateUpdate() override { apply(); }
+    // The placement for the current orientation.
+    const Placement& current() const { return isLandscape() ? landscape : portrait; }
 };
 
 } // namespace engine

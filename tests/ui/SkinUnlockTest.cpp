@@ -1,11 +1,14 @@
 // The win screen's progress toward the next skin, its offer window and the
 // skin preview, in real level scenes.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/screens/SkinScreens.h"
 #include "platform/core/GameObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/SkinsController.h"
@@ -231,4 +234,70 @@ TEST_F(SkinUnlockTest, APreviewShowsOnlyTheObjectsOfItsSkin) {
     EXPECT_FALSE(skull->activeSelf());
     EXPECT_EQ(preview->label->text, "RABBIT");
     EXPECT_EQ(preview->selected, Skin::rabbit);
+}
+
+namespace {
+
+bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+bool inside(const engine::UiRect& outer, const engine::UiRect& r) {
+    return outer.contains(r.min) && outer.contains(r.max);
+}
+engine::UiRect rectOf(const engine::GameObject& o) {
+    return o.getComponent<engine::RectTransform>()->canvasRect();
+}
+const engine::GameObject* child(const engine::GameObject& parent, const std::string& name) {
+    for (const engine::GameObject* c : parent.children())
+        if (c->name() == name) return c;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(SkinUnlockTest, ShopWindowAndProgressAreLaidOutForBothOrientations) {
+    bootAtNumber(1);
+    const engine::GameObject& shopScreen = shop().gameObject();
+    const engine::GameObject* previewBox = child(shopScreen, "PreviewBox");
+    const engine::GameObject* grid = child(shopScreen, "SkinGrid");
+    const engine::GameObject* back = child(shopScreen, "ShopCloseButton");
+    const engine::GameObject* winTitle = child(*screens().winScreenUI, "Title");
+    const engine::GameObject* next = child(*screens().winScreenUI, "NextLevelButton");
+    ASSERT_TRUE(previewBox && grid && back && winTitle && next);
+    struct Size {
+        int w, h;
+        size_t rows;
+    };
+    for (const Size& s : {Size{1080, 1920, 3}, Size{1080, 2400, 3}, Size{1280, 720, 2}, Size{2400, 1080, 2}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        engine::Camera::setScreenSize(s.w, s.h);
+        const engine::UiRect canvas = rectOf(screens().gameObject());
+        std::vector<float> rowHeights;
+        for (const auto& item : shop().items) {
+            const engine::UiRect tile = rectOf(item->gameObject());
+            EXPECT_TRUE(inside(canvas, tile));
+            EXPECT_FALSE(overlap(tile, rectOf(*previewBox))) << SkinNameText(item->Data().SkinName());
+            EXPECT_FALSE(overlap(tile, rectOf(*back)));
+            for (const auto& other : shop().items)
+                if (other.get() != item.get()) EXPECT_FALSE(overlap(tile, rectOf(other->gameObject())));
+            const float y = tile.center().y;
+            if (std::find(rowHeights.begin(), rowHeights.end(), y) == rowHeights.end()) rowHeights.push_back(y);
+        }
+        EXPECT_EQ(rowHeights.size(), s.rows);
+        EXPECT_TRUE(inside(canvas, rectOf(*previewBox)));
+
+        const engine::UiRect progress = rectOf(display().gameObject());
+        EXPECT_TRUE(inside(canvas, progress));
+        EXPECT_FALSE(overlap(progress, rectOf(*next)));
+        EXPECT_FALSE(overlap(progress, rectOf(*winTitle)));
+
+        const engine::UiRect get = rectOf(window().getButton->gameObject());
+        const engine::UiRect dismiss = rectOf(window().dismissButton->gameObject());
+        const engine::UiRect card = rectOf(*window().gameObject().children().front());
+        EXPECT_TRUE(inside(canvas, card));
+        EXPECT_TRUE(inside(card, get));
+        EXPECT_TRUE(inside(card, dismiss));
+        EXPECT_FALSE(overlap(get, dismiss));
+    }
+    engine::Camera::setScreenSize(1080, 1920);
 }
