@@ -521,13 +521,13 @@ bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const 
             p.circle(square(r).centre(), square(r).w * 0.48f, vec4(0.85f, 0.9f, 1.0f, 0.9f * a));
         return drawIcon(p, kind, r, a);
     }
-    if (startsWith(name, "skin_"))
-        return drawSkinPortrait(p, name.substr(5), r, a);
-    if (startsWith(name, "worm_")) return drawWorm(p, name.substr(5), r, a);
     if (name == "skin_tile") {
         panel(p, r, tint);
         return true;
     }
+    if (startsWith(name, "skin_"))
+        return drawSkinPortrait(p, name.substr(5), r, a);
+    if (startsWith(name, "worm_")) return drawWorm(p, name.substr(5), r, a);
     if (name == "mark_locked_veil") {
         const float radius = std::min(r.w, r.h) * 0.08f;
         p.box(r, radius, vec4(0.12f, 0.1f, 0.22f, 0.62f * a));

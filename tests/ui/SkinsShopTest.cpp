@@ -9,11 +9,13 @@
 #include "actors/Player.h"
 #include "actors/SnakeTail.h"
 #include "content/screens/SkinScreens.h"
+#include "flow/EventsSender.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/SkinsController.h"
 #include "ui/UISkinItem.h"
+#include "ui/UISkinOpenWindow.h"
 #include "ui/UISkinPreview.h"
 #include "ui/UISkinsShop.h"
 #include "ui/ScreensFixture.h"
@@ -182,7 +184,14 @@ TEST_F(SkinsShopTest, ARefusedOrMissingAdvertisementChangesNothing) {
 
 TEST_F(SkinsShopTest, WithoutASubscriberAReachableTileDoesNothing) {
     bootAtNumber(6);
-    UISkinsShop::skinOpenAction.clear();
+    // The analytics bridge switched off takes its subscriptions with it.
+    EventsSender* bridge = world().findObjectOfType<EventsSender>();
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(UISkinsShop::skinOpenAction.count(), 1u);
+    EXPECT_EQ(UISkinOpenWindow::skinOpenAction.count(), 1u);
+    bridge->setEnabled(false);
+    EXPECT_TRUE(UISkinsShop::skinOpenAction.empty());
+    EXPECT_TRUE(UISkinOpenWindow::skinOpenAction.empty());
     openShop();
     const size_t since = mark();
     ASSERT_TRUE(press("UISkinItem:cat"));
