@@ -149,6 +149,9 @@ UISkinsShop* addSkinsShop(GameObject* shopScreen) {
 UISkinOpenWindow* addSkinOpenWindow(GameObject* canvas) {
     GameObject* window = ui::createPanel("SkinOpenWindow", canvas);
     window->addComponent<engine::Image>()->color = vec4(0.f, 0.f, 0.f, 0.6f);
+    // The dimmed backdrop takes the presses that miss the card's buttons, so
+    // nothing of the win screen under it is pressed by accident.
+    window->addComponent<engine::Button>();
     window->addComponent<engine::CanvasGroup>()->alpha = 0.f;
 
     GameObject* card = ui::createBox("Card", window, vec2(0.5f), vec2(900.f));
