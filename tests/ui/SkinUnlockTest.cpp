@@ -1,6 +1,7 @@
 // The win screen's progress toward the next skin, its offer window and the
 // skin preview, in real level scenes.
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,22 @@ TEST_F(SkinUnlockTest, AWatchedOfferOpensAndPutsOnTheSkin) {
     EXPECT_EQ(stored(), "23000000000");
     EXPECT_EQ(SkinsController::Instance->playerSkinIndex(), 1);
     EXPECT_EQ(engine::Store::shared().getInt(SkinsController::kPlayerSkinKey, -1), 1);
+
+    // The analytics record in the data folder holds the same calls, line for
+    // line: the offer report, then the four calls of the watched offer.
+    std::ifstream record(dataDir() / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(record, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), sdk().calls().size());
+    std::vector<std::string> skinFlow;
+    for (const std::string& line : lines) {
+        const nlohmann::json call = nlohmann::json::parse(line);
+        const std::string placement = call["args"].value("placement", "");
+        if (call["call"] == "trackItem" || placement == UISkinOpenWindow::kRewardedPlacement)
+            skinFlow.push_back(call["call"].get<std::string>());
+    }
+    EXPECT_EQ(skinFlow, (std::vector<std::string>{"rewardedOfferShown", "isRewardedAvailable", "trackItem",
+                                                  "showRewarded", "rewardedResult"}));
 }
 
 TEST_F(SkinUnlockTest, DismissedRefusedOrMissingOffersLeaveTheSkinLocked) {
