@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/WormsMaterialsSO.h"
+#include "flow/GameManager.h"
 #include "platform/services/Log.h"
 #include "ui/ListExtention.h"
 
@@ -50,6 +51,14 @@ void ActorMaterialsController::OnEnable() {
         ++reshuffles;
         ListExtention::Shuffle(materialsSO->materials);
     }
+    std::vector<engine::MaterialPtr>& list = materialsSO->materials;
+    if (GameManager::currentLevelRestarted && !lastFirstColour.empty())
+        for (size_t i = 1; i < list.size(); ++i)
+            if (list[i] && list[i]->name == lastFirstColour) {
+                std::swap(list[0], list[i]);
+                break;
+            }
+    if (!list.empty() && list.front()) lastFirstColour = list.front()->name;
     refill();
 }
 

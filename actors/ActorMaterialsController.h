@@ -2,9 +2,15 @@
 // The level's pool of worm colours: the colour list shuffled once per level
 // so that the first colour is not close to the level object's own colour,
 // then handed out in that order, again from the start when used up.
+//
+// A retry of a level keeps the colours: the first colour of the level
+// entered through a restart is the one the previous try started with (the
+// colour the player's plain worm took), so the worm does not change colour
+// when the player tries again.
 #include <deque>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -29,6 +35,8 @@ public:
     engine::MaterialPtr thisLevelMainMaterial;
     // Colours still to hand out.
     std::deque<engine::MaterialPtr> mats;
+    // Name of the first colour the last level handed out (kept for a retry).
+    static inline std::string lastFirstColour;
 
     // The next colour material; nullptr when the list is empty.
     engine::MaterialPtr GetRandomMaterial();

@@ -11,6 +11,10 @@
 #include "ui/LocatorManager.h"
 #include "ui/UIDisablerForCreatives.h"
 #include "ui/UIWowText.h"
+#include "ui/SkinsController.h"
+#include "ui/UISkinItem.h"
+#include "ui/UISkinOpenWindow.h"
+#include "ui/UISkinsShop.h"
 #include "actors/SnakeTail.h"
 #include "app/ControlProtocol.h"
 #include "config/SharedTypes.h"
@@ -45,6 +49,25 @@ json playerState() {
     out["shovel"] = p->inShovelMode;
     out["digging"] = p->IsDigging();
     out["speed"] = number(p->actorSpeed());
+    return out;
+}
+
+// The worn skin and the shop's tiles in list order, with the states they show.
+json skinsState() {
+    SkinsController* controller = SkinsController::Instance.get();
+    if (!controller) return nullptr;
+    json out;
+    out["selected"] = SkinNameText(controller->playerSkin);
+    json items = json::array();
+    if (UISkinsShop* shop = engine::World::current().findObjectOfType<UISkinsShop>(true))
+        for (const auto& item : shop->items)
+            if (item)
+                items.push_back({{"name", SkinNameText(item->Data().SkinName())}, {"state", SkinStateText(item->State())}});
+    out["items"] = items;
+    bool offer = false;
+    if (UISkinOpenWindow* window = engine::World::current().findObjectOfType<UISkinOpenWindow>(true))
+        offer = window->IsShown();
+    out["offerShown"] = offer;
     return out;
 }
 
@@ -114,6 +137,7 @@ json gameState() {
     if (UIWowText* wow = world.findObjectOfType<UIWowText>(true); wow && !wow->shownText().empty())
         s["praise"] = wow->shownText();
     s["uiVisible"] = UIDisablerForCreatives::UIVisible;
+    s["skins"] = skinsState();
     s["time"] = number(static_cast<float>(world.time().time() - world.sceneLoadTime()));
     return s;
 }

@@ -597,7 +597,17 @@ int writePictureSheet(const std::string& path) {
                            "panel",
                            "bar_back",
                            "leaderboard_row",
-                           "input_field"};
+                           "input_field",
+                           "skin_tile",
+                           "mark_locked",
+                           "mark_selected",
+                           "mark_available",
+                           "mark_selected_frame",
+                           "outline_cat",
+                           "preview_stage",
+                           "panel_night",
+                           "worm_cat",
+                           "worm_vampire"};
     int w = 0, h = 0;
     window.drawableSize(w, h);
     glViewport(0, 0, w, h);
@@ -612,7 +622,7 @@ int writePictureSheet(const std::string& path) {
         render::PixelRect r{x + 10, y + 10, cell - 20, cell * 0.75f - 40};
         if (std::string(name).rfind("booster", 0) == 0 || std::string(name).rfind("button", 0) == 0 ||
             std::string(name) == "leaderboard_row" || std::string(name) == "input_field" ||
-            std::string(name) == "bar_back")
+            std::string(name) == "bar_back" || std::string(name).rfind("worm_", 0) == 0)
             r = {x + 10, y + 30, cell - 20, cell * 0.4f};
         render::drawPicture(painter, name, r, glm::vec4(1));
         render::TextStyle t;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Takes the windowed game's screenshots in docs/ under a virtual display:
 # the menu, a match with bots and plume ribbons, and the win screen, each at
-# 1280x720 and 720x1280, the off-screen arrows in a match, a simulated advertisement, plus the line-up of every
-# look and the sheet of interface pictures (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
+# 1280x720 and 720x1280, the off-screen arrows in a match, a simulated advertisement, plus
+# the line-up of every look and the sheet of interface pictures, the skins shop and the skin
+# unlock offer in both sizes (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
 # tutorial done).
 #
 #   sh docs/make-screenshots.sh [BUILD_DIR]
@@ -34,13 +35,16 @@ cat > "$WORK/config.json" <<'JSON'
  "generalSettings": {"playerSpeed": 3.3, "showTaskWindow": true, "pointsPrefabName": "spherePoint", "levelToStartShowTimeUI": 99, "levelToStartOfferBoosters": 99, "timeAfterLevelStartToShowTimeUI": 600}}
 JSON
 
-# A data folder at level 2 (the banana) with the tutorial done.
+# A data folder at level 2 (the banana) with the tutorial done; $EXTRA_PREFS
+# adds rows (the skin shots start at other level numbers with owned skins).
+LEVEL_NUMBER=2
+EXTRA_PREFS=""
 fresh() {
     rm -rf "$WORK/data"
     mkdir -p "$WORK/data"
     sqlite3 "$WORK/data/prefs.sqlite3" \
         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value);
-         INSERT INTO prefs VALUES('currentLevel','int',1),('currLvlSdk','int',2),('TUTORIAL_BEATEN','int',1);"
+         INSERT INTO prefs VALUES('currentLevel','int',1),('currLvlSdk','int',$LEVEL_NUMBER),('TUTORIAL_BEATEN','int',1)$EXTRA_PREFS;"
 }
 
 # A shorter goal against fewer bots, for the win screen.
@@ -92,6 +96,20 @@ for after in 7 10 13; do
         '"advertisement":true' --autopilot && break
 done
 unset ORBIT_AD_SECONDS
+
+# The skins shop at level number 12 (three skins reachable, the third worn,
+# the second still to unlock), and the unlock offer after winning level
+# number 5, the end of the first block of five levels.
+LEVEL_NUMBER=12 EXTRA_PREFS=",('SS_DATA','string','20300000000')"
+for size in 1280x720 720x1280; do
+    take shop "$size" 2.5 "ShopButton@1" config.json '"ShopUI"' || true
+done
+sed -e 's/"number": 2,/"number": 5,/' "$WORK/easy.json" > "$WORK/easy5.json"
+LEVEL_NUMBER=5 EXTRA_PREFS=""
+for size in 1280x720 720x1280; do
+    take unlock "$size" 14 "StartGameButton@1" easy5.json '"SkinOpenWindow"' --autopilot || true
+done
+LEVEL_NUMBER=2
 
 if [ -x "$BUILD/bench/bench_render" ]; then
     "$BUILD/bench/bench_render" --gallery "$DOCS/looks.png" 1600x900 && echo "wrote $DOCS/looks.png"

@@ -12,6 +12,8 @@
 #include "ui/NoThanksOnTimeUIButton.h"
 #include "ui/SecondChanceButton.h"
 #include "ui/SkipLevelForRewardedButton.h"
+#include "ui/UISkinOpenWindow.h"
+#include "ui/UISkinsShop.h"
 
 namespace {
 
@@ -75,6 +77,16 @@ void EventsSender::Subscribe() {
                   }));
     unsubscribe_.push_back(subscribe(SecondChanceButton::onSecondChancePressed, self,
                                      [](EventsSender& s) { s.SecondChanceForRewarded(); }));
+    unsubscribe_.push_back(
+        subscribe(UISkinsShop::skinOpenAction, self,
+                  [](EventsSender& s, std::string skin, std::function<void(bool)> handler) {
+                      s.UnlockSkinForRewardedFromShop(skin, handler);
+                  }));
+    unsubscribe_.push_back(
+        subscribe(UISkinOpenWindow::skinOpenAction, self,
+                  [](EventsSender& s, std::string skin, std::function<void(bool)> handler) {
+                      s.UnlockSkinForRewardedFromWinScreen(skin, handler);
+                  }));
     unsubscribe_.push_back(subscribe(NoThanksOnTimeUIButton::onNoThanksOnTimeUI, self,
                                      [](EventsSender& s) { s.ShowInterstitialOnTimerUI(); }));
     unsubscribe_.push_back(subscribe(LevelBoosterController::onPressSameBoosterSecondTime, self,

@@ -383,6 +383,84 @@ bool drawSkinPortrait(Painter2D& p, std::string_view skin, const PixelRect& r, f
     return true;
 }
 
+namespace {
+
+// The body colours of a skin's segments (main, and the stripe of every other one).
+struct SkinBody {
+    vec4 main;
+    vec4 accent;
+};
+
+SkinBody skinBody(const std::string& n) {
+    if (n == "cat") return {vec4(1.0f, 0.62f, 0.22f, 1), vec4(0.78f, 0.33f, 0.08f, 1)};
+    if (n == "creature") return {vec4(0.35f, 0.85f, 0.45f, 1), vec4(0.12f, 0.5f, 0.4f, 1)};
+    if (n == "icecream") return {vec4(1.0f, 0.68f, 0.8f, 1), vec4(0.55f, 0.85f, 0.6f, 1)};
+    if (n == "scaryface") return {vec4(0.38f, 0.22f, 0.5f, 1), vec4(1.0f, 0.85f, 0.1f, 1)};
+    if (n == "rabbit") return {vec4(0.96f, 0.95f, 0.97f, 1), vec4(1.0f, 0.75f, 0.82f, 1)};
+    if (n == "pigeon") return {vec4(0.58f, 0.63f, 0.73f, 1), vec4(0.35f, 0.7f, 0.55f, 1)};
+    if (n == "vampire") return {vec4(0.12f, 0.1f, 0.16f, 1), vec4(0.85f, 0.05f, 0.12f, 1)};
+    if (n == "hotdog") return {vec4(0.82f, 0.32f, 0.18f, 1), vec4(1.0f, 0.85f, 0.1f, 1)};
+    if (n == "cloud") return {vec4(0.97f, 0.98f, 1.0f, 1), vec4(0.78f, 0.85f, 0.98f, 1)};
+    if (n == "skull") return {vec4(0.96f, 0.94f, 0.86f, 1), vec4(0.6f, 0.55f, 0.5f, 1)};
+    return {vec4(0.35f, 0.75f, 1.0f, 1), vec4(0.2f, 0.55f, 0.9f, 1)};
+}
+
+// A worm seen from the side wearing the skin: segments along a gentle wave
+// from the tail (left) to the head (right), which wears the skin's portrait.
+bool drawWorm(Painter2D& p, std::string_view skin, const PixelRect& r, float a) {
+    const std::string n = canonicalStyle(skin);
+    const SkinBody body = skinBody(n);
+    const float unit = std::min(r.h, r.w * 0.5f);
+    const float headRadius = unit * 0.36f;
+    const vec2 head(r.x + r.w - headRadius * 1.15f, r.y + r.h * 0.5f);
+    constexpr int kSegments = 6;
+    const float step = (head.x - headRadius - r.x) / static_cast<float>(kSegments);
+    // Shadow on the ground first.
+    p.ellipse(vec2(r.x + r.w * 0.5f, r.y + r.h * 0.9f), vec2(r.w * 0.45f, r.h * 0.06f),
+              vec4(0.05f, 0.02f, 0.15f, 0.25f * a));
+    for (int i = 0; i < kSegments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kSegments);
+        const float radius = headRadius * (0.5f + 0.35f * t);
+        const vec2 c(r.x + step * (static_cast<float>(i) + 0.8f),
+                     head.y + std::sin(t * kPi * 2.0f + 0.6f) * unit * 0.1f);
+        p.circle(c + vec2(0, radius * 0.12f), radius * 1.04f, vec4(0.05f, 0.02f, 0.15f, 0.2f * a));
+        p.circle(c, radius, withAlpha(body.main, a));
+        if (i % 2 == 1) p.ring(c, radius * 0.8f, radius * 0.55f, withAlpha(body.accent, a));
+        p.circle(c + vec2(-radius * 0.3f, -radius * 0.35f), radius * 0.22f, vec4(1, 1, 1, 0.3f * a));
+    }
+    const float box = headRadius * 2.6f;
+    if (!drawSkinPortrait(p, n, PixelRect{head.x - box * 0.5f, head.y - box * 0.56f, box, box}, a)) return false;
+    return true;
+}
+
+// A padlock in the square centred in r.
+void padlock(Painter2D& p, const PixelRect& r, float a) {
+    const PixelRect q = square(r);
+    const vec2 c = q.centre();
+    const float s = q.w;
+    p.ring(c + vec2(0, -0.12f) * s, s * 0.24f, s * 0.15f, vec4(0.85f, 0.87f, 0.92f, a), -kPi * 0.5f, kPi * 0.5f);
+    p.box({c.x - s * 0.24f, c.y - s * 0.14f, s * 0.09f, s * 0.16f}, 1.0f, vec4(0.85f, 0.87f, 0.92f, a));
+    p.box({c.x + s * 0.15f, c.y - s * 0.14f, s * 0.09f, s * 0.16f}, 1.0f, vec4(0.85f, 0.87f, 0.92f, a));
+    p.box({c.x - s * 0.34f, c.y - s * 0.02f, s * 0.68f, s * 0.46f}, s * 0.08f, vec4(1.0f, 0.8f, 0.25f, a),
+          vec4(0.9f, 0.6f, 0.1f, a));
+    p.circle(c + vec2(0, 0.16f) * s, s * 0.07f, vec4(0.35f, 0.2f, 0.05f, a));
+    p.box({c.x - s * 0.025f, c.y + s * 0.18f, s * 0.05f, s * 0.12f}, 1.0f, vec4(0.35f, 0.2f, 0.05f, a));
+}
+
+// A green badge with a tick.
+void tick(Painter2D& p, const PixelRect& r, float a) {
+    const PixelRect q = square(r);
+    const vec2 c = q.centre();
+    const float s = q.w;
+    p.circle(c + vec2(0, s * 0.05f), s * 0.48f, vec4(0.05f, 0.2f, 0.05f, 0.3f * a));
+    p.circle(c, s * 0.46f, vec4(0.25f, 0.8f, 0.35f, a));
+    p.ring(c, s * 0.46f, s * 0.38f, vec4(1, 1, 1, 0.9f * a));
+    p.line(c + vec2(-0.2f, 0.02f) * s, c + vec2(-0.05f, 0.17f) * s, s * 0.1f, vec4(1, 1, 1, a));
+    p.line(c + vec2(-0.05f, 0.17f) * s, c + vec2(0.22f, -0.15f) * s, s * 0.1f, vec4(1, 1, 1, a));
+}
+
+} // namespace
+
 bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const glm::vec4& tint) {
     const float a = tint.a;
     if (name == "button") {
@@ -443,11 +521,60 @@ bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const 
             p.circle(square(r).centre(), square(r).w * 0.48f, vec4(0.85f, 0.9f, 1.0f, 0.9f * a));
         return drawIcon(p, kind, r, a);
     }
+    if (name == "skin_tile") {
+        panel(p, r, tint);
+        return true;
+    }
     if (startsWith(name, "skin_"))
         return drawSkinPortrait(p, name.substr(5), r, a);
+    if (startsWith(name, "worm_")) return drawWorm(p, name.substr(5), r, a);
+    if (name == "mark_locked_veil") {
+        const float radius = std::min(r.w, r.h) * 0.08f;
+        p.box(r, radius, vec4(0.12f, 0.1f, 0.22f, 0.62f * a));
+        return true;
+    }
+    if (name == "mark_locked") {
+        padlock(p, r, a);
+        return true;
+    }
+    if (name == "mark_selected_frame") {
+        const float radius = std::min(r.w, r.h) * 0.08f;
+        const float edge = std::max(3.0f, std::min(r.w, r.h) * 0.035f);
+        p.box(r, radius, vec4(1.0f, 0.78f, 0.15f, a));
+        p.box(r.inset(edge), std::max(0.0f, radius - edge), vec4(1.0f, 0.97f, 0.86f, a),
+              vec4(1.0f, 0.92f, 0.7f, a));
+        return true;
+    }
+    if (name == "mark_selected") {
+        tick(p, r, a);
+        return true;
+    }
+    if (name == "mark_available") {
+        const PixelRect q = square(r);
+        drawAdBadge(p, q.centre(), q.w * 0.46f, a);
+        return true;
+    }
+    if (name == "preview_stage") {
+        const float radius = std::min(r.w, r.h) * 0.12f;
+        p.box(r, radius, vec4(0.3f, 0.25f, 0.6f, 0.55f * a), vec4(0.15f, 0.12f, 0.35f, 0.55f * a));
+        p.ellipse(vec2(r.x + r.w * 0.5f, r.y + r.h * 0.7f), vec2(r.w * 0.4f, r.h * 0.08f),
+                  vec4(1, 1, 1, 0.12f * a));
+        return true;
+    }
+    if (name == "panel_night") {
+        const float radius = std::min(r.w, r.h) * 0.06f;
+        p.shadow(r.offset(0, r.h * 0.015f), radius, std::max(4.0f, std::min(r.w, r.h) * 0.05f),
+                 vec4(0.02f, 0.01f, 0.08f, 0.5f * a));
+        p.box(r, radius, vec4(0.3f, 0.22f, 0.62f, 0.97f * a), vec4(0.16f, 0.1f, 0.38f, 0.97f * a));
+        p.ring(vec2(r.x + r.w * 0.5f, r.y + r.h * 0.38f), std::min(r.w, r.h) * 0.42f,
+               std::min(r.w, r.h) * 0.3f, vec4(1.0f, 0.9f, 0.4f, 0.08f * a));
+        return true;
+    }
     if (startsWith(name, "outline_")) {
+        // A skin's outline: a dark disc behind the portrait, edged in white.
         PixelRect q = square(r);
-        p.circle(q.centre(), q.w * 0.38f, vec4(0.2f, 0.2f, 0.3f, 0.5f * a));
+        p.circle(q.centre(), q.w * 0.48f, vec4(0.08f, 0.05f, 0.2f, 0.55f * a));
+        p.ring(q.centre(), q.w * 0.48f, q.w * 0.44f, vec4(1, 1, 1, 0.85f * a));
         return true;
     }
     return drawIcon(p, name, r, a);

@@ -15,6 +15,8 @@
 #include "ui/StartGameButton.h"
 #include "ui/TaskWindowController.h"
 #include "ui/UnlockLevelButton.h"
+#include "ui/UISkinOpenWindow.h"
+#include "ui/UISkinsShop.h"
 
 void ResetScreensForNewRun() {
     StartGameButton::onGameStartButton.clear();
@@ -39,4 +41,6 @@ void ResetScreensForNewRun() {
     Leaderboard::Instance.reset();
     Leaderboard::links = Leaderboard::Links{};
     UIDisablerForCreatives::ResetForNewRun();
+    UISkinsShop::skinOpenAction.clear();
+    UISkinOpenWindow::skinOpenAction.clear();
 }

@@ -12,6 +12,27 @@ enum class ESkinItemState : int {
     Selected = 3,  // owned and worn by the player
 };
 
+// The skin's name as code and the control protocol spell it ("defaultColored",
+// "cat" ...); "unknown" for a value outside the skins.
+inline const char* SkinNameText(SkinsController::eSkinName skin) {
+    static constexpr const char* kNames[SkinsController::kSkinNameCount] = {
+        "defaultColored", "cat", "creature", "icecream", "scaryface", "rabbit",
+        "pigeon", "vampire", "hotdog", "cloud", "skull"};
+    const int index = static_cast<int>(skin);
+    return index >= 0 && index < SkinsController::kSkinNameCount ? kNames[index] : "unknown";
+}
+
+// The state's name ("Locked", "Availible", "Opened", "Selected"); "unknown" otherwise.
+inline const char* SkinStateText(ESkinItemState state) {
+    switch (state) {
+    case ESkinItemState::Locked: return "Locked";
+    case ESkinItemState::Availible: return "Availible";
+    case ESkinItemState::Opened: return "Opened";
+    case ESkinItemState::Selected: return "Selected";
+    }
+    return "unknown";
+}
+
 // One skin of the shop; its values are set by the scene's content.
 class SkinData {
 public:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/scenes/LevelScene.h"
+#include "content/screens/SkinScreens.h"
 #include "flow/EventsSender.h"
 #include "flow/LevelBoosterController.h"
 #include "flow/LevelManager.h"
@@ -36,6 +37,7 @@
 #include "ui/StartGameButton.h"
 #include "ui/TaskWindow.h"
 #include "ui/TaskWindowController.h"
+#include "ui/UISkinsShop.h"
 
 using engine::GameObject;
 using glm::vec2;
@@ -309,6 +311,7 @@ GameObject* buildShop(GameObject* canvas) {
             c->shopUI->setActive(false);
         c->EnableMenuUI();
     });
+    addSkinsShop(shop);
     return shop;
 }
 
@@ -410,6 +413,10 @@ LevelScreensObjects addScreensToLevel(const LevelSceneObjects&, const std::strin
     screens.shopUI = buildShop(root);
     screens.tutorialUI = buildTutorial(root, *parts.tutorial);
     screens.creativesUI = buildCreatives(root);
+
+    // The skin won by progress: its offer window over every screen, its progress on the win screen.
+    UISkinOpenWindow* skinOffer = addSkinOpenWindow(root);
+    addSkinProgress(screens.winScreenUI, screens.shopUI->getComponent<UISkinsShop>(), skinOffer, 0.5f);
     return parts;
 }
 

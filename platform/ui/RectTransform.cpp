@@ -2,6 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/OrientationLayout.h"
 
 namespace engine {
 
@@ -30,14 +32,27 @@ RectTransform& RectTransform::setAnchors(const glm::vec2& min, const glm::vec2& 
 }
 
 UiRect RectTransform::rectIn(const UiRect& parent) const {
+    // A grid parent gives its children their cells; an orientation layout
+    // replaces the element's own placement.
+    if (const GameObject* up = gameObject().parent())
+        if (const auto* grid = up->getComponent<GridLayout>(); grid && grid->enabled())
+            if (auto cell = grid->cellOf(gameObject(), parent)) return *cell;
+    glm::vec2 aMin = anchorMin, aMax = anchorMax, piv = pivot, offset = anchoredPosition, delta = sizeDelta;
+    if (const auto* turn = gameObject().getComponent<OrientationLayout>(); turn && turn->enabled()) {
+        const OrientationLayout::Placement& p = turn->current();
+        aMin = aMax = p.anchor;
+        piv = p.pivot;
+        offset = p.offset;
+        delta = p.size;
+    }
     const glm::vec2 parentSize = parent.size();
-    const glm::vec2 boxMin = parent.min + anchorMin * parentSize;
-    const glm::vec2 boxMax = parent.min + anchorMax * parentSize;
+    const glm::vec2 boxMin = parent.min + aMin * parentSize;
+    const glm::vec2 boxMax = parent.min + aMax * parentSize;
     const glm::vec2 boxSize = boxMax - boxMin;
-    const glm::vec2 size = boxSize + sizeDelta;
-    const glm::vec2 pivotPoint = boxMin + boxSize * pivot + anchoredPosition;
+    const glm::vec2 size = boxSize + delta;
+    const glm::vec2 pivotPoint = boxMin + boxSize * piv + offset;
     UiRect r;
-    r.min = pivotPoint - size * pivot;
+    r.min = pivotPoint - size * piv;
     r.max = r.min + size;
     return r;
 }

@@ -11,6 +11,9 @@
 //   rect.min = pivot point − size × pivot.
 // So anchors 0..1 with sizeDelta 0 fill the parent, and equal anchors give a
 // fixed-size box placed relative to that anchor point.
+// An enabled OrientationLayout on the element replaces these fields by its
+// placement for the screen's orientation, and an enabled GridLayout on the
+// parent gives the element its cell instead.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"

@@ -250,6 +250,8 @@ TEST_F(PlayerLooksTest, ACustomSkinDressesHeadAndEverySegmentAndSkinZeroRecolour
 
 TEST_F(PlayerLooksTest, TheStoredSkinIsWornFromTheFirstFrame) {
     engine::Store::shared().setInt("PlayerSkinIndex", 7);
+    // The shop's ownership string agrees: the eighth entry (skin 7) is worn.
+    engine::Store::shared().setString("SS_DATA", "20000003000");
     ASSERT_TRUE(bootLevel());
     EXPECT_EQ(player().skinManager->ActiveSkin(), player().skinManager->skins[7]);
     for (ActorTailPart* part : tail().parts) EXPECT_TRUE(part->skins[7]->activeSelf());
@@ -258,8 +260,11 @@ TEST_F(PlayerLooksTest, TheStoredSkinIsWornFromTheFirstFrame) {
 TEST_F(PlayerLooksTest, AStoredSkinOutOfRangeIsReportedByTheWorm) {
     engine::Store::shared().setInt("PlayerSkinIndex", 15);
     ASSERT_TRUE(bootLevel());
-    EXPECT_EQ(SkinsController::Instance->playerSkinIndex(), 15) << "passed on unchanged";
+    // Passed on unchanged to the worm, which reports it; then the shop's
+    // stored selection (a fresh install's: skin 0) replaces it.
     EXPECT_TRUE(log().contains(engine::LogLevel::Error, "Incorrect skin index: 15"));
+    EXPECT_EQ(SkinsController::Instance->playerSkinIndex(), 0);
+    EXPECT_EQ(engine::Store::shared().getInt("PlayerSkinIndex"), 0);
 }
 
 TEST_F(PlayerLooksTest, ADisabledWormNoLongerHearsSkinChanges) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,6 +113,69 @@ TEST_F(ControlProgramTest, BadRemoteConfigAndAnUnusableDataFolderStillGiveAPlaya
     std::string err = stderrText();
     EXPECT_NE(err.find("remote"), std::string::npos) << err;
     EXPECT_NE(err.find("cannot be used"), std::string::npos) << err;
+}
+
+
+TEST_F(ControlProgramTest, AShopSkinWonByAnAdvertisementIsStillWornAfterARestart) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    {
+        // Level number 6 with the tutorial done: the second skin of the shop is reachable.
+        fs::create_directories(dir_ / "data");
+        engine::Store store;
+        ASSERT_TRUE(store.open(dir_ / "data"));
+        store.setInt("currentLevel", 0);
+        store.setInt("currLvlSdk", 6);
+        store.setInt("TUTORIAL_BEATEN", 1);
+        store.flush();
+        store.close();
+    }
+    ProgramRun first = runProgram({R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})",
+                                   R"({"cmd":"ads","rewarded":true,"reward":true})",
+                                   R"({"cmd":"click","button":"ShopButton"})",
+                                   R"({"cmd":"click","button":"UISkinItem:cat"})", R"({"cmd":"state"})",
+                                   R"({"cmd":"quit"})"},
+                                  dataArg());
+    ASSERT_EQ(first.exitCode, 0) << stderrText();
+    ASSERT_EQ(first.answers.size(), 7u) << first.rawOut;
+    const json& before = first.answers[1]["skins"];
+    EXPECT_EQ(before["selected"], "defaultColored");
+    ASSERT_EQ(before["items"].size(), 11u);
+    EXPECT_EQ(before["items"][1], (json{{"name", "cat"}, {"state", "Availible"}}));
+    EXPECT_EQ(first.answers[4]["ok"], true) << first.answers[4].dump();
+    const json& after = first.answers[5]["skins"];
+    EXPECT_EQ(after["selected"], "cat");
+    EXPECT_EQ(after["items"][0]["state"], "Opened");
+    EXPECT_EQ(after["items"][1]["state"], "Selected");
+
+    ProgramRun second = runProgram({R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})",
+                                    R"({"cmd":"store","key":"SS_DATA"})",
+                                    R"({"cmd":"store","key":"PlayerSkinIndex"})", R"({"cmd":"quit"})"},
+                                   dataArg());
+    ASSERT_EQ(second.exitCode, 0) << stderrText();
+    ASSERT_EQ(second.answers.size(), 5u) << second.rawOut;
+    EXPECT_EQ(second.answers[1]["skins"]["selected"], "cat");
+    EXPECT_EQ(second.answers[1]["skins"]["items"][1]["state"], "Selected");
+    EXPECT_EQ(second.answers[2]["value"], "23000000000");
+    EXPECT_EQ(second.answers[3]["value"], 1);
+
+    // The analytics record of both runs holds the skin flow's SDK calls in order.
+    std::ifstream record(dir_ / "data" / "analytics.jsonl");
+    std::vector<std::string> skinCalls;
+    for (std::string line; std::getline(record, line);) {
+        json call = json::parse(line, nullptr, false);
+        if (call.is_discarded()) continue;
+        const std::string name = call.value("call", "");
+        const json args = call.value("args", json::object());
+        const std::string placement = args.value("placement", "");
+        if (name == "trackItem")
+            skinCalls.push_back("trackItem " + args.value("name", ""));
+        else if (placement.rfind("ad_rewarded_skin", 0) == 0)
+            skinCalls.push_back(name + " " + placement +
+                                (args.contains("watched") ? args["watched"].dump() : std::string()));
+    }
+    EXPECT_EQ(skinCalls, (std::vector<std::string>{"rewardedOfferShown ad_rewarded_skin_shop", "trackItem CAT",
+                                                   "showRewarded ad_rewarded_skin_shop",
+                                                   "rewardedResult ad_rewarded_skin_shoptrue"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/ActorMaterialsController.h"
 #include "config/GoalAndProgressionSettings.h"
 #include "config/LevelOrderAndScale.h"
 #include "config/LevelScaleController.h"
@@ -47,6 +48,7 @@ void GameFixture::resetClassWideState() {
     GoalAndProgressionSettings::ForgetLoadedHistory();
     engine::PathAgent::setGraph(nullptr);
     ResetScreensForNewRun();
+    ActorMaterialsController::lastFirstColour.clear();
 }
 
 void GameFixture::SetUp() {

@@ -1,0 +1,11 @@
+#pragma once
+// One object of a skin preview: it belongs to the skin `target`, and the
+// preview shows it while that skin is on display. A skin may have several.
+#include "platform/core/Component.h"
+#include "ui/SkinsController.h"
+
+class UISkinPreviewItem : public engine::Component {
+public:
+    SkinsController::eSkinName target = SkinsController::eSkinName::defaultColored;
+    SkinsController::eSkinName Target() const { return target; }
+};
