@@ -92,6 +92,8 @@ void PointsGenerator::PlacePointOnPosition(const glm::vec3& pos, const glm::quat
 
 void PointsGenerator::PlaceOnePrey(bool fromDeadPart, const glm::vec3& pos, const glm::quat& rot) {
     if (!pool()) return;
+    // Every prey walks already: nothing to place this time.
+    if (pool()->isFixedSize(ObjectPooler::kPreys) && pool()->restingCount(ObjectPooler::kPreys) == 0) return;
     if (fromDeadPart) {
         pool()->SpawnFromPool(ObjectPooler::kPreys, pos, rot);
         return;

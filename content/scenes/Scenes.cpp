@@ -2,6 +2,7 @@
 
 #include "content/actors/ActorContent.h"
 #include "content/bots/BotContent.h"
+#include "content/bots/LevelModeContent.h"
 #include "content/meshes/LevelMeshes.h"
 #include "content/scenes/LevelScene.h"
 #include "content/screens/LevelScreens.h"
@@ -24,7 +25,7 @@ void buildBootScene(engine::Scene&) {
 
 } // namespace
 
-const std::vector<std::string>& levelSceneNames() { return levelMeshNames(); }
+const std::vector<std::string>& levelSceneNames() { return allLevelMeshNames(); }
 
 void registerScenes(engine::World& world) {
     world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", buildBootScene);
@@ -35,6 +36,8 @@ void registerScenes(engine::World& world) {
                                 const LevelActorObjects actors = addPlayerToLevel(level, name);
                                 // The bots, the power-ups and plume mode.
                                 addBotsToLevel(level, actors);
+                                // A cloud level's food cloud, a prey level's preys.
+                                addLevelModeToLevel(level, actors, name);
                                 // The screens canvas and the level's screen-side controllers.
                                 addScreensToLevel(level, name);
                                 // Each match starts its per-match statistics afresh.
