@@ -5,6 +5,7 @@
 
 #include "actors/Player.h"
 #include "bots/Bot.h"
+#include "bots/CloudBot.h"
 #include "bots/PreyBot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -104,6 +105,11 @@ glm::vec3 Autopilot::desiredDirection() const {
         glm::vec3 to = target->transform().position() - here;
         to -= up * glm::dot(to, up);
         wanted = safeNormalize(to, forward);
+    } else if (const CloudBot* cloud = CloudBot::Instance.get()) {
+        // Nothing to eat in sight on a cloud level: go where the food falls.
+        glm::vec3 to = cloud->transform().position() - here;
+        to -= up * glm::dot(to, up);
+        if (glm::length(to) > kFoodSearchRadius * 0.5f) wanted = safeNormalize(to, forward);
     }
 
     // A fan of looks from hard left to hard right; the clear way nearest to

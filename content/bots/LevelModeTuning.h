@@ -24,10 +24,11 @@ inline constexpr float kCloudHeightOverObject = 4.5f;
 inline constexpr float kCloudSpeedMin = 6.f, kCloudSpeedMax = 14.f;
 inline constexpr float kCloudSpeedChangeDelayMin = 3.f, kCloudSpeedChangeDelayMax = 6.f;
 inline constexpr float kCloudAxisChangeDelayMin = 4.f, kCloudAxisChangeDelayMax = 8.f;
-// Three points every two to four seconds: about one a second, as the timed
-// food of a plain level (one every half second) less what the worms waste.
-inline constexpr int kCloudSpawnCount = 3;
-inline constexpr float kCloudSpawnDelayMin = 2.f, kCloudSpawnDelayMax = 4.f;
+// Four points every 1.5 to 3 seconds: about 1.8 a second, close to the
+// timed food of a plain level (one every half second), all of it where the
+// worms gather under the cloud.
+inline constexpr int kCloudSpawnCount = 4;
+inline constexpr float kCloudSpawnDelayMin = 1.5f, kCloudSpawnDelayMax = 3.f;
 // The glide onto the surface: 1.5 s, easing in and out.
 inline constexpr float kCloudTransitionDuration = 1.5f;
 // The cloud's collider (a box; the drops start anywhere inside it).
