@@ -37,6 +37,11 @@ void PreyBot::OnEnable() {
     if (!checkCollisions) timeToDisableInvis = gameTime() + kReuseImmunity;
 }
 
+void PreyBot::SetImmuneFor(double seconds) {
+    checkCollisions = false;
+    timeToDisableInvis = gameTime() + seconds;
+}
+
 void PreyBot::OnDisable() {
     isMoving = false;
     stopRoutine(decisionRoutine_);

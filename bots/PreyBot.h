@@ -77,6 +77,10 @@ public:
     Kelp::Notification<PreyBot*> onDie;
 
     float Health() const { return health; }
+    // Touches are ignored for that many seconds from now (a prey made from a
+    // worm's lost tail part, so that the tail it came from does not take it
+    // straight back).
+    void SetImmuneFor(double seconds);
 
     // Length of the ground ray, cast from one unit above the prey along its down.
     static constexpr float kGroundRayLength = 5.f;

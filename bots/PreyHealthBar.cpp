@@ -15,7 +15,8 @@
 void PreyHealthBar::Awake() {
     for (engine::Transform* t = &transform(); t && !prey_; t = t->parent())
         if (PreyBot* prey = t->gameObject().getComponent<PreyBot>()) prey_ = prey;
-    if (canvas) canvas->worldCamera = engine::Camera::main();
+    camera_ = engine::Camera::main();
+    if (canvas) canvas->worldCamera = camera_.get();
     if (group) group->alpha = 0.f;
     if (foreground) foreground->setFillAmount(1.f);
     if (!prey_) {
@@ -32,7 +33,10 @@ void PreyHealthBar::OnDestroy() {
 
 void PreyHealthBar::Update() {
     if (!lookAtCamera) return;
-    engine::Camera* camera = engine::Camera::main();
+    // The camera found when the bar was made (looking it up every frame for
+    // every prey would walk the whole scene each time).
+    if (!camera_) camera_ = engine::Camera::main();
+    engine::Camera* camera = camera_.get();
     if (!camera) return;
     engine::Transform& tr = transform();
     const glm::vec3 away = tr.position() - camera->transform().position();

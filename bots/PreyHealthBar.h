@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class CanvasGroup;
 class Image;
@@ -40,6 +41,7 @@ public:
 
 private:
     engine::Ref<PreyBot> prey_;
+    engine::Ref<engine::Camera> camera_;
     int subscription_ = 0;
     engine::Tween fillTween_, alphaTween_;
 };

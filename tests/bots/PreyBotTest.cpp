@@ -254,6 +254,12 @@ TEST_F(PreyBotTest, APreyLevelsDeadTailTurnsIntoPreysAndNoFoodIsPlacedAtAll) {
     runPhysicsStep();
     EXPECT_EQ(pool().spawnedCount(ObjectPooler::kPreys), before + parts);
     EXPECT_EQ(foodOut(), 0) << "no food at all";
+    // Made where the parts lay, they cannot be eaten for their first second
+    // (the tail they came from would take them straight back).
+    int immune = 0;
+    for (PreyBot* prey : world().findObjectsOfType<PreyBot>())
+        if (!prey->checkCollisions && prey->timeToDisableInvis > now() + 0.9) ++immune;
+    EXPECT_EQ(immune, parts);
     runSeconds(3.0);
     EXPECT_EQ(foodOut(), 0);
 }
