@@ -94,8 +94,11 @@ void CloudBot::Update() {
 
 void CloudBot::FixedUpdate() {
     if (!player || !camera || !collider) return;
+    // Only whether the cloud's own collider is in the capsule matters: the
+    // query looks at the cloud's layer alone (the level object and the worms
+    // in the capsule would only cost time).
     engine::Physics::overlapCapsule(player->transform().position(), camera->transform().position(), checkRadius,
-                                    overlapScratch_, engine::kAllLayers, true);
+                                    overlapScratch_, engine::layerBit(collider->gameObject().layer()), true);
     const bool hidesPlayer =
         std::find(overlapScratch_.begin(), overlapScratch_.end(), collider) != overlapScratch_.end();
     const bool solid = IsSolid();
