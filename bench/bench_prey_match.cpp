@@ -103,14 +103,23 @@ public:
         OrbitApp::init(*sdk_);
         registerContent(*world_);
 
-        nlohmann::json row = {{"number", 2},         {"botAmount", kBots},      {"botSpeed", 2.7},
-                              {"goal", 5},           {"goalAmount", 0},         {"swordsAmount", 3},
-                              {"shroomsAmount", 3},  {"digAmount", 2},          {"suicideBotBrains", false},
-                              {"stupidBots", false}, {"botsEvadePowerups", true}, {"splatoonMode", plume}};
+        nlohmann::json row = {{"number", 2},
+                              {"botAmount", kBots},
+                              {"botSpeed", 2.7},
+                              {"goal", 5},
+                              {"goalAmount", 0},
+                              {"swordsAmount", 3},
+                              {"shroomsAmount", 3},
+                              {"digAmount", 2},
+                              {"suicideBotBrains", false},
+                              {"stupidBots", false},
+                              {"botsEvadePowerups", true},
+                              {"splatoonMode", plume}};
         nlohmann::json other = row;
         other["number"] = 0;
         nlohmann::json config = {
-            {"settingsByNumber", nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
+            {"settingsByNumber",
+             nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
             {"generalSettings", R"({"levelToStartShowTimeUI": 100000})"}};
         const std::filesystem::path file = dir_ / "remote-config.json";
         std::ofstream(file) << config.dump();
@@ -121,8 +130,10 @@ public:
         store.flush();
 
         world_->loadSceneNow("Boot");
-        for (int i = 0; i < 600 && world_->activeScene().name() == "Boot"; ++i) world_->step(kFrame);
-        for (int i = 0; i < 3; ++i) world_->step(kFrame);
+        for (int i = 0; i < 600 && world_->activeScene().name() == "Boot"; ++i)
+            world_->step(kFrame);
+        for (int i = 0; i < 3; ++i)
+            world_->step(kFrame);
     }
     ~Session() {
         Autopilot::setAutopilot(false);
@@ -136,8 +147,8 @@ public:
     }
 
     bool ready() const {
-        return LevelManager::Instance() && Player::Instance && BotsController::Instance && ObjectPooler::Instance &&
-               ObjectPooler::Instance->hasPool(ObjectPooler::kPreys);
+        return LevelManager::Instance() && Player::Instance && BotsController::Instance &&
+               ObjectPooler::Instance && ObjectPooler::Instance->hasPool(ObjectPooler::kPreys);
     }
 
     void startPeacefulMatch() {
@@ -146,7 +157,8 @@ public:
         player.setDetectCollisionsRange(-1.f);
         LevelManager::Instance()->StartLevel();
         for (const engine::Ref<Bot>& ref : BotsController::Instance->spawnedBots)
-            if (Bot* bot = ref.get()) bot->_detectCollisionsRange = -1.f;
+            if (Bot* bot = ref.get())
+                bot->_detectCollisionsRange = -1.f;
         Autopilot::setAutopilot(true);
     }
 
@@ -160,7 +172,8 @@ private:
 };
 
 double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
+    if (v.empty())
+        return 0.0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -173,7 +186,8 @@ double preyStepsMicroseconds(engine::World& world) {
     const auto t0 = std::chrono::steady_clock::now();
     for (PreyBot* prey : preys) {
         prey->Update();
-        if (prey->isMoving) prey->FixedUpdate();
+        if (prey->isMoving)
+            prey->FixedUpdate();
     }
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
@@ -204,16 +218,19 @@ void BM_PreyMatch21(benchmark::State& state) {
             const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
             wall += us * 1e-6;
             const int walking = pool.spawnedCount(ObjectPooler::kPreys);
-            if (walking > walkingBefore) handedOut += walking - walkingBefore;
+            if (walking > walkingBefore)
+                handedOut += walking - walkingBefore;
             walkingBefore = walking;
             if (t >= 60.0 - kWindow / 2 && t < 60.0 + kWindow / 2) {
                 minute1.push_back(us);
-                if (minute1.size() % 30 == 0) prey1.push_back(preyStepsMicroseconds(world));
+                if (minute1.size() % 30 == 0)
+                    prey1.push_back(preyStepsMicroseconds(world));
                 preysAt1 = walking;
             }
             if (t >= seconds - kWindow) {
                 minute10.push_back(us);
-                if (minute10.size() % 30 == 0) prey10.push_back(preyStepsMicroseconds(world));
+                if (minute10.size() % 30 == 0)
+                    prey10.push_back(preyStepsMicroseconds(world));
                 preysAt10 = walking;
             }
         }

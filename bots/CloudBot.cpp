@@ -21,7 +21,9 @@
 
 namespace {
 
-float randomBetween(const glm::vec2& bounds) { return engine::Random::range(bounds.x, bounds.y); }
+float randomBetween(const glm::vec2& bounds) {
+    return engine::Random::range(bounds.x, bounds.y);
+}
 
 } // namespace
 
@@ -30,18 +32,23 @@ void CloudBot::Awake() {
     player = Player::Instance;
     camera = engine::Camera::main();
     collider = getComponent<engine::Collider>();
-    if (!collider) collider = getComponentInChildren<engine::Collider>();
+    if (!collider)
+        collider = getComponentInChildren<engine::Collider>();
 }
 
 void CloudBot::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
+    if (Instance.get() == this)
+        Instance = nullptr;
 }
 
 void CloudBot::Start() {
     // The player and the camera may have been made after the cloud.
-    if (!player) player = Player::Instance;
-    if (!camera) camera = engine::Camera::main();
-    if (!playOnStart) return;
+    if (!player)
+        player = Player::Instance;
+    if (!camera)
+        camera = engine::Camera::main();
+    if (!playOnStart)
+        return;
     const LevelManager* level = LevelManager::Instance();
     StartMoving(startCenter, startDistance * (level ? level->levelScale : 1.f));
 }
@@ -83,22 +90,26 @@ void CloudBot::Update() {
         return !glide.tween.isActive();
     });
 
-    if (!isMoving_) return;
+    if (!isMoving_)
+        return;
     engine::Transform& tr = transform();
     const glm::vec3 worldAxis = tr.transformDirection(axis);
-    if (glm::length(worldAxis) < 1e-6f) return;
+    if (glm::length(worldAxis) < 1e-6f)
+        return;
     const float degrees = currentSpeed * engine::World::current().time().deltaTime();
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(worldAxis));
     tr.setPositionAndRotation(center + turn * (tr.position() - center), turn * tr.rotation());
 }
 
 void CloudBot::FixedUpdate() {
-    if (!player || !camera || !collider) return;
+    if (!player || !camera || !collider)
+        return;
     // Only whether the cloud's own collider is in the capsule matters: the
     // query looks at the cloud's layer alone (the level object and the worms
     // in the capsule would only cost time).
-    engine::Physics::overlapCapsule(player->transform().position(), camera->transform().position(), checkRadius,
-                                    overlapScratch_, engine::layerBit(collider->gameObject().layer()), true);
+    engine::Physics::overlapCapsule(player->transform().position(), camera->transform().position(),
+                                    checkRadius, overlapScratch_,
+                                    engine::layerBit(collider->gameObject().layer()), true);
     const bool hidesPlayer =
         std::find(overlapScratch_.begin(), overlapScratch_.end(), collider) != overlapScratch_.end();
     const bool solid = IsSolid();
@@ -110,10 +121,12 @@ void CloudBot::FixedUpdate() {
 
 void CloudBot::FadeTo(float targetAlpha) {
     engine::MaterialPtr material = renderer ? renderer->sharedMaterial() : nullptr;
-    if (!material) return;
+    if (!material)
+        return;
     // A fade already on its way to this alpha is left to finish: started
     // afresh every physics step it would only creep toward its end.
-    if (fadeTween_.isActive() && fadeTargetAlpha_ == targetAlpha) return;
+    if (fadeTween_.isActive() && fadeTargetAlpha_ == targetAlpha)
+        return;
     fadeTween_.kill(false);
     fadeTargetAlpha_ = targetAlpha;
     std::weak_ptr<engine::Material> weak = material;
@@ -123,7 +136,8 @@ void CloudBot::FadeTo(float targetAlpha) {
             return m ? m->color : glm::vec4(1.f);
         },
         [weak](const glm::vec4& c) {
-            if (auto m = weak.lock()) m->color = c;
+            if (auto m = weak.lock())
+                m->color = c;
         },
         targetAlpha, fadeDuration, this);
 }
@@ -140,7 +154,8 @@ engine::Routine CloudBot::AxisRoutine() {
         axis.x = engine::Random::range(-1.f, 1.f);
         axis.z = engine::Random::range(-1.f, 1.f);
         // Both drawn as 0 with a zero y would leave no axis: keep the last one.
-        if (glm::length(axis) > 1e-6f) axis = glm::normalize(axis);
+        if (glm::length(axis) > 1e-6f)
+            axis = glm::normalize(axis);
         co_await engine::WaitSeconds{randomBetween(rotationChangeDelay)};
     }
 }
@@ -148,13 +163,15 @@ engine::Routine CloudBot::AxisRoutine() {
 engine::Routine CloudBot::DropRoutine() {
     for (;;) {
         co_await engine::WaitSeconds{randomBetween(spawnDelay)};
-        for (int i = 0; i < spawnCount; ++i) DropOnePoint();
+        for (int i = 0; i < spawnCount; ++i)
+            DropOnePoint();
     }
 }
 
 void CloudBot::DropOnePoint() {
     PointsGenerator* generator = PointsGenerator::Instance.get();
-    if (!generator || !collider) return;
+    if (!generator || !collider)
+        return;
     const engine::Bounds box = collider->bounds();
     const glm::vec3 from = PointsGenerator::RandomPointInBounds(box);
     // Forget the last point first: when the pool has none left, nothing new
@@ -162,9 +179,11 @@ void CloudBot::DropOnePoint() {
     generator->currentPoint = nullptr;
     generator->PlacePointOnPosition(from, transform().rotation());
     engine::GameObject* point = generator->GetLatest();
-    if (!point) return;
+    if (!point)
+        return;
     PoolObject* pooled = point->getComponent<PoolObject>();
-    if (pooled) pooled->PauseBounceSequence();
+    if (pooled)
+        pooled->PauseBounceSequence();
 
     glm::vec3 target = from;
     const engine::NavGraph* graph = engine::PathAgent::graph();
@@ -172,13 +191,15 @@ void CloudBot::DropOnePoint() {
     if (nearest.valid())
         target = nearest.point;
     else
-        engine::Log::warning("CloudBot: no path graph to drop food onto; the point stays where it was dropped", this);
+        engine::Log::warning(
+            "CloudBot: no path graph to drop food onto; the point stays where it was dropped", this);
 
     engine::Ref<engine::GameObject> dropped(point);
     engine::Ref<PoolObject> bouncer(pooled);
     engine::Tween glide = engine::tweens::move(point->transform(), target, transitionDuration);
     glide.setEase(transitionCurve).onComplete([dropped, bouncer] {
-        if (dropped && dropped->activeInHierarchy() && bouncer && !bouncer->moving) bouncer->StartBounceSequence();
+        if (dropped && dropped->activeInHierarchy() && bouncer && !bouncer->moving)
+            bouncer->StartBounceSequence();
     });
     glides_.push_back(Glide{glide, bouncer});
 }
@@ -186,6 +207,7 @@ void CloudBot::DropOnePoint() {
 int CloudBot::glidingCount() const {
     int count = 0;
     for (const Glide& glide : glides_)
-        if (glide.tween.isActive()) ++count;
+        if (glide.tween.isActive())
+            ++count;
     return count;
 }

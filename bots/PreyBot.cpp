@@ -13,11 +13,15 @@
 
 namespace {
 
-double gameTime() { return engine::World::current().time().time(); }
+double gameTime() {
+    return engine::World::current().time().time();
+}
 
 } // namespace
 
-void PreyBot::Awake() { lastGroundRaycastHit = engine::RaycastHit{}; }
+void PreyBot::Awake() {
+    lastGroundRaycastHit = engine::RaycastHit{};
+}
 
 void PreyBot::Start() {
     path = getComponent<engine::PathAgent>();
@@ -34,7 +38,8 @@ void PreyBot::OnEnable() {
     placePending_ = true;
     isMoving = true;
     decisionRoutine_ = startRoutine(DecisionRoutine());
-    if (!checkCollisions) timeToDisableInvis = gameTime() + kReuseImmunity;
+    if (!checkCollisions)
+        timeToDisableInvis = gameTime() + kReuseImmunity;
 }
 
 void PreyBot::SetImmuneFor(double seconds) {
@@ -60,21 +65,24 @@ engine::Routine PreyBot::DecisionRoutine() {
 }
 
 void PreyBot::TakePlaceAfterHandOut() {
-    if (!placePending_) return;
+    if (!placePending_)
+        return;
     placePending_ = false;
     lastGroundRaycastHit.point = transform().position();
     targetRotation = transform().rotation();
 }
 
 void PreyBot::Update() {
-    if (!isMoving) return;
+    if (!isMoving)
+        return;
     TakePlaceAfterHandOut();
     engine::Transform& tr = transform();
     const float dt = engine::World::current().time().deltaTime();
     const glm::vec3 position = lastGroundRaycastHit.point + tr.forward() * speed * dt;
 
     glm::quat target = targetRotation;
-    if (targetY != 0.f) target = glm::angleAxis(glm::radians(targetY), tr.up()) * targetRotation;
+    if (targetY != 0.f)
+        target = glm::angleAxis(glm::radians(targetY), tr.up()) * targetRotation;
     const glm::quat current = tr.rotation();
     // Linear interpolation the short way round, normalised.
     const glm::quat end = glm::dot(current, target) < 0.f ? -target : target;
@@ -83,7 +91,8 @@ void PreyBot::Update() {
 
     if (targetY != 0.f) {
         targetY -= std::copysign(angularSpeed, targetY);
-        if (std::abs(targetY) <= angularSpeed) targetY = 0.f;
+        if (std::abs(targetY) <= angularSpeed)
+            targetY = 0.f;
     }
 
     if (path)
@@ -93,7 +102,8 @@ void PreyBot::Update() {
 }
 
 void PreyBot::FixedUpdate() {
-    if (!isMoving) return;
+    if (!isMoving)
+        return;
     TakePlaceAfterHandOut();
     engine::Transform& tr = transform();
     const glm::vec3 up = tr.up();
@@ -113,9 +123,10 @@ void PreyBot::FixedUpdate() {
         return;
 
     const float radius = path ? path->radius : 0.25f;
-    engine::Physics::overlapCapsule(tr.position() - up, tr.position() + up * 2.f, radius, touchScratch_, touchMask,
-                                    true);
-    if (touchScratch_.empty()) return;
+    engine::Physics::overlapCapsule(tr.position() - up, tr.position() + up * 2.f, radius, touchScratch_,
+                                    touchMask, true);
+    if (touchScratch_.empty())
+        return;
     engine::GameObject& toucher = touchScratch_.front()->gameObject();
     actorInTouch = nullptr;
     tailInTouch = nullptr;
@@ -125,7 +136,8 @@ void PreyBot::FixedUpdate() {
         actor->ActivateEatAnim();
     } else if (ActorTailPart* part = toucher.getComponent<ActorTailPart>()) {
         tailInTouch = part;
-        if (BaseActor* owner = part->thisActor.get()) owner->AddScoreAndTail(1, 1);
+        if (BaseActor* owner = part->thisActor.get())
+            owner->AddScoreAndTail(1, 1);
     }
     // Eaten in every case: by nobody when the toucher was neither a head nor a tail part.
     checkCollisions = false;
@@ -134,8 +146,11 @@ void PreyBot::FixedUpdate() {
 
 void PreyBot::ReturnToPool() {
     isMoving = false;
-    if (ObjectPooler* pool = ObjectPooler::Instance.get()) pool->ReturnToPool(&gameObject());
+    if (ObjectPooler* pool = ObjectPooler::Instance.get())
+        pool->ReturnToPool(&gameObject());
     // A prey of no pool here (placed by hand) is switched off instead.
-    if (gameObject().activeSelf()) gameObject().setActive(false);
-    if (destroyWhenDone) engine::World::current().destroy(&gameObject());
+    if (gameObject().activeSelf())
+        gameObject().setActive(false);
+    if (destroyWhenDone)
+        engine::World::current().destroy(&gameObject());
 }

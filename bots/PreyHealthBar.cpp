@@ -14,11 +14,15 @@
 
 void PreyHealthBar::Awake() {
     for (engine::Transform* t = &transform(); t && !prey_; t = t->parent())
-        if (PreyBot* prey = t->gameObject().getComponent<PreyBot>()) prey_ = prey;
+        if (PreyBot* prey = t->gameObject().getComponent<PreyBot>())
+            prey_ = prey;
     camera_ = engine::Camera::main();
-    if (canvas) canvas->worldCamera = camera_.get();
-    if (group) group->alpha = 0.f;
-    if (foreground) foreground->setFillAmount(1.f);
+    if (canvas)
+        canvas->worldCamera = camera_.get();
+    if (group)
+        group->alpha = 0.f;
+    if (foreground)
+        foreground->setFillAmount(1.f);
     if (!prey_) {
         engine::Log::warning("PreyHealthBar: no prey above the bar; it shows nothing", this);
         return;
@@ -28,30 +32,37 @@ void PreyHealthBar::Awake() {
 }
 
 void PreyHealthBar::OnDestroy() {
-    if (PreyBot* prey = prey_.get()) prey->onDamageReceived.remove(subscription_);
+    if (PreyBot* prey = prey_.get())
+        prey->onDamageReceived.remove(subscription_);
 }
 
 void PreyHealthBar::Update() {
-    if (!lookAtCamera) return;
+    if (!lookAtCamera)
+        return;
     // The camera found when the bar was made (looking it up every frame for
     // every prey would walk the whole scene each time).
-    if (!camera_) camera_ = engine::Camera::main();
+    if (!camera_)
+        camera_ = engine::Camera::main();
     engine::Camera* camera = camera_.get();
-    if (!camera) return;
+    if (!camera)
+        return;
     engine::Transform& tr = transform();
     const glm::vec3 away = tr.position() - camera->transform().position();
-    if (glm::length(away) > 1e-5f) tr.lookAt(tr.position() + away, camera->transform().up());
+    if (glm::length(away) > 1e-5f)
+        tr.lookAt(tr.position() + away, camera->transform().up());
 }
 
 void PreyHealthBar::OnDamageReceived(PreyBot* prey) {
-    if (!prey) return;
+    if (!prey)
+        return;
     const float health = prey->Health();
     const float share = startHealth > 0.f ? std::clamp(health / startHealth, 0.f, 1.f) : 0.f;
     if (foreground) {
         fillTween_.kill(false);
         fillTween_ = engine::tweens::fill(*foreground, share, transitionDuration);
     }
-    if (!group) return;
+    if (!group)
+        return;
     if (health > 0.f && health < startHealth && group->alpha <= 0.f) {
         alphaTween_.kill(false);
         alphaTween_ = engine::tweens::fade(*group, 1.f, transitionDuration);

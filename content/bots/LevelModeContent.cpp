@@ -29,8 +29,8 @@ using namespace level_mode_tuning;
 
 namespace {
 
-engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape, engine::MaterialPtr material,
-                              const std::string& style) {
+engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape,
+                              engine::MaterialPtr material, const std::string& style) {
     auto* renderer = object->addComponent<engine::MeshRenderer>();
     renderer->shape = shape;
     renderer->style = style;
@@ -161,13 +161,16 @@ LevelKind levelKindOf(const std::string& sceneName) {
     auto has = [&sceneName](const std::vector<std::string>& names) {
         return std::find(names.begin(), names.end(), sceneName) != names.end();
     };
-    if (has(cloudLevelSceneNames())) return LevelKind::cloud;
-    if (has(preyLevelSceneNames())) return LevelKind::prey;
+    if (has(cloudLevelSceneNames()))
+        return LevelKind::cloud;
+    if (has(preyLevelSceneNames()))
+        return LevelKind::prey;
     return LevelKind::plain;
 }
 
 void registerLevelModeTemplates() {
-    if (engine::TemplateRegistry::has(kCloudTemplate)) return;
+    if (engine::TemplateRegistry::has(kCloudTemplate))
+        return;
     engine::TemplateRegistry::add(engine::Template(kCloudTemplate, buildCloud));
     engine::TemplateRegistry::add(engine::Template(kPreyTemplate, buildPrey));
 }
@@ -178,25 +181,31 @@ CloudBot* addLevelModeToLevel(const LevelSceneObjects& level, const LevelActorOb
     // The templates are there on every level (the debug give lends preys).
     registerLevelModeTemplates();
     const LevelKind kind = levelKindOf(sceneName);
-    if (kind == LevelKind::plain) return nullptr;
+    if (kind == LevelKind::plain)
+        return nullptr;
     keepOutOfContacts();
     PointsGenerator* generator = actors.pointsGenerator;
 
     if (kind == LevelKind::prey) {
-        if (generator) generator->genocideMode = true;
+        if (generator)
+            generator->genocideMode = true;
         if (ObjectPooler* pool = actors.pool)
             if (const engine::Template* prey = engine::TemplateRegistry::find(kPreyTemplate))
                 pool->pools.push_back(PoolInfo{ObjectPooler::kPreys, *prey, kPreysPoolSize, true});
         return nullptr;
     }
 
-    if (generator) generator->cloudSpawnerMode = true;
+    if (generator)
+        generator->cloudSpawnerMode = true;
     const engine::Template* cloudTemplate = engine::TemplateRegistry::find(kCloudTemplate);
-    if (!cloudTemplate) return nullptr;
+    if (!cloudTemplate)
+        return nullptr;
     const float distance = cloudDistanceFor(sceneName);
     // Above the object's top; StartMoving keeps that direction.
-    engine::GameObject* cloud = cloudTemplate->instantiate(glm::vec3(0.f, distance, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
-    if (!cloud) return nullptr;
+    engine::GameObject* cloud =
+        cloudTemplate->instantiate(glm::vec3(0.f, distance, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (!cloud)
+        return nullptr;
     CloudBot* bot = cloud->getComponent<CloudBot>();
     if (bot) {
         bot->startCenter = glm::vec3(0.f);

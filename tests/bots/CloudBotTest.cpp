@@ -3,8 +3,8 @@
 // hides the worm, and the level's food without a timer.
 #include <set>
 
-#include "bots/CloudBot.h"
 #include "bots/BotsTestFixture.h"
+#include "bots/CloudBot.h"
 #include "content/bots/LevelModeContent.h"
 #include "items/PoolObject.h"
 #include "platform/graphics/Camera.h"
@@ -24,13 +24,15 @@ protected:
     std::set<engine::GameObject*> foodOut() {
         std::set<engine::GameObject*> out;
         for (engine::GameObject* g : world().findGameObjectsWithTag("Point"))
-            if (g->activeInHierarchy()) out.insert(g);
+            if (g->activeInHierarchy())
+                out.insert(g);
         return out;
     }
     std::vector<engine::GameObject*> newFood(const std::set<engine::GameObject*>& before) {
         std::vector<engine::GameObject*> out;
         for (engine::GameObject* g : foodOut())
-            if (!before.count(g)) out.push_back(g);
+            if (!before.count(g))
+                out.push_back(g);
         return out;
     }
     // The cloud held still where it is, its routines started afresh now.
@@ -44,7 +46,9 @@ protected:
         holdStillAndRestart();
     }
     float cloudAlpha() { return cloud().renderer->sharedMaterial()->color.a; }
-    static glm::vec3 nearestGraphPoint(const glm::vec3& p) { return engine::PathAgent::graph()->nearestPoint(p).point; }
+    static glm::vec3 nearestGraphPoint(const glm::vec3& p) {
+        return engine::PathAgent::graph()->nearestPoint(p).point;
+    }
 };
 
 TEST_F(CloudBotTest, TheSaucerIsACloudLevelWithItsCloudOrbitingFromTheFirstFrame) {
@@ -92,12 +96,14 @@ TEST_F(CloudBotTest, DropsComeBetweenTheDelayBoundsAndEachPointGlidesToItsNeares
         std::vector<glm::vec3> targets;
         for (engine::GameObject* g : dropped) {
             targets.push_back(nearestGraphPoint(g->transform().position()));
-            EXPECT_GT(glm::distance(g->transform().position(), targets.back()), 1.f) << "dropped from the cloud";
+            EXPECT_GT(glm::distance(g->transform().position(), targets.back()), 1.f)
+                << "dropped from the cloud";
             EXPECT_FALSE(g->getComponent<PoolObject>()->mySequence.isPlaying()) << "no bob while it glides";
         }
         runSeconds(1.4);
         for (size_t i = 0; i < dropped.size(); ++i) {
-            EXPECT_GT(glm::distance(dropped[i]->transform().position(), targets[i]), 1e-3f) << "still on its way";
+            EXPECT_GT(glm::distance(dropped[i]->transform().position(), targets[i]), 1e-3f)
+                << "still on its way";
             EXPECT_FALSE(dropped[i]->getComponent<PoolObject>()->mySequence.isPlaying());
         }
         runSeconds(0.1 + kFrame);
@@ -188,14 +194,16 @@ TEST_F(CloudBotTest, NoTimedFoodOnACloudLevelWhileADeadTailStillDropsFood) {
     ASSERT_TRUE(startMatch());
     for (Bot* b : spawned()) {
         freeze(*b);
-        EXPECT_NE(dynamic_cast<CloudLevelBrain*>(b->mb.get()), nullptr) << "a cloud level's bots use the cloud brain";
+        EXPECT_NE(dynamic_cast<CloudLevelBrain*>(b->mb.get()), nullptr)
+            << "a cloud level's bots use the cloud brain";
     }
     freezePlayer();
     runSeconds(3.0);
     EXPECT_TRUE(foodOut().empty()) << "no timed placement";
 
     Bot& b = bot(0);
-    while (b.tail->PartsCount() < 6) b.tail->AddPart();
+    while (b.tail->PartsCount() < 6)
+        b.tail->AddPart();
     runPhysicsStep();
     const int parts = b.tail->PartsCount();
     b.Die();
@@ -216,7 +224,8 @@ TEST_F(CloudBotTest, TheCloudBrainHeadsForTheAreaBelowTheCloud) {
         b.mb->ChooseNewPointToTravel(false);
         // The surface point the agent walks to.
         const glm::vec3 goal = nearestGraphPoint(b.ai->destination());
-        if (glm::distance(goal, nearestGraphPoint(above)) <= CloudLevelBrain::kRangeAroundCloud + 0.5f) ++underCloud;
+        if (glm::distance(goal, nearestGraphPoint(above)) <= CloudLevelBrain::kRangeAroundCloud + 0.5f)
+            ++underCloud;
     }
     // A few picks may go for a goal item instead.
     EXPECT_GE(underCloud, 34);

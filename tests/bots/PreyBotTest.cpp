@@ -25,7 +25,8 @@ protected:
     void startStill(LevelRow row) {
         ASSERT_TRUE(bootMatch(row, kPreyLevelIndex)) << logText();
         freezePlayer();
-        for (Bot* b : spawned()) freeze(*b);
+        for (Bot* b : spawned())
+            freeze(*b);
     }
     // A prey from the pool standing on the surface nearest to `near`,
     // facing along the surface.
@@ -38,7 +39,8 @@ protected:
     // The bot grows to that many parts and crawls until its tail is laid
     // out behind it, then stops again.
     void stretchTail(Bot& b, int parts) {
-        while (b.tail->PartsCount() < parts) b.tail->AddPart();
+        while (b.tail->PartsCount() < parts)
+            b.tail->AddPart();
         b.setEnabled(true);
         b.ai->setCanMove(true);
         runSeconds(2.5);
@@ -47,11 +49,14 @@ protected:
         ASSERT_FALSE(b.IsDead());
         ASSERT_GT(glm::distance(b.tail->snakeParts.back()->position(), b.transform().position()), 1.2f);
     }
-    static int walking() { return static_cast<int>(engine::World::current().findObjectsOfType<PreyBot>().size()); }
+    static int walking() {
+        return static_cast<int>(engine::World::current().findObjectsOfType<PreyBot>().size());
+    }
     int foodOut() {
         int n = 0;
         for (engine::GameObject* g : world().findGameObjectsWithTag("Point"))
-            if (g->activeInHierarchy()) ++n;
+            if (g->activeInHierarchy())
+                ++n;
         return n;
     }
     // The prey's heading projected on the plane of its up.
@@ -98,7 +103,8 @@ TEST_F(PreyBotTest, APreyTouchingABotsTailCreditsThatBotOnePointAndOnePart) {
     EXPECT_FALSE(prey->gameObject().activeSelf()) << "eaten";
     EXPECT_TRUE(prey->getComponent<PoolObject>()->isPooled);
     // That part or its neighbour: the touch takes the first part it finds.
-    ASSERT_TRUE(prey->tailInTouch) << "head " << (prey->actorInTouch ? prey->actorInTouch->gameObject().name() : "none");
+    ASSERT_TRUE(prey->tailInTouch) << "head "
+                                   << (prey->actorInTouch ? prey->actorInTouch->gameObject().name() : "none");
     EXPECT_EQ(prey->tailInTouch->thisActor.get(), &b);
     EXPECT_LT(glm::distance(prey->tailInTouch->transform().position(), part.transform().position()), 1.f);
     EXPECT_EQ(b.levelGoalScore(), score + 1);
@@ -184,16 +190,18 @@ TEST_F(PreyBotTest, RotateChanceZeroWalksStraightAndAHundredTurnsAtEveryDecision
         while (now() < until) {
             runFrames(1);
             ASSERT_TRUE(prey->gameObject().activeSelf()) << "the prey walked off the surface";
-            if (prey->targetY != 0.f && prey->targetY != lastTargetY && std::abs(prey->targetY) > std::abs(lastTargetY))
+            if (prey->targetY != 0.f && prey->targetY != lastTargetY &&
+                std::abs(prey->targetY) > std::abs(lastTargetY))
                 ++turnsStarted;
             lastTargetY = prey->targetY;
-            farthestOff = std::max(farthestOff,
-                                   engine::PathAgent::graph()->nearestPoint(prey->transform().position()).distance);
+            farthestOff = std::max(
+                farthestOff, engine::PathAgent::graph()->nearestPoint(prey->transform().position()).distance);
         }
         const float walked = glm::distance(start, prey->transform().position());
         EXPECT_GT(walked, 1.5f) << "it walks";
         EXPECT_LT(farthestOff, 0.05f) << "on the surface";
-        const float turned = glm::degrees(std::acos(glm::clamp(glm::dot(startHeading, heading(*prey)), -1.f, 1.f)));
+        const float turned =
+            glm::degrees(std::acos(glm::clamp(glm::dot(startHeading, heading(*prey)), -1.f, 1.f)));
         if (c.turns) {
             // A decision every 0.6 s turns every time (a draw of about 0 aside).
             EXPECT_GE(turnsStarted, 4);
@@ -246,7 +254,8 @@ TEST_F(PreyBotTest, APreyLevelsDeadTailTurnsIntoPreysAndNoFoodIsPlacedAtAll) {
     EXPECT_EQ(foodOut(), 0);
     EXPECT_GE(walking(), 1) << "the timer places preys";
     Bot& b = bot(0);
-    while (b.tail->PartsCount() < 6) b.tail->AddPart();
+    while (b.tail->PartsCount() < 6)
+        b.tail->AddPart();
     runSeconds(0.3);
     const int parts = b.tail->PartsCount();
     const int before = pool().spawnedCount(ObjectPooler::kPreys);
@@ -258,7 +267,8 @@ TEST_F(PreyBotTest, APreyLevelsDeadTailTurnsIntoPreysAndNoFoodIsPlacedAtAll) {
     // (the tail they came from would take them straight back).
     int immune = 0;
     for (PreyBot* prey : world().findObjectsOfType<PreyBot>())
-        if (!prey->checkCollisions && prey->timeToDisableInvis > now() + 0.9) ++immune;
+        if (!prey->checkCollisions && prey->timeToDisableInvis > now() + 0.9)
+            ++immune;
     EXPECT_EQ(immune, parts);
     runSeconds(3.0);
     EXPECT_EQ(foodOut(), 0);
