@@ -5,6 +5,10 @@
 #include "actors/Player.h"
 #include "bots/Autopilot.h"
 #include "bots/BotsDebug.h"
+#include "bots/CloudBot.h"
+#include "bots/PreyBot.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Renderers.h"
 #include "platform/ui/ButtonLookup.h"
 #include "ui/CanvasController.h"
 #include "ui/Leaderboard.h"
@@ -111,6 +115,14 @@ json gameState() {
         PowerUpCounts counts = BotsDebug::PowerUpsOnSurface();
         s["powerUps"] = {{"sword", counts.sword}, {"shroom", counts.shroom}, {"dig", counts.dig}};
     }
+    // A cloud level's food cloud, and the preys walking on the level.
+    s["cloud"] = nullptr;
+    if (const CloudBot* cloud = CloudBot::Instance.get()) {
+        const engine::MaterialPtr material = cloud->renderer ? cloud->renderer->sharedMaterial() : nullptr;
+        s["cloud"] = {{"position", vec(cloud->transform().position())},
+                      {"alpha", material ? material->color.a : 1.f}};
+    }
+    s["preys"] = lm ? json(world.findObjectsOfType<PreyBot>().size()) : json(nullptr);
     s["leader"] = nullptr;
     if (lm && lm->LevelGoal && lm->LevelGoal->leader) {
         BaseActor* leader = lm->LevelGoal->leader.get();

@@ -52,6 +52,7 @@
 #include "bots/Autopilot.h"
 #include "bots/Bot.h"
 #include "bots/BotsController.h"
+#include "bots/CloudBot.h"
 #include "bots/CloudLevelBrain.h"
 #include "config/GoalAndProgressionSettings.h"
 #include "config/LevelOrderAndScale.h"
@@ -60,6 +61,7 @@
 #include "content/Content.h"
 #include "content/actors/ActorContent.h"
 #include "content/bots/BotContent.h"
+#include "content/bots/LevelModeContent.h"
 #include "content/scenes/LevelScene.h"
 #include "content/scenes/Scenes.h"
 #include "content/screens/LevelScreens.h"
@@ -105,6 +107,7 @@ void registerScenesWithFoodCap(engine::World& world, int foodCap) {
             const LevelSceneObjects level = buildLevelScene(name);
             const LevelActorObjects actors = addPlayerToLevel(level, name);
             addBotsToLevel(level, actors);
+            addLevelModeToLevel(level, actors, name);
             addScreensToLevel(level, name);
             if (actors.pool)
                 for (PoolInfo& info : actors.pool->pools)
@@ -127,7 +130,7 @@ void resetClassWideState() {
     BasePowerUp::powerUps.clear();
     PlumeController::PlumeControllers.clear();
     BotsController::links = BotsController::Links{};
-    CloudLevelBrain::cloudPosition = nullptr;
+    CloudBot::Instance = nullptr;
 }
 
 // One game session in a fresh data folder: the boot scene, the SDK stand-in

@@ -5,6 +5,8 @@
 
 #include "actors/Player.h"
 #include "bots/Bot.h"
+#include "bots/CloudBot.h"
+#include "bots/PreyBot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr int kItemLayer = 10;
+// The preys walk on a layer of their own.
+constexpr int kPreyLayer = 8;
 
 // Layers of the bots and their tails.
 uint32_t enemyMask() { return ~0u << Bot::kFirstBotLayer; }
@@ -61,11 +65,12 @@ void Autopilot::chooseTarget() const {
     const glm::vec3 here = tr.position();
     const glm::vec3 forward = tr.forward();
     std::vector<engine::Collider*> found;
-    engine::Physics::overlapCapsule(here, here, kFoodSearchRadius, found, engine::layerBit(kItemLayer), true);
+    engine::Physics::overlapCapsule(here, here, kFoodSearchRadius, found,
+                                    engine::layerBit(kItemLayer) | engine::layerBit(kPreyLayer), true);
     float best = 0.f;
     for (engine::Collider* c : found) {
         engine::GameObject& g = c->gameObject();
-        if (!(g.compareTag("Point") || g.compareTag("PowerUp"))) continue;
+        if (!(g.compareTag("Point") || g.compareTag("PowerUp") || g.getComponent<PreyBot>())) continue;
         const glm::vec3 to = g.transform().position() - here;
         const float distance = glm::length(to);
         if (distance < 1e-3f) continue;
@@ -100,6 +105,11 @@ glm::vec3 Autopilot::desiredDirection() const {
         glm::vec3 to = target->transform().position() - here;
         to -= up * glm::dot(to, up);
         wanted = safeNormalize(to, forward);
+    } else if (const CloudBot* cloud = CloudBot::Instance.get()) {
+        // Nothing to eat in sight on a cloud level: go where the food falls.
+        glm::vec3 to = cloud->transform().position() - here;
+        to -= up * glm::dot(to, up);
+        if (glm::length(to) > kFoodSearchRadius * 0.5f) wanted = safeNormalize(to, forward);
     }
 
     // A fan of looks from hard left to hard right; the clear way nearest to

@@ -1,6 +1,7 @@
 #pragma once
 // A joystick that steers the player's worm by itself, so that headless
-// matches play out: it heads for the nearest food point or power-up ahead,
+// matches play out: it heads for the nearest food point, prey or power-up
+// ahead (on a cloud level, with nothing in sight, toward the cloud),
 // turns away from bot heads and tails that lie in its way, and otherwise
 // keeps going straight. While switched on it is the current joystick; the
 // player's steering reads it as it reads a finger.

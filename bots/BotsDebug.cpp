@@ -5,6 +5,7 @@
 #include "bots/Bot.h"
 #include "bots/BotTail.h"
 #include "bots/BotsController.h"
+#include "bots/PreyBot.h"
 #include "items/BasePowerUp.h"
 #include "items/ObjectPooler.h"
 #include "items/PoolObject.h"
@@ -70,8 +71,9 @@ bool BotsDebug::GiveItem(BaseActor& actor, const std::string& item, std::string*
     else if (item == "sword") poolName = ObjectPooler::kSwords, templateName = "Sword";
     else if (item == "shroom") poolName = ObjectPooler::kShrooms, templateName = "Shroom";
     else if (item == "dig") poolName = ObjectPooler::kDig, templateName = "Dig";
+    else if (item == "prey") return GivePrey(actor, error);
     else {
-        fail(error, "unknown item \"" + item + "\" (food1, food2, food3, sword, shroom or dig)");
+        fail(error, "unknown item \"" + item + "\" (food1, food2, food3, sword, shroom, dig or prey)");
         return false;
     }
 
@@ -103,6 +105,30 @@ bool BotsDebug::GiveItem(BaseActor& actor, const std::string& item, std::string*
     // The worm's own trigger takes it at the next physics step, exactly as
     // it takes anything it touches.
     collider->syncPose();
+    return true;
+}
+
+bool BotsDebug::GivePrey(BaseActor& actor, std::string* error) {
+    ObjectPooler* pool = ObjectPooler::Instance.get();
+    const engine::Transform& tr = actor.transform();
+    // On the surface just ahead of the head: the prey's touch finds the
+    // head at its first physics step.
+    const glm::vec3 at = tr.position() + tr.forward() * kGiftAhead;
+    engine::GameObject* object = nullptr;
+    if (pool && pool->hasPool(ObjectPooler::kPreys) &&
+        !(pool->isFixedSize(ObjectPooler::kPreys) && pool->restingCount(ObjectPooler::kPreys) == 0))
+        object = pool->SpawnFromPool(ObjectPooler::kPreys, at, tr.rotation(), false);
+    if (!object)
+        // A level without preys (or with all of them out) lends one that
+        // goes away once eaten.
+        if (const engine::Template* t = engine::TemplateRegistry::find(kPreyTemplateName)) {
+            object = t->instantiate(at, tr.rotation());
+            if (PreyBot* lent = object ? object->getComponent<PreyBot>() : nullptr) lent->destroyWhenDone = true;
+        }
+    if (!object || !object->getComponent<PreyBot>()) {
+        fail(error, "no prey could be made");
+        return false;
+    }
     return true;
 }
 

@@ -42,9 +42,14 @@ public:
     // eaten or taken. (A worm digging through the object, or the player
     // between a fake death and its resurrection, takes nothing.) item: "food1", "food2", "food3"
     // (food of 1, 1.5 and 2 times the unit size, worth 1, 2 and 3), "sword",
-    // "shroom", "dig". A power-up pool with none left lends a fresh one that
-    // is removed once it is used.
+    // "shroom", "dig", "prey" (a prey placed on the surface just ahead of
+    // the head, eaten by its own touch at the next physics step). A pool
+    // with none left (or a level without preys) lends a fresh one that is
+    // removed once it is used.
     static bool GiveItem(BaseActor& actor, const std::string& item, std::string* error = nullptr);
+    static bool GivePrey(BaseActor& actor, std::string* error = nullptr);
+    // The prey template's name.
+    static constexpr const char* kPreyTemplateName = "Prey";
     static bool GiveItemToBot(int index, const std::string& item, std::string* error = nullptr);
     // Every bot of the match in spawn order.
     static std::vector<BotDebugState> BotsState();

@@ -1,5 +1,8 @@
 #include "bots/CloudLevelBrain.h"
 
+#include "bots/CloudBot.h"
+#include "platform/core/Transform.h"
+
 CloudLevelBrain::CloudLevelBrain(engine::PathAgent* ai_, Bot* bot_) : BaseMovementBrain(ai_, bot_) {
     saveCooldown *= 0.5f;
 }
@@ -20,6 +23,6 @@ void CloudLevelBrain::ChooseNewPointToTravel(bool turnAway) {
         TravelTo(GoalItem(reference, true));
         return;
     }
-    const std::optional<glm::vec3> cloud = cloudPosition ? cloudPosition() : std::nullopt;
-    TravelTo(cloud ? GetPoint(*cloud, kRangeAroundCloud) : GetFrontPoint());
+    const CloudBot* cloud = CloudBot::Instance.get();
+    TravelTo(cloud ? GetPoint(cloud->transform().position(), kRangeAroundCloud) : GetFrontPoint());
 }

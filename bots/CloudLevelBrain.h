@@ -3,18 +3,13 @@
 // points lie under the food cloud (within 3.5 units of the point below it),
 // and it saves itself twice as often.
 //
-// The cloud's position comes through `cloudPosition`, which the cloud sets
-// when it exists; without a cloud the bot takes points in front of it.
-#include <functional>
-#include <optional>
-
+// The cloud is the level's CloudBot::Instance; without a cloud the bot takes
+// points in front of it.
 #include "bots/BaseMovementBrain.h"
 
 class CloudLevelBrain : public BaseMovementBrain {
 public:
     static constexpr float kRangeAroundCloud = 3.5f;
-    // The food cloud's position, or nothing when the level has no cloud.
-    static inline std::function<std::optional<glm::vec3>()> cloudPosition;
 
     CloudLevelBrain(engine::PathAgent* ai, Bot* bot);
     void ControlChoosingPoints() override;

@@ -6,9 +6,12 @@
 # unlock offer in both sizes (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
 # tutorial done).
 #
-#   sh docs/make-screenshots.sh [BUILD_DIR]
+#   sh docs/make-screenshots.sh [BUILD_DIR] [all|levels]
+#
+# "levels" takes only the pictures of a cloud level and a prey level.
 set -e
 BUILD=${1:-build}
+WHAT=${2:-all}
 ORBIT="$BUILD/orbit"
 DOCS=$(dirname "$0")
 [ -x "$ORBIT" ] || { echo "no $ORBIT: build the orbit target first"; exit 1; }
@@ -77,6 +80,7 @@ take() {
     return 1
 }
 
+if [ "$WHAT" = all ]; then
 for size in 1280x720 720x1280; do
     take menu "$size" 3 "" config.json '"MenuUI"' || true
     take match "$size" 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
@@ -115,3 +119,33 @@ if [ -x "$BUILD/bench/bench_render" ]; then
     "$BUILD/bench/bench_render" --gallery "$DOCS/looks.png" 1600x900 && echo "wrote $DOCS/looks.png"
     "$BUILD/bench/bench_render" --pictures "$DOCS/pictures.png" && echo "wrote $DOCS/pictures.png"
 fi
+fi
+
+# A cloud level (the floating island) and a prey level (the tree stump):
+# the two extra scenes as the level order, a points goal and six bots.
+sed -e 's/"botAmount": 12/"botAmount": 6/g' -e 's/"goalAmount": 14/"goalAmount": 30/g' \
+    -e 's/"splatoonMode": true/"splatoonMode": false/g' \
+    -e 's/^ "generalSettings"/ "levelsSettings": {"defaultLevels": [{"name": "Island_abstract", "scale": 1.0}, {"name": "Stump_abstract", "scale": 1.0}]},\n "generalSettings"/' \
+    "$WORK/config.json" > "$WORK/levels.json"
+# freshAt INDEX: a data folder at that index of the level order (number 2).
+freshAt() {
+    rm -rf "$WORK/data"
+    mkdir -p "$WORK/data"
+    sqlite3 "$WORK/data/prefs.sqlite3" \
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value);
+         INSERT INTO prefs VALUES('currentLevel','int',$1),('currLvlSdk','int',2),('TUTORIAL_BEATEN','int',1);"
+}
+# levelShot NAME INDEX SIZE AFTER SEED SCENE
+levelShot() {
+    freshAt "$2"
+    ORBIT_CLICK="StartGameButton@1" ORBIT_STATE_FILE="$WORK/state.json" "$ORBIT" --data-dir "$WORK/data" \
+        --remote-config "$WORK/levels.json" --seed "$5" --size "$3" --screenshot "$WORK/shot.png" \
+        --after "$4" --autopilot 2>"$WORK/log.txt" || { cat "$WORK/log.txt"; exit 1; }
+    grep -q "\"$6\".*InGameUI" "$WORK/state.json" || { echo "no match on $6 for $1-$3"; return 1; }
+    mv "$WORK/shot.png" "$DOCS/$1-$3.png"
+    echo "wrote $DOCS/$1-$3.png"
+}
+levelShot cloud 0 720x1280 11 11 Island_abstract || true
+levelShot cloud 0 1280x720 8 11 Island_abstract || true
+levelShot prey 1 720x1280 15 21 Stump_abstract || true
+levelShot prey 1 1280x720 15 21 Stump_abstract || true

@@ -5,6 +5,7 @@
 #include "config/LevelScaleController.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "bots/PreyBot.h"
 #include "items/ObjectPooler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -92,8 +93,14 @@ void PointsGenerator::PlacePointOnPosition(const glm::vec3& pos, const glm::quat
 
 void PointsGenerator::PlaceOnePrey(bool fromDeadPart, const glm::vec3& pos, const glm::quat& rot) {
     if (!pool()) return;
+    // Every prey walks already: nothing to place this time.
+    if (pool()->isFixedSize(ObjectPooler::kPreys) && pool()->restingCount(ObjectPooler::kPreys) == 0) return;
     if (fromDeadPart) {
-        pool()->SpawnFromPool(ObjectPooler::kPreys, pos, rot);
+        engine::GameObject* prey = pool()->SpawnFromPool(ObjectPooler::kPreys, pos, rot);
+        // Born where a lost part lay, right on the tail it came from: without
+        // a moment's immunity that tail would eat it back at once, and a worm
+        // losing parts on a ribbon would gain a point for each.
+        if (PreyBot* bot = prey ? prey->getComponent<PreyBot>() : nullptr) bot->SetImmuneFor(kDroppedPreyImmunity);
         return;
     }
     engine::RaycastHit hit;

@@ -33,6 +33,8 @@ public:
 
     // Bot spawns keep at least this far from the player (world units).
     static constexpr float kMinSpawnDistanceFromPlayer = 8.f;
+    // Seconds a prey made from a lost tail part cannot be eaten.
+    static constexpr double kDroppedPreyImmunity = 1.0;
     // Surface rays GetRandomPosRotOnSurface tries before it gives up.
     static constexpr int kMaxSurfaceAttempts = 1000;
 
@@ -61,7 +63,8 @@ public:
     // A bouncing food point exactly there (1, 1.5 or 2 with chances 60 %, 32 %,
     // 8 %); a prey in genocide mode.
     void PlacePointOnPosition(const glm::vec3& pos, const glm::quat& rot);
-    // A prey at pos/rot (fromDeadPart) or at a random surface place.
+    // A prey at pos/rot (fromDeadPart; immune for its first second) or at a
+    // random surface place. Skipped quietly when every prey walks already.
     void PlaceOnePrey(bool fromDeadPart, const glm::vec3& pos, const glm::quat& rot);
     // A random place 0.5 above the surface, turned to its normal; with
     // onStart never closer than 8 units to the player.

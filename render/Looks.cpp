@@ -531,6 +531,62 @@ Look foodWatermelon() {
     return b.look;
 }
 
+// ---- the cloud and the preys ----
+
+Look rainCloud() {
+    // Soft white puffs in the material's colour, alpha included: the cloud
+    // fades as its material does.
+    Builder b;
+    struct Puff {
+        vec3 at, size;
+    };
+    static const Puff puffs[] = {
+        {{0.0f, 0.05f, 0.0f}, {0.62f, 0.8f, 0.7f}},   {{-0.28f, -0.05f, 0.05f}, {0.5f, 0.62f, 0.55f}},
+        {{0.3f, -0.04f, -0.04f}, {0.48f, 0.6f, 0.58f}}, {{0.08f, 0.22f, 0.1f}, {0.42f, 0.55f, 0.45f}},
+        {{-0.12f, 0.0f, -0.28f}, {0.45f, 0.55f, 0.42f}}, {{0.14f, -0.02f, 0.3f}, {0.44f, 0.55f, 0.4f}},
+        {{-0.38f, -0.12f, -0.12f}, {0.3f, 0.38f, 0.32f}}, {{0.42f, -0.1f, 0.18f}, {0.3f, 0.4f, 0.34f}},
+    };
+    for (const Puff& puff : puffs) {
+        LookPart& p = b.add(PartShape::Sphere, puff.at, puff.size, vec4(1.0f));
+        p.tint = true;
+        p.blend = Blend::Alpha;
+        p.gloss = 0.05f;
+        p.emissive = 0.25f;
+    }
+    b.look.motion = Motion::Pulse;
+    b.look.kind = LookKind::Effect;
+    return b.look;
+}
+
+Look preyBeetle() {
+    // A ladybird: a spotted red shell, a black head with white eyes, six
+    // legs and two feelers. Forward (+Z) is where it walks.
+    Builder b;
+    const vec4 black = rgb(0.08f, 0.07f, 0.07f);
+    LookPart& shell = b.add(PartShape::Hemisphere, vec3(0, -0.05f, -0.05f), vec3(0.72f, 0.55f, 0.86f),
+                            rgb(0.9f, 0.12f, 0.08f));
+    shell.pattern = Pattern::Spots;
+    shell.color2 = black;
+    shell.patternScale = 1.4f;
+    shell.gloss = 0.9f;
+    b.add(PartShape::Cube, vec3(0, 0.18f, -0.05f), vec3(0.03f, 0.2f, 0.84f), black);
+    b.add(PartShape::Sphere, vec3(0, 0.0f, 0.38f), vec3(0.36f, 0.28f, 0.3f), black).gloss = 0.6f;
+    for (float side : {-1.0f, 1.0f}) {
+        b.add(PartShape::Sphere, vec3(side * 0.1f, 0.06f, 0.5f), vec3(0.09f), rgb(1, 1, 1)).emissive = 0.4f;
+        b.add(PartShape::Cylinder, vec3(side * 0.09f, 0.14f, 0.6f), vec3(0.025f, 0.14f, 0.025f), black,
+              vec3(60.0f, 0.0f, side * -25.0f));
+        for (int leg = 0; leg < 3; ++leg) {
+            const float z = 0.22f - 0.24f * static_cast<float>(leg);
+            b.add(PartShape::Cylinder, vec3(side * 0.38f, -0.1f, z), vec3(0.035f, 0.14f, 0.035f), black,
+                  vec3(0.0f, 0.0f, side * 65.0f));
+        }
+    }
+    b.look.motion = Motion::Scuttle;
+    b.look.kind = LookKind::Accessory;
+    b.shadowed();
+    return b.look;
+}
+
 struct Entry {
     Look head, body;
 };
@@ -573,6 +629,8 @@ std::map<std::string, Entry, std::less<>>& table() {
         one("berry", foodBerry());
         one("pumpkin", foodPumpkin());
         one("watermelon", foodWatermelon());
+        one("raincloud", rainCloud());
+        one("prey_beetle", preyBeetle());
         return t;
     }();
     return looks;
@@ -601,6 +659,8 @@ std::string canonicalStyle(std::string_view style) {
         {"point", "spherepoint"},      {"watermellon", "watermelon"}, {"mellon", "watermelon"},
         {"scary", "scaryface"},        {"ice_cream", "icecream"},     {"hot_dog", "hotdog"},
         {"powerup_glow", "glow"},      {"power_up_glow", "glow"},
+        {"foodcloud", "raincloud"},    {"prey", "prey_beetle"},
+        {"beetle", "prey_beetle"},
     };
     auto it = aliases.find(s);
     if (it != aliases.end())

@@ -57,7 +57,8 @@ enum class Motion {
     Flicker,  // speed streaks
     Burst,    // the dig exit ring: grows in, then breathes
     Confetti, // the finish effect: a shower of coloured flakes
-    Pulse     // glows: a slow throb
+    Pulse,    // glows: a slow throb
+    Scuttle   // a walking prey: a quick waddle from side to side
 };
 
 enum class LookKind { Skin, Food, PowerUp, Accessory, Effect };

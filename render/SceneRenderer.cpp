@@ -638,6 +638,15 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
         (void)up;
         return;
     }
+    case Motion::Scuttle: {
+        // The waddle of a little creature on six legs.
+        const float phase = static_cast<float>(id % 89) * 0.41f;
+        const float waddle = 0.14f * std::sin(static_cast<float>(now) * 16.0f + phase);
+        const float hop = 0.02f * std::abs(std::sin(static_cast<float>(now) * 16.0f + phase));
+        model = model * glm::translate(glm::mat4(1.0f), glm::vec3(0, hop, 0)) *
+                glm::rotate(glm::mat4(1.0f), waddle, glm::vec3(0, 1, 0));
+        break;
+    }
     case Motion::Pulse: {
         float k = 1.0f + 0.08f * std::sin(static_cast<float>(now) * 3.2f + static_cast<float>(id % 13));
         model = model * glm::scale(glm::mat4(1.0f), glm::vec3(k, 1.0f, k));

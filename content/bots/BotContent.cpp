@@ -257,7 +257,5 @@ LevelBotObjects addBotsToLevel(const LevelSceneObjects& level, const LevelActorO
         PlumeController::CreateFor(player, color);
         LosePartsFromPlume::AddTo(player);
     };
-    // No level of the build has a food cloud.
-    CloudLevelBrain::cloudPosition = nullptr;
     return out;
 }

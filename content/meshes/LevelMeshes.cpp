@@ -559,6 +559,49 @@ engine::Mesh head() {
     return buildStarShaped(field, dvec3(0, -1.0, 0.0), 25.0, 42);
 }
 
+// A floating island: a grassy top with soft hills over a rock that narrows
+// to a point below.
+engine::Mesh island() {
+    RevolutionShape s;
+    s.control = {{0, 3.6},   {4.0, 3.8},  {8.0, 3.3},  {10.6, 2.6}, {11.8, 1.4},  {11.4, 0.1},
+                 {9.2, -2.0}, {6.6, -5.0}, {4.2, -8.4}, {2.2, -11.0}, {0.9, -12.0}, {0, -12.0}};
+    s.relief = [](double x, double y) {
+        struct Hill {
+            double x, y, r, h;
+        };
+        static const Hill hills[] = {{-3.5, 2.0, 3.2, 1.4}, {4.0, -2.5, 3.6, 1.1}, {1.5, 5.5, 2.6, 0.8},
+                                     {-5.5, -4.5, 2.4, 0.7}, {6.5, 3.5, 2.2, 0.6}};
+        double h = 0.0;
+        for (const Hill& hill : hills) h = std::max(h, hill.h * bump(std::hypot(x - hill.x, y - hill.y) / hill.r));
+        return h * (1.0 - smoothstep(9.0, 10.5, std::hypot(x, y)));
+    };
+    return buildRevolution(s);
+}
+
+// A tree stump: growth rings on its cut top and roots spreading at its foot.
+engine::Mesh stump() {
+    RevolutionShape s;
+    s.control = {{0, 5.0},    {7.0, 5.0},  {7.8, 4.6},  {8.1, 3.4},  {8.0, -1.5},
+                 {8.4, -3.6}, {9.8, -5.0}, {11.0, -5.6}, {11.0, -6.4}, {0, -6.4}};
+    s.gridCells = 48;
+    s.relief = [](double x, double y) {
+        const double r = std::hypot(x, y);
+        return 0.09 * std::sin(r * 2.4) * (1.0 - smoothstep(6.0, 7.0, r));
+    };
+    s.deform = [](dvec3 p) {
+        // Six roots: the foot swells out along six directions.
+        const double r = std::hypot(p.x, p.y);
+        if (r > 1e-9 && p.z < -1.0) {
+            const double c = std::max(0.0, std::cos(6.0 * std::atan2(p.y, p.x)));
+            const double k = 1.0 + 0.22 * c * c * c * smoothstep(-1.0, -5.0, p.z);
+            p.x *= k;
+            p.y *= k;
+        }
+        return p;
+    };
+    return buildRevolution(s);
+}
+
 struct Entry {
     LevelMeshInfo info;
     engine::Mesh (*build)();
@@ -576,9 +619,14 @@ const std::vector<Entry>& entries() {
         {{"Clock_abstract", {0.96f, 0.94f, 0.86f}, false}, clock},
         {{"PizzaFlat_abstract", {0.96f, 0.74f, 0.33f}, true}, pizza},
         {{"EarthFlat_abstract", {0.20f, 0.48f, 0.86f}, true}, earth},
+        // The extra objects, after the built-in order.
+        {{"Island_abstract", {0.36f, 0.72f, 0.32f}, false}, island},
+        {{"Stump_abstract", {0.58f, 0.40f, 0.24f}, false}, stump},
     };
     return list;
 }
+
+constexpr size_t kBuiltInOrderCount = 10;
 
 const Entry* findEntry(const std::string& name) {
     for (const Entry& e : entries())
@@ -589,6 +637,24 @@ const Entry* findEntry(const std::string& name) {
 } // namespace
 
 const std::vector<std::string>& levelMeshNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (size_t i = 0; i < kBuiltInOrderCount; ++i) v.emplace_back(entries()[i].info.name);
+        return v;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& extraLevelMeshNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (size_t i = kBuiltInOrderCount; i < entries().size(); ++i) v.emplace_back(entries()[i].info.name);
+        return v;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& allLevelMeshNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
         for (const Entry& e : entries()) v.emplace_back(e.info.name);

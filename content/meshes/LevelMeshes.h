@@ -1,5 +1,6 @@
 #pragma once
-// The ten level objects the worms crawl on, built by code.
+// The level objects the worms crawl on, built by code: the ten of the
+// built-in level order and the extra objects after them.
 //
 // Every object is a closed surface (each edge shared by two triangles walking
 // it in opposite directions), wound counter-clockwise seen from outside, with
@@ -24,6 +25,11 @@ struct LevelMeshInfo {
 // "Head_abstract", "UFO_abstract", "Clock_abstract", "PizzaFlat_abstract",
 // "EarthFlat_abstract".
 const std::vector<std::string>& levelMeshNames();
+// The extra objects, which no built-in level order uses ("Island_abstract",
+// "Stump_abstract"); a remote level order can.
+const std::vector<std::string>& extraLevelMeshNames();
+// The ten, then the extras.
+const std::vector<std::string>& allLevelMeshNames();
 
 // The entry of that name, or nullptr.
 const LevelMeshInfo* findLevelMeshInfo(const std::string& name);

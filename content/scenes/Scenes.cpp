@@ -2,6 +2,7 @@
 
 #include "content/actors/ActorContent.h"
 #include "content/bots/BotContent.h"
+#include "content/bots/LevelModeContent.h"
 #include "content/meshes/LevelMeshes.h"
 #include "content/scenes/LevelScene.h"
 #include "content/screens/DisplayWidgets.h"
@@ -25,7 +26,7 @@ void buildBootScene(engine::Scene&) {
 
 } // namespace
 
-const std::vector<std::string>& levelSceneNames() { return levelMeshNames(); }
+const std::vector<std::string>& levelSceneNames() { return allLevelMeshNames(); }
 
 void registerScenes(engine::World& world) {
     world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", buildBootScene);
@@ -36,6 +37,8 @@ void registerScenes(engine::World& world) {
                                 const LevelActorObjects actors = addPlayerToLevel(level, name);
                                 // The bots, the power-ups and plume mode.
                                 addBotsToLevel(level, actors);
+                                // A cloud level's food cloud, a prey level's preys.
+                                addLevelModeToLevel(level, actors, name);
                                 // The screens canvas and the level's screen-side controllers.
                                 const LevelScreensObjects screens = addScreensToLevel(level, name);
                                 // The off-screen arrows, praise, clock, recording switch and finish effects.

@@ -87,10 +87,15 @@ TEST_F(PlayerSteeringTest, ADisabledAgentKeepsItsDestinationWhileTheHeadStillTur
 TEST_F(PlayerSteeringTest, TheWormHandlesOnEveryLevel) {
     // Every level: the worm stays on the surface at its speed, the camera keeps
     // it in view, and a held stick turns it round in a circle of a few units.
+    // The level order holds every level scene, the extra ones too.
+    nlohmann::json order = nlohmann::json::array();
+    for (const std::string& name : levelSceneNames()) order.push_back({{"name", name}, {"scale", 1.0}});
+    setRemoteDocument("levelsSettings", nlohmann::json{{"defaultLevels", order}}.dump());
     for (const std::string& name : levelSceneNames()) {
         SCOPED_TRACE(name);
         const int index = static_cast<int>(&name - &levelSceneNames().front());
         ASSERT_TRUE(bootLevel(index, 2)) << logText();
+        ASSERT_EQ(activeScene(), name);
         startMatch();
         runSeconds(1.0);
         const glm::vec2 sticks[] = {{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}, {0.f, -1.f}, {0.7f, -0.7f}};

@@ -178,6 +178,49 @@ TEST_F(ControlProgramTest, AShopSkinWonByAnAdvertisementIsStillWornAfterARestart
                                                    "rewardedResult ad_rewarded_skin_shoptrue"}));
 }
 
+TEST_F(ControlProgramTest, StateShowsTheCloudAndThePreysAndGiveFeedsAPrey) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    const std::vector<std::string> start = {R"({"cmd":"run","seconds":1})",
+                                            R"({"cmd":"click","button":"StartGameButton"})",
+                                            R"({"cmd":"run","seconds":0.5})",
+                                            R"({"cmd":"click","button":"StartGameButton"})",
+                                            R"({"cmd":"run","seconds":4})",
+                                            R"({"cmd":"state"})"};
+    // A prey level: preys walk, no cloud; a prey given to the worm is eaten.
+    std::vector<std::string> prey = start;
+    for (const char* line : {R"({"cmd":"give","to":"player","item":"prey"})", R"({"cmd":"frames","count":4})",
+                             R"({"cmd":"state"})", R"({"cmd":"give","to":"player","item":"pebble"})"})
+        prey.push_back(line);
+    ProgramRun r = runProgram(prey, "--scene Stump_abstract " + dataArg());
+    ASSERT_EQ(r.exitCode, 0) << stderrText();
+    ASSERT_EQ(r.answers.size(), prey.size()) << r.rawOut;
+    const json& walking = r.answers[5];
+    EXPECT_EQ(walking["stage"], "game") << walking.dump();
+    EXPECT_TRUE(walking["cloud"].is_null());
+    EXPECT_GE(walking["preys"].get<int>(), 1) << "the timer places a prey every 1.5 s";
+    EXPECT_EQ(walking["food"], 0);
+    EXPECT_EQ(r.answers[6]["ok"], true);
+    const json& fed = r.answers[8];
+    EXPECT_EQ(fed["player"]["tail"].get<int>(), walking["player"]["tail"].get<int>() + 1) << fed.dump();
+    EXPECT_EQ(fed["player"]["score"].get<int>(), walking["player"]["score"].get<int>() + 1);
+    EXPECT_EQ(r.answers[9]["ok"], false);
+    EXPECT_NE(r.answers[9]["error"].get<std::string>().find("prey"), std::string::npos) << "the error lists prey";
+
+    // A cloud level: the cloud's place and alpha, no preys.
+    fs::remove_all(dir_ / "data");
+    r = runProgram(start, "--scene Island_abstract " + dataArg());
+    ASSERT_EQ(r.exitCode, 0) << stderrText();
+    ASSERT_EQ(r.answers.size(), start.size()) << r.rawOut;
+    const json& cloudy = r.answers[5];
+    ASSERT_TRUE(cloudy["cloud"].is_object()) << cloudy.dump();
+    EXPECT_EQ(cloudy["cloud"]["position"].size(), 3u);
+    const float alpha = cloudy["cloud"]["alpha"].get<float>();
+    EXPECT_GT(alpha, 0.f);
+    EXPECT_LE(alpha, 1.f);
+    EXPECT_EQ(cloudy["preys"], 0);
+    EXPECT_GT(cloudy["food"].get<int>(), 0) << "the cloud has dropped food";
+}
+
 } // namespace
 
 namespace {
@@ -207,4 +250,34 @@ TEST(HeadlessDemoTest, TheSameSeedAndFreshDataGiveTheSameMatchesLineForLine) {
     EXPECT_NE(first.find("level 1"), std::string::npos) << first;
     EXPECT_NE(first.find("Summary: 2 levels played"), std::string::npos) << first;
     EXPECT_EQ(first, second);
+}
+
+TEST(HeadlessDemoTest, ACloudLevelAndAPreyLevelPlayToAnEnd) {
+    if (!std::filesystem::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    char dir[] = "/tmp/orbit-demo-modes-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::filesystem::path config = std::filesystem::path(dir) / "remote.json";
+    // The two extra scenes as the level order, with a points goal.
+    const char* row = R"({"botAmount": 4, "botSpeed": 2.7, "goal": 1, "goalAmount": 12, "swordsAmount": 1,
+        "shroomsAmount": 1, "digAmount": 1, "suicideBotBrains": false, "stupidBots": false,
+        "botsEvadePowerups": false, "splatoonMode": false)";
+    std::ofstream(config) << R"({"levelsSettings": {"defaultLevels": [{"name": "Island_abstract", "scale": 1.0},
+        {"name": "Stump_abstract", "scale": 1.0}]}, "settingsByNumber": {"settingsList": [)"
+                          << row << R"(, "number": 1}, )" << row << R"(, "number": 2}], "defaultForOtherLevelLaps": )"
+                          << row << R"(, "number": 0}}})";
+    const std::string command = std::string(ORBIT_BINARY_DIR) +
+                                "/orbit --headless --autopilot --levels 2 --seed 9 --data-dir " +
+                                (std::filesystem::path(dir) / "data").string() + " --remote-config " +
+                                config.string() + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(out.find("Island_abstract"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stump_abstract"), std::string::npos) << out;
+    EXPECT_NE(out.find("Summary: 2 levels played"), std::string::npos) << out;
+    EXPECT_EQ(out.find("unfinished  "), std::string::npos) << "every match plays to an end:\n" << out;
 }

@@ -19,6 +19,7 @@
 #include "bots/Bot.h"
 #include "bots/BotTail.h"
 #include "bots/BotsController.h"
+#include "bots/CloudBot.h"
 #include "bots/CloudLevelBrain.h"
 #include "flow/LevelManager.h"
 #include "items/BasePowerUp.h"
@@ -87,7 +88,7 @@ protected:
         BasePowerUp::powerUps.clear();
         PlumeController::PlumeControllers.clear();
         BotsController::links = BotsController::Links{};
-        CloudLevelBrain::cloudPosition = nullptr;
+        CloudBot::Instance = nullptr;
     }
 
     // The level table: level number 2 gets `row`.

@@ -70,7 +70,7 @@ TEST_P(LevelMesh, IsBuiltTheSameEveryTime) {
     EXPECT_TRUE(std::equal(first.vertices.begin(), first.vertices.end(), again.vertices.begin()));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelMesh, ::testing::ValuesIn(levelMeshNames()),
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelMesh, ::testing::ValuesIn(allLevelMeshNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(LevelMeshes, NamesFollowTheBuiltInLevelOrder) {
@@ -79,10 +79,16 @@ TEST(LevelMeshes, NamesFollowTheBuiltInLevelOrder) {
                                                "UFO_abstract",   "Clock_abstract",    "PizzaFlat_abstract",
                                                "EarthFlat_abstract"};
     EXPECT_EQ(levelMeshNames(), expected);
+    // The extra objects come after the ten.
+    const std::vector<std::string> extras = {"Island_abstract", "Stump_abstract"};
+    EXPECT_EQ(extraLevelMeshNames(), extras);
+    std::vector<std::string> all = expected;
+    all.insert(all.end(), extras.begin(), extras.end());
+    EXPECT_EQ(allLevelMeshNames(), all);
 }
 
 TEST(LevelMeshes, FlatObjectsAreThinDiscs) {
-    for (const std::string& name : levelMeshNames()) {
+    for (const std::string& name : allLevelMeshNames()) {
         const engine::MeshBounds b = engine::computeBounds(cachedMesh(name));
         const glm::vec3 s = b.size();
         const float thinnest = std::min(s.x, std::min(s.y, s.z));
@@ -99,7 +105,7 @@ TEST(LevelMeshes, FlatObjectsAreThinDiscs) {
 }
 
 TEST(LevelMeshes, EachObjectHasItsOwnMainColour) {
-    const auto& names = levelMeshNames();
+    const auto& names = allLevelMeshNames();
     for (size_t i = 0; i < names.size(); ++i) {
         const glm::vec3 c = levelMeshColor(names[i]);
         for (int k = 0; k < 3; ++k) {

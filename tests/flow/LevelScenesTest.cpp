@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "config/LevelScaleController.h"
+#include "bots/CloudBot.h"
+#include "content/bots/LevelModeContent.h"
 #include "content/scenes/Scenes.h"
+#include "items/ObjectPooler.h"
+#include "items/PointsGenerator.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -25,15 +29,25 @@ const std::vector<std::string> kDefaultOrder = {
     "Head_abstract",  "UFO_abstract",    "Clock_abstract",    "PizzaFlat_abstract", "EarthFlat_abstract",
 };
 
+// The extra scenes after the ten: a cloud level and a prey level.
+const std::vector<std::string> kExtraScenes = {"Island_abstract", "Stump_abstract"};
+
+std::vector<std::string> allLevelScenes() {
+    std::vector<std::string> all = kDefaultOrder;
+    all.insert(all.end(), kExtraScenes.begin(), kExtraScenes.end());
+    return all;
+}
+
 class LevelScenesTest : public GameFixture {};
 
 TEST_F(LevelScenesTest, BuildListIsTheBootSceneThenTheDefaultOrder) {
-    ASSERT_EQ(world().sceneCount(), 11);
+    const std::vector<std::string> levels = allLevelScenes();
+    ASSERT_EQ(world().sceneCount(), 13);
     EXPECT_EQ(world().sceneNameByBuildIndex(0), kBootSceneName);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(world().sceneNameByBuildIndex(i + 1), kDefaultOrder[i]);
+    for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
+        EXPECT_EQ(world().sceneNameByBuildIndex(i + 1), levels[i]);
         // The level order knows scenes by their paths' file names.
-        EXPECT_EQ(std::filesystem::path(world().scenePathByBuildIndex(i + 1)).stem().string(), kDefaultOrder[i]);
+        EXPECT_EQ(std::filesystem::path(world().scenePathByBuildIndex(i + 1)).stem().string(), levels[i]);
     }
 }
 
@@ -47,8 +61,7 @@ TEST_F(LevelScenesTest, BootSceneHoldsTheGameManager) {
 
 TEST_F(LevelScenesTest, EveryLevelSceneHoldsTheCommonLevelParts) {
     ASSERT_TRUE(boot());
-    for (int index = 0; index < 10; ++index) {
-        const std::string& name = kDefaultOrder[index];
+    for (const std::string& name : allLevelScenes()) {
         SCOPED_TRACE(name);
         world().loadScene(name);
         finishFrame();
@@ -88,7 +101,31 @@ TEST_F(LevelScenesTest, EveryLevelSceneHoldsTheCommonLevelParts) {
         engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
         EXPECT_TRUE(camera->gameObject().compareTag("MainCamera"));
+
+        // The level's kind: a food cloud, preys, or neither.
+        const LevelKind kind = levelKindOf(name);
+        PointsGenerator* generator = PointsGenerator::Instance.get();
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(generator->cloudSpawnerMode, kind == LevelKind::cloud);
+        EXPECT_EQ(generator->genocideMode, kind == LevelKind::prey);
+        EXPECT_EQ(static_cast<bool>(CloudBot::Instance), kind == LevelKind::cloud);
+        ASSERT_NE(ObjectPooler::Instance.get(), nullptr);
+        EXPECT_EQ(ObjectPooler::Instance->hasPool(ObjectPooler::kPreys), kind == LevelKind::prey);
     }
+}
+
+TEST_F(LevelScenesTest, CloudAndPreyLevelsLieBeyondTheFirstThreeAndEachKindHasAnExtraScene) {
+    int cloud = 0, prey = 0;
+    for (size_t i = 0; i < kDefaultOrder.size(); ++i) {
+        const LevelKind kind = levelKindOf(kDefaultOrder[i]);
+        if (i < 3) EXPECT_EQ(kind, LevelKind::plain) << kDefaultOrder[i];
+        cloud += kind == LevelKind::cloud;
+        prey += kind == LevelKind::prey;
+    }
+    EXPECT_GE(cloud, 1);
+    EXPECT_GE(prey, 1);
+    EXPECT_EQ(levelKindOf(kExtraScenes[0]), LevelKind::cloud);
+    EXPECT_EQ(levelKindOf(kExtraScenes[1]), LevelKind::prey);
 }
 
 } // namespace

@@ -110,6 +110,34 @@ TEST(Looks, ItemsAndEffectsHaveTheirKindAndMotion) {
     EXPECT_EQ(foods.size(), 4u);
 }
 
+TEST(Looks, TheCloudFadesWithItsMaterialAndThePreyIsUnlikeAnyWormOrFood) {
+    const Look* cloud = findLook("raincloud", false);
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_FALSE(cloud->parts.empty());
+    for (const LookPart& part : cloud->parts) {
+        // Every puff takes the material's colour, alpha included, and blends.
+        EXPECT_TRUE(part.tint);
+        EXPECT_EQ(part.blend, Blend::Alpha);
+    }
+    EXPECT_EQ(findLook("foodcloud", false), cloud);
+
+    const Look* prey = findLook("prey_beetle", false);
+    ASSERT_NE(prey, nullptr);
+    EXPECT_EQ(findLook("prey", false), prey);
+    EXPECT_EQ(prey->motion, Motion::Scuttle);
+    EXPECT_TRUE(prey->shadow);
+    std::set<std::string> others;
+    for (const std::string& name : skinStyleNames()) {
+        others.insert(signature(*findLook("skin_" + name, true)));
+        others.insert(signature(*findLook("skin_" + name, false)));
+    }
+    for (const char* name : {"food_spherePoint", "food_berry", "food_pumpkin", "food_watermelon"})
+        others.insert(signature(*findLook(name, false)));
+    EXPECT_EQ(others.count(signature(*prey)), 0u);
+    // Legs: more parts than any food.
+    EXPECT_GE(prey->parts.size(), 10u);
+}
+
 TEST(Looks, EveryStyleIsDocumented) {
     const std::filesystem::path doc =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "render" /
