@@ -16,6 +16,7 @@
 #include "actors/PlumeController.h"
 #include "bots/Bot.h"
 #include "bots/BotsController.h"
+#include "bots/CloudBot.h"
 #include "bots/CloudLevelBrain.h"
 #include "config/GoalAndProgressionSettings.h"
 #include "config/LevelOrderAndScale.h"
@@ -53,7 +54,7 @@ void resetClassWideState() {
     BasePowerUp::powerUps.clear();
     PlumeController::PlumeControllers.clear();
     BotsController::links = BotsController::Links{};
-    CloudLevelBrain::cloudPosition = nullptr;
+    CloudBot::Instance = nullptr;
     ResetScreensForNewRun();
 }
 
