@@ -118,7 +118,9 @@ TEST_F(LevelScenesTest, CloudAndPreyLevelsLieBeyondTheFirstThreeAndEachKindHasAn
     int cloud = 0, prey = 0;
     for (size_t i = 0; i < kDefaultOrder.size(); ++i) {
         const LevelKind kind = levelKindOf(kDefaultOrder[i]);
-        if (i < 3) EXPECT_EQ(kind, LevelKind::plain) << kDefaultOrder[i];
+        if (i < 3) {
+            EXPECT_EQ(kind, LevelKind::plain) << kDefaultOrder[i];
+        }
         cloud += kind == LevelKind::cloud;
         prey += kind == LevelKind::prey;
     }

@@ -296,7 +296,9 @@ TEST_F(SkinUnlockTest, ShopWindowAndProgressAreLaidOutForBothOrientations) {
             EXPECT_FALSE(overlap(tile, rectOf(*previewBox))) << SkinNameText(item->Data().SkinName());
             EXPECT_FALSE(overlap(tile, rectOf(*back)));
             for (const auto& other : shop().items)
-                if (other.get() != item.get()) EXPECT_FALSE(overlap(tile, rectOf(other->gameObject())));
+                if (other.get() != item.get()) {
+                    EXPECT_FALSE(overlap(tile, rectOf(other->gameObject())));
+                }
             const float y = tile.center().y;
             if (std::find(rowHeights.begin(), rowHeights.end(), y) == rowHeights.end()) rowHeights.push_back(y);
         }

@@ -58,7 +58,9 @@ protected:
         EXPECT_EQ(head->ActiveSkin(), head->skins[static_cast<size_t>(index)]);
         EXPECT_TRUE(head->skins[static_cast<size_t>(index)]->activeSelf());
         for (size_t i = 0; i < head->skins.size(); ++i)
-            if (static_cast<int>(i) != index) EXPECT_FALSE(head->skins[i]->activeSelf()) << "head skin " << i;
+            if (static_cast<int>(i) != index) {
+                EXPECT_FALSE(head->skins[i]->activeSelf()) << "head skin " << i;
+            }
         SnakeTail* tail = Player::_tail.get();
         ASSERT_NE(tail, nullptr);
         ASSERT_GT(tail->PartsCount(), 0);
@@ -233,7 +235,9 @@ TEST_F(SkinsShopTest, DamagedOwnershipStringsAreReadSafely) {
         bootAtNumber(1);
         EXPECT_EQ(digits(states()), c.shown);
         EXPECT_EQ(skins().playerSkinIndex(), c.worn);
-        if (*c.warning) EXPECT_TRUE(logged(engine::LogLevel::Warning, c.warning)) << logText();
+        if (*c.warning) {
+            EXPECT_TRUE(logged(engine::LogLevel::Warning, c.warning)) << logText();
+        }
         // A full rewrite brings the string to the list's length.
         shop()->OpenSkin(ShopSkins()[10], true);
         EXPECT_EQ(stored().size(), 11u) << stored();
@@ -286,7 +290,9 @@ TEST_F(SkinsShopTest, GetNextSkinAtTheBoundaryLevels) {
         runFrames(1);
         const UISkinsShop::NextSkin next = s->GetNextSkin();
         EXPECT_EQ(next.found, c.next >= 0);
-        if (c.next >= 0) EXPECT_EQ(next.skin.SkinName(), ShopSkins()[static_cast<size_t>(c.next)].SkinName());
+        if (c.next >= 0) {
+            EXPECT_EQ(next.skin.SkinName(), ShopSkins()[static_cast<size_t>(c.next)].SkinName());
+        }
         EXPECT_EQ(next.fromPercent, c.from);
         EXPECT_EQ(next.toPercent, c.to);
         engine::destroy(object);
