@@ -15,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "content/Content.h"
 #include "platform/core/World.h"
+#include "platform/physics/CollisionWorld.h"
 #include "platform/sdk/PublisherSdkSystem.h"
 #include "platform/sdk/SdkStandIn.h"
 #include "platform/services/BuildInfo.h"
@@ -77,6 +78,7 @@ int runProgram(const Options& options) {
     engine::Log::setStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Log::info("Orbit " + engine::BuildInfo::describe());
     std::filesystem::path dataDir = setUpServices(options);
+    if (options.rayIsa) engine::CollisionWorld::setRayIsa(*options.rayIsa);
 
     engine::World world;
     world.addSystem(std::make_unique<engine::PublisherSdkSystem>());

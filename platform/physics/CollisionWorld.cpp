@@ -82,6 +82,19 @@ bool finite(const glm::vec3& v) { return finite(v.x) && finite(v.y) && finite(v.
 void warn(const std::string& message) { Log::warning(std::string(kPrefix) + message); }
 void fail(const std::string& message) { Log::error(std::string(kPrefix) + message); }
 
+// One thread, no pinning to cores, and the instruction set when one is named.
+std::string embreeDeviceConfig(const std::string& isa) {
+    std::string config = "threads=1,set_affinity=0";
+    if (!isa.empty())
+        config += ",isa=" + isa;
+    return config;
+}
+
+std::string& pinnedRayIsa() {
+    static std::string isa = "sse2";
+    return isa;
+}
+
 std::string describe(ColliderId id) {
     return "collider " + std::to_string(id.index) + "/" + std::to_string(id.generation);
 }
@@ -261,7 +274,7 @@ struct CollisionWorld::Impl {
         dispatcher.setNearCallback(&Impl::nearCallback);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
-        device = rtcNewDevice("threads=1,set_affinity=0");
+        device = rtcNewDevice(embreeDeviceConfig(CollisionWorld::rayIsa()).c_str());
         if (!device) {
             fail("Embree device could not be created; rays will not hit triangle meshes");
         } else {
@@ -759,13 +772,24 @@ struct CollisionWorld::Impl {
             rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
             rtcIntersect1(m.scene, &context, &rh);
             if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
-                best = rh.ray.tfar * s.scale;
+                // Distance and normal from the triangle's plane, in double, so
+                // that they do not depend on Embree's instruction set (see
+                // setRayIsa). The normal is (b - a) x (c - a), like Embree's:
+                // out of the face whose corners run counter-clockwise, out of
+                // the mesh.
+                const size_t corner = size_t(rh.hit.primID) * 3;
+                const glm::dvec3 a(m.vertices[m.indices[corner]]);
+                const glm::dvec3 b(m.vertices[m.indices[corner + 1]]);
+                const glm::dvec3 c(m.vertices[m.indices[corner + 2]]);
+                const glm::dvec3 n = glm::cross(b - a, c - a);
+                const double along = glm::dot(glm::dvec3(d), n);
+                const double limit = double(best) * double(invScale);
+                const double t = along != 0.0 ? std::clamp(glm::dot(a - glm::dvec3(o), n) / along, 0.0, limit)
+                                              : double(rh.ray.tfar);
+                best = float(t * double(s.scale));
                 bestSlot = int(index);
-                // Embree's geometric normal points out of the face whose
-                // corners run counter-clockwise: out of the mesh.
-                const glm::vec3 ng(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z);
-                const float ngLength = glm::length(ng);
-                bestNormal = ngLength > 0.0f ? s.rotation * (ng / ngLength) : -dir;
+                const double nLength = glm::length(n);
+                bestNormal = nLength > 0.0 ? s.rotation * glm::vec3(n / nLength) : -dir;
             }
         }
 
@@ -1035,5 +1059,21 @@ void CollisionWorld::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, fl
 
 const std::vector<TriggerContact>& CollisionWorld::step() { return m_impl->step(); }
 const std::vector<TriggerContact>& CollisionWorld::contacts() const { return m_impl->events; }
+
+void CollisionWorld::setRayIsa(const std::string& isa) { pinnedRayIsa() = isa; }
+
+const std::string& CollisionWorld::rayIsa() { return pinnedRayIsa(); }
+
+std::vector<std::string> CollisionWorld::rayIsasOfThisProcessor() {
+    std::vector<std::string> offered;
+    for (const char* isa : {"sse2", "sse4.2", "avx", "avx2", "avx512"}) {
+        // A device asked for an instruction set the processor lacks is refused.
+        if (RTCDevice probe = rtcNewDevice(embreeDeviceConfig(isa).c_str())) {
+            offered.push_back(isa);
+            rtcReleaseDevice(probe);
+        }
+    }
+    return offered;
+}
 
 } // namespace engine
