@@ -95,6 +95,50 @@ std::string& pinnedRayIsa() {
     return isa;
 }
 
+// A mesh ray's query. Embree finds the triangles the ray crosses; the
+// distance along the ray and the normal of each come from its plane, in
+// double precision, and the nearest wins (the lower triangle number on a
+// tie). So no value the game sees depends on Embree's instruction set, its
+// fused multiply-adds or its reciprocal estimates, which differ between
+// processor makers; Embree only says which triangles the ray crosses.
+struct ExactHitQuery {
+    RTCIntersectContext context; // first: the filter gets this pointer back
+    const std::vector<glm::vec3>* vertices = nullptr;
+    const std::vector<uint32_t>* indices = nullptr;
+    glm::dvec3 origin{0.0}, direction{0.0}; // the mesh's local space
+    double limit = 0.0;                     // local units
+    double bestT = 0.0;
+    unsigned bestTriangle = RTC_INVALID_GEOMETRY_ID;
+    glm::dvec3 bestNormal{0.0};
+};
+
+// The normal is (b - a) x (c - a), as Embree's own: out of the face whose
+// corners run counter-clockwise, out of the mesh.
+void exactHitFilter(const RTCFilterFunctionNArguments* args) {
+    auto* query = reinterpret_cast<ExactHitQuery*>(args->context);
+    for (unsigned i = 0; i < args->N; ++i) {
+        if (args->valid[i] == 0)
+            continue;
+        args->valid[i] = 0; // turned down: Embree goes on looking
+        const unsigned triangle = RTCHitN_primID(args->hit, args->N, i);
+        const size_t corner = size_t(triangle) * 3;
+        const std::vector<glm::vec3>& v = *query->vertices;
+        const std::vector<uint32_t>& index = *query->indices;
+        const glm::dvec3 a(v[index[corner]]), b(v[index[corner + 1]]), c(v[index[corner + 2]]);
+        const glm::dvec3 n = glm::cross(b - a, c - a);
+        const double along = glm::dot(query->direction, n);
+        if (along == 0.0)
+            continue; // the ray lies in the triangle's plane
+        const double t = std::clamp(glm::dot(a - query->origin, n) / along, 0.0, query->limit);
+        if (query->bestTriangle == RTC_INVALID_GEOMETRY_ID || t < query->bestT ||
+            (t == query->bestT && triangle < query->bestTriangle)) {
+            query->bestT = t;
+            query->bestTriangle = triangle;
+            query->bestNormal = n;
+        }
+    }
+}
+
 std::string describe(ColliderId id) {
     return "collider " + std::to_string(id.index) + "/" + std::to_string(id.generation);
 }
@@ -383,6 +427,7 @@ struct CollisionWorld::Impl {
                     vb[3 * i + 2] = m.vertices[i].z;
                 }
                 std::copy(m.indices.begin(), m.indices.end(), ib);
+                rtcSetGeometryIntersectFilterFunction(geom, exactHitFilter);
                 rtcCommitGeometry(geom);
                 m.scene = rtcNewScene(device);
                 rtcSetSceneFlags(m.scene, RTC_SCENE_FLAG_ROBUST);
@@ -753,8 +798,13 @@ struct CollisionWorld::Impl {
             const float invScale = 1.0f / s.scale;
             const glm::vec3 o = (inv * (origin - s.position)) * invScale;
             const glm::vec3 d = inv * dir;
-            RTCIntersectContext context;
-            rtcInitIntersectContext(&context);
+            ExactHitQuery query;
+            rtcInitIntersectContext(&query.context);
+            query.vertices = &m.vertices;
+            query.indices = &m.indices;
+            query.origin = glm::dvec3(o);
+            query.direction = glm::dvec3(d);
+            query.limit = double(best) * double(invScale);
             RTCRayHit rh;
             rh.ray.org_x = o.x;
             rh.ray.org_y = o.y;
@@ -770,26 +820,14 @@ struct CollisionWorld::Impl {
             rh.ray.flags = 0;
             rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(m.scene, &context, &rh);
-            if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
-                // Distance and normal from the triangle's plane, in double, so
-                // that they do not depend on Embree's instruction set (see
-                // setRayIsa). The normal is (b - a) x (c - a), like Embree's:
-                // out of the face whose corners run counter-clockwise, out of
-                // the mesh.
-                const size_t corner = size_t(rh.hit.primID) * 3;
-                const glm::dvec3 a(m.vertices[m.indices[corner]]);
-                const glm::dvec3 b(m.vertices[m.indices[corner + 1]]);
-                const glm::dvec3 c(m.vertices[m.indices[corner + 2]]);
-                const glm::dvec3 n = glm::cross(b - a, c - a);
-                const double along = glm::dot(glm::dvec3(d), n);
-                const double limit = double(best) * double(invScale);
-                const double t = along != 0.0 ? std::clamp(glm::dot(a - glm::dvec3(o), n) / along, 0.0, limit)
-                                              : double(rh.ray.tfar);
-                best = float(t * double(s.scale));
+            // Every candidate goes through exactHitFilter, which keeps the
+            // nearest and turns them all down: Embree reports no hit itself.
+            rtcIntersect1(m.scene, &query.context, &rh);
+            if (query.bestTriangle != RTC_INVALID_GEOMETRY_ID) {
+                best = float(query.bestT * double(s.scale));
                 bestSlot = int(index);
-                const double nLength = glm::length(n);
-                bestNormal = nLength > 0.0 ? s.rotation * glm::vec3(n / nLength) : -dir;
+                const double nLength = glm::length(query.bestNormal);
+                bestNormal = nLength > 0.0 ? s.rotation * glm::vec3(query.bestNormal / nLength) : -dir;
             }
         }
 
