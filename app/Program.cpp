@@ -78,6 +78,8 @@ int runProgram(const Options& options) {
     engine::Log::setStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Log::info("Orbit " + engine::BuildInfo::describe());
     std::filesystem::path dataDir = setUpServices(options);
+    // Without a log file the warnings would be lost: they go to stderr then.
+    if (!options.verbose && !engine::Log::isFileOpen()) engine::Log::setStderrLevel(engine::LogLevel::Warning);
     if (options.rayIsa) engine::CollisionWorld::setRayIsa(*options.rayIsa);
 
     engine::World world;
