@@ -107,9 +107,9 @@ public:
     // differently in each (fused multiply-adds from AVX2 on, reciprocal
     // estimates that differ between makers), which is enough to make a seeded
     // match end differently. So every world pins Embree to one instruction
-    // set, and a mesh hit's distance and normal are worked out again here, in
-    // double precision from the triangle Embree names: only the choice of the
-    // triangle comes from Embree.
+    // set, and Embree only names the triangles a ray crosses: the distance
+    // and normal of each, and which is nearest, are worked out here in double
+    // precision from the triangle's plane.
     //
     // The instruction set for worlds created from now on: "sse2" (the default;
     // every x86-64 processor has it), "sse4.2", "avx", "avx2", "avx512", or ""
