@@ -4,7 +4,7 @@ BUILD ?= build
 RELEASE_BUILD ?= build-release
 SAN_BUILD ?= build-asan
 
-.PHONY: all deps build test play bench sanitize-test clean format
+.PHONY: all deps build test play bench sanitize-test clean format package check-package
 
 all: build
 
@@ -29,6 +29,18 @@ play: deps
 		echo "No display found: running the headless demo instead (orbit --headless --autopilot)."; \
 		$(RELEASE_BUILD)/orbit --headless --autopilot; \
 	fi
+
+# The Debian package of the release build: $(RELEASE_BUILD)/orbit_<version>_<arch>.deb
+package: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DORBIT_BUILD_TESTS=OFF -DORBIT_BUILD_BENCH=OFF \
+		-DORBIT_PACKAGE=ON
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cd $(RELEASE_BUILD) && cpack -G DEB
+	@ls $(RELEASE_BUILD)/orbit_*.deb
+
+# Builds the package, checks its files and plays one level with the installed program.
+check-package: package
+	sh scripts/check-package.sh $(RELEASE_BUILD)
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches

@@ -35,6 +35,7 @@ const char* optionsUsage() {
            "  --size WxH            window size (default 1280x720)\n"
            "  --verbose             information and warnings on standard error too (always in orbit.log)\n"
            "  --write-icon FILE     draw the game's icon as a PNG of --size pixels (square) and exit\n"
+           "  --ray-isa NAME        diagnostics: Embree's instruction set for rays (default sse2; \"\" = its own choice)\n"
            "  --version             print the version and exit\n"
            "  --replay FILE         show a recorded match (DATA/replays/*.orbitreplay) in the window\n"
            "  --verify              with --headless --replay: re-simulate and check it (exit 0 when equal)\n"
@@ -80,6 +81,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--version") o.version = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--write-icon") { if (!value(v)) return false; o.writeIcon = v; }
+        else if (a == "--ray-isa") { if (!value(v)) return false; o.rayIsa = v; }
         else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
         else if (a == "--remote-config") { if (!value(v)) return false; o.remoteConfig = v; }
         else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }

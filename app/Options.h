@@ -21,6 +21,7 @@ struct Options {
     bool help = false;
     bool version = false; // --version: print the version and exit
     bool verbose = false; // --verbose: information and warnings on stderr too
+    std::optional<std::string> rayIsa; // --ray-isa NAME: Embree's instruction set (diagnostics)
     std::string writeIcon; // --write-icon FILE: draw the game's icon (--size NxN) into a PNG and exit
     // --balance-match N: play level number N once for the balance report and
     // print its result line (the balance command starts these itself).

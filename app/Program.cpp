@@ -19,6 +19,7 @@
 #include "flow/GameManager.h"
 #include "content/Content.h"
 #include "platform/core/World.h"
+#include "platform/physics/CollisionWorld.h"
 #include "platform/sdk/PublisherSdkSystem.h"
 #include "platform/sdk/SdkStandIn.h"
 #include "platform/services/BuildInfo.h"
@@ -143,6 +144,9 @@ int runProgram(const Options& options) {
     engine::Log::setStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     engine::Log::info("Orbit " + engine::BuildInfo::describe());
     std::filesystem::path dataDir = setUpServices(options);
+    // Without a log file the warnings would be lost: they go to stderr then.
+    if (!options.verbose && !engine::Log::isFileOpen()) engine::Log::setStderrLevel(engine::LogLevel::Warning);
+    if (options.rayIsa) engine::CollisionWorld::setRayIsa(*options.rayIsa);
     if (options.balanceMatch > 0) prepareBalanceMatch(options.balanceMatch);
 
     engine::World world;

@@ -2,6 +2,7 @@
 // physics step (5 units, from just above the surface, mostly along it).
 //
 //   BM_RayLevel/<scene>              CollisionWorld::raycast, the level alone
+//   BM_RayLevelIsa/<scene>/<isa>     the same with Embree held to one instruction set
 //   BM_RayLevelWithSegments/<scene>  the same with 600 tail segments on the surface
 //   BM_RayEmbree/<scene>             rtcIntersect1 straight on the level's triangles
 //   BM_RayBulletMesh/<scene>         btCollisionWorld::rayTest on a btBvhTriangleMeshShape
@@ -234,6 +235,15 @@ void BM_RayLevel(benchmark::State& state, const std::string& name) {
     runRays(state, s.rays, [&](const Ray& r) { return world.raycast(r.origin, r.dir, kRayLength, 1u, false, hit); });
 }
 
+// BM_RayLevel with Embree held to one instruction set ("" = Embree's own
+// choice, the widest the processor has): what pinning it costs.
+void BM_RayLevelIsa(benchmark::State& state, const std::string& name, const std::string& isa) {
+    const std::string pinned = CollisionWorld::rayIsa();
+    CollisionWorld::setRayIsa(isa);
+    BM_RayLevel(state, name);
+    CollisionWorld::setRayIsa(pinned);
+}
+
 void BM_RayLevelWithSegments(benchmark::State& state, const std::string& name) {
     Scene& s = scene(name);
     countTriangles(state, s);
@@ -356,6 +366,12 @@ std::vector<std::string> sceneNames() {
         benchmark::RegisterBenchmark(("BM_RayEmbree/" + name).c_str(), BM_RayEmbree, name);
         benchmark::RegisterBenchmark(("BM_RayBulletMesh/" + name).c_str(), BM_RayBulletMesh, name);
     }
+    std::vector<std::string> isas = CollisionWorld::rayIsasOfThisProcessor();
+    isas.push_back("");
+    for (const std::string& name : sceneNames())
+        for (const std::string& isa : isas)
+            benchmark::RegisterBenchmark(("BM_RayLevelIsa/" + name + "/" + (isa.empty() ? "embree-choice" : isa)).c_str(),
+                                         BM_RayLevelIsa, name, isa);
     return true;
 }();
 

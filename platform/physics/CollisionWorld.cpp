@@ -82,6 +82,63 @@ bool finite(const glm::vec3& v) { return finite(v.x) && finite(v.y) && finite(v.
 void warn(const std::string& message) { Log::warning(std::string(kPrefix) + message); }
 void fail(const std::string& message) { Log::error(std::string(kPrefix) + message); }
 
+// One thread, no pinning to cores, and the instruction set when one is named.
+std::string embreeDeviceConfig(const std::string& isa) {
+    std::string config = "threads=1,set_affinity=0";
+    if (!isa.empty())
+        config += ",isa=" + isa;
+    return config;
+}
+
+std::string& pinnedRayIsa() {
+    static std::string isa = "sse2";
+    return isa;
+}
+
+// A mesh ray's query. Embree finds the triangles the ray crosses; the
+// distance along the ray and the normal of each come from its plane, in
+// double precision, and the nearest wins (the lower triangle number on a
+// tie). So no value the game sees depends on Embree's instruction set, its
+// fused multiply-adds or its reciprocal estimates, which differ between
+// processor makers; Embree only says which triangles the ray crosses.
+struct ExactHitQuery {
+    RTCIntersectContext context; // first: the filter gets this pointer back
+    const std::vector<glm::vec3>* vertices = nullptr;
+    const std::vector<uint32_t>* indices = nullptr;
+    glm::dvec3 origin{0.0}, direction{0.0}; // the mesh's local space
+    double limit = 0.0;                     // local units
+    double bestT = 0.0;
+    unsigned bestTriangle = RTC_INVALID_GEOMETRY_ID;
+    glm::dvec3 bestNormal{0.0};
+};
+
+// The normal is (b - a) x (c - a), as Embree's own: out of the face whose
+// corners run counter-clockwise, out of the mesh.
+void exactHitFilter(const RTCFilterFunctionNArguments* args) {
+    auto* query = reinterpret_cast<ExactHitQuery*>(args->context);
+    for (unsigned i = 0; i < args->N; ++i) {
+        if (args->valid[i] == 0)
+            continue;
+        args->valid[i] = 0; // turned down: Embree goes on looking
+        const unsigned triangle = RTCHitN_primID(args->hit, args->N, i);
+        const size_t corner = size_t(triangle) * 3;
+        const std::vector<glm::vec3>& v = *query->vertices;
+        const std::vector<uint32_t>& index = *query->indices;
+        const glm::dvec3 a(v[index[corner]]), b(v[index[corner + 1]]), c(v[index[corner + 2]]);
+        const glm::dvec3 n = glm::cross(b - a, c - a);
+        const double along = glm::dot(query->direction, n);
+        if (along == 0.0)
+            continue; // the ray lies in the triangle's plane
+        const double t = std::clamp(glm::dot(a - query->origin, n) / along, 0.0, query->limit);
+        if (query->bestTriangle == RTC_INVALID_GEOMETRY_ID || t < query->bestT ||
+            (t == query->bestT && triangle < query->bestTriangle)) {
+            query->bestT = t;
+            query->bestTriangle = triangle;
+            query->bestNormal = n;
+        }
+    }
+}
+
 std::string describe(ColliderId id) {
     return "collider " + std::to_string(id.index) + "/" + std::to_string(id.generation);
 }
@@ -261,7 +318,7 @@ struct CollisionWorld::Impl {
         dispatcher.setNearCallback(&Impl::nearCallback);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
-        device = rtcNewDevice("threads=1,set_affinity=0");
+        device = rtcNewDevice(embreeDeviceConfig(CollisionWorld::rayIsa()).c_str());
         if (!device) {
             fail("Embree device could not be created; rays will not hit triangle meshes");
         } else {
@@ -370,6 +427,7 @@ struct CollisionWorld::Impl {
                     vb[3 * i + 2] = m.vertices[i].z;
                 }
                 std::copy(m.indices.begin(), m.indices.end(), ib);
+                rtcSetGeometryIntersectFilterFunction(geom, exactHitFilter);
                 rtcCommitGeometry(geom);
                 m.scene = rtcNewScene(device);
                 rtcSetSceneFlags(m.scene, RTC_SCENE_FLAG_ROBUST);
@@ -740,8 +798,13 @@ struct CollisionWorld::Impl {
             const float invScale = 1.0f / s.scale;
             const glm::vec3 o = (inv * (origin - s.position)) * invScale;
             const glm::vec3 d = inv * dir;
-            RTCIntersectContext context;
-            rtcInitIntersectContext(&context);
+            ExactHitQuery query;
+            rtcInitIntersectContext(&query.context);
+            query.vertices = &m.vertices;
+            query.indices = &m.indices;
+            query.origin = glm::dvec3(o);
+            query.direction = glm::dvec3(d);
+            query.limit = double(best) * double(invScale);
             RTCRayHit rh;
             rh.ray.org_x = o.x;
             rh.ray.org_y = o.y;
@@ -757,15 +820,14 @@ struct CollisionWorld::Impl {
             rh.ray.flags = 0;
             rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(m.scene, &context, &rh);
-            if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
-                best = rh.ray.tfar * s.scale;
+            // Every candidate goes through exactHitFilter, which keeps the
+            // nearest and turns them all down: Embree reports no hit itself.
+            rtcIntersect1(m.scene, &query.context, &rh);
+            if (query.bestTriangle != RTC_INVALID_GEOMETRY_ID) {
+                best = float(query.bestT * double(s.scale));
                 bestSlot = int(index);
-                // Embree's geometric normal points out of the face whose
-                // corners run counter-clockwise: out of the mesh.
-                const glm::vec3 ng(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z);
-                const float ngLength = glm::length(ng);
-                bestNormal = ngLength > 0.0f ? s.rotation * (ng / ngLength) : -dir;
+                const double nLength = glm::length(query.bestNormal);
+                bestNormal = nLength > 0.0 ? s.rotation * glm::vec3(query.bestNormal / nLength) : -dir;
             }
         }
 
@@ -1035,5 +1097,21 @@ void CollisionWorld::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, fl
 
 const std::vector<TriggerContact>& CollisionWorld::step() { return m_impl->step(); }
 const std::vector<TriggerContact>& CollisionWorld::contacts() const { return m_impl->events; }
+
+void CollisionWorld::setRayIsa(const std::string& isa) { pinnedRayIsa() = isa; }
+
+const std::string& CollisionWorld::rayIsa() { return pinnedRayIsa(); }
+
+std::vector<std::string> CollisionWorld::rayIsasOfThisProcessor() {
+    std::vector<std::string> offered;
+    for (const char* isa : {"sse2", "sse4.2", "avx", "avx2", "avx512"}) {
+        // A device asked for an instruction set the processor lacks is refused.
+        if (RTCDevice probe = rtcNewDevice(embreeDeviceConfig(isa).c_str())) {
+            offered.push_back(isa);
+            rtcReleaseDevice(probe);
+        }
+    }
+    return offered;
+}
 
 } // namespace engine

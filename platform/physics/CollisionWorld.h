@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -100,6 +101,24 @@ public:
     ~CollisionWorld();
     CollisionWorld(const CollisionWorld&) = delete;
     CollisionWorld& operator=(const CollisionWorld&) = delete;
+
+    // The same results on every x86-64 processor. Embree picks, by default,
+    // the widest instruction set the processor has, and its arithmetic rounds
+    // differently in each (fused multiply-adds from AVX2 on, reciprocal
+    // estimates that differ between makers), which is enough to make a seeded
+    // match end differently. So every world pins Embree to one instruction
+    // set, and Embree only names the triangles a ray crosses: the distance
+    // and normal of each, and which is nearest, are worked out here in double
+    // precision from the triangle's plane.
+    //
+    // The instruction set for worlds created from now on: "sse2" (the default;
+    // every x86-64 processor has it), "sse4.2", "avx", "avx2", "avx512", or ""
+    // for Embree's own choice. A name the processor cannot run leaves the
+    // world without mesh rays (an error is logged).
+    static void setRayIsa(const std::string& isa);
+    static const std::string& rayIsa();
+    // The names above that Embree can run on this processor, lowest first.
+    static std::vector<std::string> rayIsasOfThisProcessor();
 
     // Meshes. The world copies the data and builds its search structures once;
     // an invalid mesh (no triangles, an index out of range, a non-finite

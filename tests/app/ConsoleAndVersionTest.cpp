@@ -92,4 +92,13 @@ TEST_F(ConsoleAndVersionTest, ErrorsStillReachTheQuietConsole) {
     EXPECT_EQ(err.find("[warning]"), std::string::npos) << err;
 }
 
+TEST_F(ConsoleAndVersionTest, WithoutALogFileTheWarningsShowOnTheConsole) {
+    const fs::path notAFolder = dir_ / "file";
+    std::ofstream(notAFolder) << "x";
+    ASSERT_EQ(run("--headless --autopilot --levels 1 --seed 4 --data-dir " + notAFolder.string()), 0) << err;
+    EXPECT_NE(err.find("[error] The data folder"), std::string::npos) << err;
+    EXPECT_NE(err.find("[warning] LEVEL_ORDER: "), std::string::npos) << "nowhere else to read them:\n" << err;
+    EXPECT_EQ(err.find("[info]"), std::string::npos) << err;
+}
+
 } // namespace
