@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "MatchSession.h"
 #include "actors/ActorLinks.h"
 #include "actors/Player.h"
 #include "actors/PlumeController.h"
@@ -79,7 +80,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 // Ten minutes; ORBIT_BENCH_MATCH_SECONDS shortens the match for a quick look.
 double matchSeconds() {
     const char* text = std::getenv("ORBIT_BENCH_MATCH_SECONDS");
@@ -91,123 +92,6 @@ const double kMatchSeconds = matchSeconds();
 constexpr double kWindow = 10.0;
 // Food points a level holds at most in BM_PlumeMatch.
 constexpr int kFoodCap = 150;
-
-// The build's scenes as registerContent makes them, with the level's
-// "Points" pool fixed at foodCap points.
-void registerScenesWithFoodCap(engine::World& world, int foodCap) {
-    world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", [](engine::Scene&) {
-        engine::GameObject* object = engine::GameObject::create("GameManager");
-        object->addComponent<GameManager>()->useUIDisabler = false;
-        addEventsSenderToBoot();
-    });
-    for (const std::string& name : levelSceneNames())
-        world.registerScene(name, "Scenes/Levels/" + name + ".scene", [name, foodCap](engine::Scene&) {
-            const LevelSceneObjects level = buildLevelScene(name);
-            const LevelActorObjects actors = addPlayerToLevel(level, name);
-            addBotsToLevel(level, actors);
-            addScreensToLevel(level, name);
-            if (actors.pool)
-                for (PoolInfo& info : actors.pool->pools)
-                    if (info.poolName == ObjectPooler::kPoints) {
-                        info.poolSize = foodCap;
-                        info.fixedSize = true;
-                    }
-        });
-}
-
-void resetClassWideState() {
-    GameManager::ResetForNewRun();
-    LevelManager::ResetForNewRun();
-    LevelGoal::links = LevelGoal::Links{};
-    LevelScaleController::ResetForNewRun();
-    LevelOrderAndScale::ForgetLoadedOrder();
-    GoalAndProgressionSettings::ForgetLoadedHistory();
-    engine::PathAgent::setGraph(nullptr);
-    ActorLinks::get() = ActorLinks{};
-    BasePowerUp::powerUps.clear();
-    PlumeController::PlumeControllers.clear();
-    BotsController::links = BotsController::Links{};
-    CloudLevelBrain::cloudPosition = nullptr;
-}
-
-// One game session in a fresh data folder: the boot scene, the SDK stand-in
-// with the match's tuning, and the first level scene.
-class Session {
-public:
-    // foodCap 0: the scenes as the content builds them.
-    Session(int bots, int foodCap) {
-        resetClassWideState();
-        dir_ = std::filesystem::temp_directory_path() / ("orbit-bench-match-" + std::to_string(bots));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::Log::setEchoToStderr(false);
-        engine::Store::shared().open(dir_);
-        engine::Random::seed(20240);
-        world_ = std::make_unique<engine::World>();
-        world_->addSystem(std::make_unique<engine::PublisherSdkSystem>());
-        sdk_ = std::make_unique<engine::SdkStandIn>(dir_);
-        engine::PublisherSdk::setCurrent(sdk_.get());
-        OrbitApp::init(*sdk_);
-        if (foodCap > 0)
-            registerScenesWithFoodCap(*world_, foodCap);
-        else
-            registerContent(*world_);
-
-        // Level number 2 with the bots asked for, in plume mode; no pause
-        // offer during the ten minutes.
-        nlohmann::json row = {{"number", 2},        {"botAmount", bots},     {"botSpeed", 2.7},
-                              {"goal", 5},          {"goalAmount", 0},       {"swordsAmount", 3},
-                              {"shroomsAmount", 3}, {"digAmount", 2},        {"suicideBotBrains", false},
-                              {"stupidBots", false}, {"botsEvadePowerups", true}, {"splatoonMode", true}};
-        nlohmann::json other = row;
-        other["number"] = 0;
-        nlohmann::json config = {
-            {"settingsByNumber", nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
-            {"generalSettings", R"({"levelToStartShowTimeUI": 100000})"}};
-        const std::filesystem::path file = dir_ / "remote-config.json";
-        std::ofstream(file) << config.dump();
-        sdk_->loadRemoteConfig(file);
-        engine::Store& store = engine::Store::shared();
-        store.setInt(GameManager::kCurrentLevelKey, 0);
-        store.setInt(GameManager::kLevelNumberKey, 2);
-        store.flush();
-
-        world_->loadSceneNow(kBootSceneName);
-        for (int i = 0; i < 600 && world_->activeScene().name() == kBootSceneName; ++i) world_->step(kFrame);
-        for (int i = 0; i < 3; ++i) world_->step(kFrame);
-    }
-    ~Session() {
-        Autopilot::setAutopilot(false);
-        world_.reset();
-        engine::PublisherSdk::setCurrent(nullptr);
-        sdk_.reset();
-        engine::Store::shared().openInMemory();
-        resetClassWideState();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    bool ready() const { return LevelManager::Instance() && Player::Instance && BotsController::Instance; }
-
-    // Starts the match with every contact reach below zero.
-    void startPeacefulMatch() {
-        Player& player = *Player::Instance;
-        player._detectCollisionsRange = -1.f;
-        player.setDetectCollisionsRange(-1.f);
-        LevelManager::Instance()->StartLevel();
-        for (const engine::Ref<Bot>& ref : BotsController::Instance->spawnedBots)
-            if (Bot* bot = ref.get()) bot->_detectCollisionsRange = -1.f;
-        Autopilot::setAutopilot(true);
-    }
-
-    engine::World& world() { return *world_; }
-
-private:
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<engine::SdkStandIn> sdk_;
-    engine::FakeJoystick joystick_;
-};
 
 // Microseconds for the plume checks of every worm as the level stands now,
 // asked of the index without the checks' memory of their last hit: each
@@ -241,12 +125,12 @@ double median(std::vector<double> v) {
 void playMatch(benchmark::State& state, int foodCap) {
     const int bots = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Session session(bots, foodCap);
+        bench::Session session({bots, foodCap, true});
         if (!session.ready()) {
             state.SkipWithError("the level scene did not load");
             return;
         }
-        session.startPeacefulMatch();
+        session.startMatch(true);
         engine::World& world = session.world();
         const double start = world.time().time();
         std::vector<double> minute1, minute10, plume1, plume10;
