@@ -8,7 +8,10 @@
 // by minute 10): the cost of long tails.
 //
 // Reported per match:
-//   sim_seconds_per_wall_second  game seconds played per second of wall time;
+//   sim_seconds_per_wall_second  game seconds played per second of this
+//                                thread's processor time (every time below is
+//                                processor time, so that other programs on a
+//                                shared core do not count);
 //   frame_us_minute_1            median cost of one frame over ten seconds
 //                                around minute 1;
 //   frame_us_minute_10           the same around minute 10 (the last ten
@@ -43,6 +46,7 @@
 // minute-10 and minute-30 windows then close at its end).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,6 +96,15 @@ double plumeChecksMicroseconds() {
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
+// Processor time of this thread, microseconds: the frames are timed by it
+// rather than by the wall clock, so that other programs sharing the core do
+// not count (the machine the figures come from is shared).
+double threadMicroseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) * 1e-3;
+}
+
 double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 double median(std::vector<double> v) {
@@ -138,10 +151,9 @@ void playMatch(benchmark::State& state, const bench::MatchOptions& options, doub
         double wall = 0.0, peak = heapMegabytes(), nextSample = 0.0;
         while (world.time().time() - start < seconds) {
             const double t = world.time().time() - start;
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = threadMicroseconds();
             world.step(kFrame);
-            const auto t1 = std::chrono::steady_clock::now();
-            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            const double us = threadMicroseconds() - t0;
             wall += us * 1e-6;
             for (auto& [name, w] : windows)
                 if (w.holds(t)) {
