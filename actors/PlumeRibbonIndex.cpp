@@ -144,7 +144,7 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
         cell.ribbons.push_back(ribbon);
         cell.points.emplace_back();
     }
-    cell.points[i].push_back(Entry{point, index});
+    cell.points[i].push_back(Entry{point, static_cast<uint32_t>(index)});
     ++stored_;
 }
 
@@ -163,7 +163,7 @@ bool PlumeRibbonIndex::sweep(RibbonId ribbon, std::vector<Entry>& entries) {
     }
     // Oldest first: the points trimmed off the ribbon are a prefix.
     size_t gone = 0;
-    while (gone < entries.size() && entries[gone].index < r.first) ++gone;
+    while (gone < entries.size() && fullIndex(r, entries[gone].lowIndex) < r.first) ++gone;
     if (gone > 0) {
         entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(gone));
         stored_ -= gone;
@@ -199,7 +199,7 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Eligible&& elig
             for (size_t i = 0; i < count; ++i) {
                 const Entry& e = entries[i];
                 if (glm::distance(e.p, place) <= reach) {
-                    if (hit) *hit = Hit{ribbon, e.index, e.p};
+                    if (hit) *hit = Hit{ribbon, fullIndex(ribbons_[ribbon], e.lowIndex), e.p};
                     return true;
                 }
             }
@@ -253,10 +253,12 @@ bool PlumeRibbonIndex::findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const 
         place, reach,
         [&](RibbonId r, const std::vector<Entry>& entries) -> size_t {
             if (r != ribbon) return 0;
+            const Ribbon& own = ribbons_[ribbon];
             // Oldest first: the points below the limit are a prefix.
-            if (entries.empty() || entries.back().index < indexLimit) return entries.size();
-            const auto end = std::partition_point(entries.begin(), entries.end(),
-                                                  [&](const Entry& e) { return e.index < indexLimit; });
+            if (entries.empty() || fullIndex(own, entries.back().lowIndex) < indexLimit) return entries.size();
+            const auto end = std::partition_point(entries.begin(), entries.end(), [&](const Entry& e) {
+                return fullIndex(own, e.lowIndex) < indexLimit;
+            });
             return static_cast<size_t>(end - entries.begin());
         },
         hit);

@@ -75,9 +75,12 @@ public:
     void sceneUnloading() override { clear(); }
 
 private:
+    // 16 bytes a point: the point's number is kept in its low 32 bits, and
+    // made whole again from its ribbon's next number (a ribbon never holds
+    // 2^32 points: that is two years of frames).
     struct Entry {
         glm::vec3 p;
-        uint64_t index;
+        uint32_t lowIndex;
     };
     struct Ribbon {
         const void* owner = nullptr;
@@ -93,6 +96,9 @@ private:
         std::vector<std::vector<Entry>> points;
     };
 
+    static uint64_t fullIndex(const Ribbon& r, uint32_t lowIndex) {
+        return r.end - static_cast<uint32_t>(static_cast<uint32_t>(r.end) - lowIndex);
+    }
     static uint64_t key(int x, int y, int z);
     int coord(float v) const;
     // The cell of that key, or nullptr; the cell of that key, made when missing.
