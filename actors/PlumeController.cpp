@@ -144,7 +144,8 @@ void PlumeController::Init(BaseActor* worm, const glm::vec4& color) {
     // cells (at the reach itself it looked at up to 27, most of them empty
     // or holding only other ribbons).
     if (index.storedPoints() == 0) index.setCellSize(std::max(2.f * width, 0.1f));
-    ribbon_ = index.addRibbon(worm);
+    // The index reads the ribbon's points from the line: each point is kept once.
+    ribbon_ = index.addRibbon(worm, &renderer->positions);
     index.setEnabled(ribbon_, isActiveAndEnabled());
     AppendPoint(Position());
     isInited = true;
