@@ -39,8 +39,8 @@ void LosePartsFromPlume::Start() {
 bool LosePartsFromPlume::OnOtherRibbon() {
     const BaseActor* self = actor.get();
     otherPlumes.clear();
-    for (PlumeController* c : PlumeController::Registered())
-        if (c->actor.get() != self) otherPlumes.push_back(c);
+    for (const engine::Ref<PlumeController>& ref : PlumeController::PlumeControllers)
+        if (PlumeController* c = ref.get(); c && c->actor.get() != self) otherPlumes.push_back(c);
     if (otherPlumes.empty() || !self) return false;
     PlumeRibbonIndex* index = PlumeRibbonIndex::find();
     if (!index) return false;

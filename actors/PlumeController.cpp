@@ -140,8 +140,12 @@ void PlumeController::Init(BaseActor* worm, const glm::vec4& color) {
     renderer->normals.clear();
 
     PlumeRibbonIndex& index = PlumeRibbonIndex::get();
-    if (index.storedPoints() == 0) index.setCellSize(std::max(width, 0.1f));
-    ribbon_ = index.addRibbon(worm);
+    // Cells twice the reach: a question then looks at no more than 2 x 2 x 2
+    // cells (at the reach itself it looked at up to 27, most of them empty
+    // or holding only other ribbons).
+    if (index.storedPoints() == 0) index.setCellSize(std::max(2.f * width, 0.1f));
+    // The index reads the ribbon's points from the line: each point is kept once.
+    ribbon_ = index.addRibbon(worm, &renderer->positions);
     index.setEnabled(ribbon_, isActiveAndEnabled());
     AppendPoint(Position());
     isInited = true;

@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 #include <memory>
 
+#include "platform/services/Log.h"
+
 namespace {
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -102,10 +104,12 @@ int PlumeRibbonIndex::coord(float v) const {
     return static_cast<int>(c);
 }
 
-PlumeRibbonIndex::RibbonId PlumeRibbonIndex::addRibbon(const void* owner) {
+PlumeRibbonIndex::RibbonId PlumeRibbonIndex::addRibbon(const void* owner, const std::vector<glm::vec3>* sharedPoints) {
     Ribbon r;
     r.owner = owner;
-    ribbons_.push_back(r);
+    r.shared = sharedPoints;
+    if (sharedPoints) r.end = r.first = sharedPoints->size(); // points already on the list are not the ribbon's
+    ribbons_.push_back(std::move(r));
     return static_cast<RibbonId>(ribbons_.size() - 1);
 }
 
@@ -114,6 +118,8 @@ void PlumeRibbonIndex::removeRibbon(RibbonId ribbon) {
     Ribbon& r = ribbons_[ribbon];
     r.alive = false;
     r.first = r.end;
+    r.shared = nullptr;
+    r.own = {};
 }
 
 void PlumeRibbonIndex::setEnabled(RibbonId ribbon, bool on) {
@@ -136,6 +142,14 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
     if (ribbon >= ribbons_.size() || !ribbons_[ribbon].alive) return;
     Ribbon& r = ribbons_[ribbon];
     const uint64_t index = r.end++;
+    if (r.shared) {
+        if (r.shared->size() != index - r.base + 1) {
+            engine::Log::error("PlumeRibbonIndex: a point appended out of step with its ribbon's line is not indexed");
+            return;
+        }
+    } else {
+        r.own.push_back(point);
+    }
     if (!finite(point)) return; // never within reach of anything
     Cell& cell = cellAt(key(coord(point.x), coord(point.y), coord(point.z)));
     size_t i = 0;
@@ -144,7 +158,7 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
         cell.ribbons.push_back(ribbon);
         cell.points.emplace_back();
     }
-    cell.points[i].push_back(Entry{point, index});
+    cell.points[i].push_back(static_cast<Entry>(index));
     ++stored_;
 }
 
@@ -152,6 +166,12 @@ void PlumeRibbonIndex::trimOldest(RibbonId ribbon, uint64_t count) {
     if (ribbon >= ribbons_.size()) return;
     Ribbon& r = ribbons_[ribbon];
     r.first = std::min(r.end, r.first + count);
+    // The own copy lets go of its trimmed points once they are most of it.
+    const uint64_t trimmed = r.first - r.base;
+    if (!r.shared && trimmed > 1024 && trimmed * 2 > r.own.size()) {
+        r.own.erase(r.own.begin(), r.own.begin() + static_cast<std::ptrdiff_t>(trimmed));
+        r.base = r.first;
+    }
 }
 
 bool PlumeRibbonIndex::sweep(RibbonId ribbon, std::vector<Entry>& entries) {
@@ -163,7 +183,7 @@ bool PlumeRibbonIndex::sweep(RibbonId ribbon, std::vector<Entry>& entries) {
     }
     // Oldest first: the points trimmed off the ribbon are a prefix.
     size_t gone = 0;
-    while (gone < entries.size() && entries[gone].index < r.first) ++gone;
+    while (gone < entries.size() && fullIndex(r, entries[gone]) < r.first) ++gone;
     if (gone > 0) {
         entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(gone));
         stored_ -= gone;
@@ -196,10 +216,13 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Eligible&& elig
                 continue;
             }
             const size_t count = eligible(ribbon, entries);
+            const Ribbon& r = ribbons_[ribbon];
+            const glm::vec3* points = r.points().data();
             for (size_t i = 0; i < count; ++i) {
-                const Entry& e = entries[i];
-                if (glm::distance(e.p, place) <= reach) {
-                    if (hit) *hit = Hit{ribbon, e.index, e.p};
+                const uint64_t number = fullIndex(r, entries[i]);
+                const glm::vec3& p = points[number - r.base];
+                if (glm::distance(p, place) <= reach) {
+                    if (hit) *hit = Hit{ribbon, number, p};
                     return true;
                 }
             }
@@ -253,10 +276,12 @@ bool PlumeRibbonIndex::findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const 
         place, reach,
         [&](RibbonId r, const std::vector<Entry>& entries) -> size_t {
             if (r != ribbon) return 0;
+            const Ribbon& own = ribbons_[ribbon];
             // Oldest first: the points below the limit are a prefix.
-            if (entries.empty() || entries.back().index < indexLimit) return entries.size();
-            const auto end = std::partition_point(entries.begin(), entries.end(),
-                                                  [&](const Entry& e) { return e.index < indexLimit; });
+            if (entries.empty() || fullIndex(own, entries.back()) < indexLimit) return entries.size();
+            const auto end = std::partition_point(entries.begin(), entries.end(), [&](Entry e) {
+                return fullIndex(own, e) < indexLimit;
+            });
             return static_cast<size_t>(end - entries.begin());
         },
         hit);

@@ -38,8 +38,13 @@ public:
     static PlumeRibbonIndex* find();
 
     // A new ribbon owned by `owner` (compared, never dereferenced). Ribbons
-    // start enabled and empty.
-    RibbonId addRibbon(const void* owner);
+    // start enabled and empty. With sharedPoints the index keeps no copy of
+    // the points: it reads them from that list (the ribbon's line), whose
+    // element i is point number i. Its owner pushes each point onto the list
+    // just before append, never changes or removes a point, and keeps the
+    // list alive until removeRibbon. A point appended out of step with the
+    // list is logged and not indexed.
+    RibbonId addRibbon(const void* owner, const std::vector<glm::vec3>* sharedPoints = nullptr);
     // Forgets the ribbon and its points.
     void removeRibbon(RibbonId ribbon);
     // A disabled ribbon's points count for no question until it is enabled again.
@@ -75,16 +80,22 @@ public:
     void sceneUnloading() override { clear(); }
 
 private:
-    struct Entry {
-        glm::vec3 p;
-        uint64_t index;
-    };
+    // 4 bytes a point in its cell: the low 32 bits of the point's number,
+    // made whole again from its ribbon's next number (a ribbon never holds
+    // 2^32 points: that is two years of frames); the point itself is read
+    // from the ribbon's storage.
+    using Entry = uint32_t;
     struct Ribbon {
         const void* owner = nullptr;
         uint64_t first = 0; // number of the oldest point still on the ribbon
         uint64_t end = 0;   // number the next point gets
         bool enabled = true;
         bool alive = true;
+        // The points: the shared list, or the index's own copy.
+        const std::vector<glm::vec3>* shared = nullptr;
+        std::vector<glm::vec3> own;
+        uint64_t base = 0; // number of the storage's element 0
+        const std::vector<glm::vec3>& points() const { return shared ? *shared : own; }
     };
     // A cell's points, one list per ribbon, oldest first: a question for one
     // ribbon (the boost check) reads only the ribbon numbers of the others.
@@ -93,6 +104,9 @@ private:
         std::vector<std::vector<Entry>> points;
     };
 
+    static uint64_t fullIndex(const Ribbon& r, uint32_t lowIndex) {
+        return r.end - static_cast<uint32_t>(static_cast<uint32_t>(r.end) - lowIndex);
+    }
     static uint64_t key(int x, int y, int z);
     int coord(float v) const;
     // The cell of that key, or nullptr; the cell of that key, made when missing.

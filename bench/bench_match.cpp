@@ -1,216 +1,77 @@
-// Whole plume matches on the headless engine: a 5-bot and a 21-bot match of
-// ten minutes of game time each, the player's worm on the autopilot, every
-// worm painting its ribbon, eating, taking power-ups and losing segments on
-// other ribbons. Reported per match:
-//   sim_seconds_per_wall_second  game seconds played per second of wall time;
-//   frame_us_minute_1            median cost of one frame around minute 1;
-//   frame_us_minute_10           the same over the last ten seconds;
-//   minute_10_over_minute_1      their ratio (the ribbons grow all match
-//                                long; the frame cost should not);
-//   plume_checks_us_minute_1     median cost, around minute 1, of every
-//                                worm's two plume checks (its boost check
-//                                and its check for other ribbons) asked of
-//                                the ribbon index;
-//   plume_checks_us_minute_10    the same over the last ten seconds;
-//   ribbon_points                ribbon points on the level at the end;
-//   food_points                  food points lying on the level at the end.
+// Whole matches on the headless engine, the player's worm on the autopilot.
+//
+// BM_PlumeMatch/5 and /21: 5- and 21-bot plume matches of thirty minutes of
+// game time, every worm painting its ribbon, eating, taking power-ups and
+// losing segments on other ribbons.
+// BM_TailMatch/21: a 21-bot match of ten minutes with plume off: nothing takes
+// segments away, so the tails only grow (about 1,700 segments on the level
+// by minute 10): the cost of long tails.
+//
+// Reported per match:
+//   sim_seconds_per_wall_second  game seconds played per second of this
+//                                thread's processor time (every time below is
+//                                processor time, so that other programs on a
+//                                shared core do not count);
+//   frame_us_minute_1            median cost of one frame over ten seconds
+//                                around minute 1;
+//   frame_us_minute_10           the same around minute 10 (the last ten
+//                                seconds of a ten-minute match);
+//   frame_us_minute_30           the same over the last ten seconds of a
+//                                thirty-minute match;
+//   minute_10_over_minute_1, minute_30_over_minute_1
+//                                their ratios (the ribbons and tails grow all
+//                                match long; the frame cost should not);
+//   plume_checks_us_minute_N     median cost of every worm's two plume checks
+//                                (its boost check and its check for other
+//                                ribbons) asked of the ribbon index;
+//   heap_mb_minute_N             heap in use (malloc's count of bytes handed
+//                                out and not freed), megabytes;
+//   heap_mb_peak                 the most heap in use, sampled every second;
+//   heap_growth_mb_per_minute    heap growth from minute 1 to the end of the
+//                                match, per simulated minute;
+//   ribbon_points, tail_parts, food_points
+//                                on the level at the end.
 //
 // Worms do not kill each other in these matches (every contact reach is set
 // below zero): a match in which worms die would have fewer worms at minute
-// 10 than at minute 1, and the level would end before ten minutes. Eating,
-// power-ups, digging, plume boosts and segment losses all go on.
+// 10 than at minute 1, and the level would end early. Eating, power-ups,
+// digging, plume boosts and segment losses all go on.
 //
 // Food. In plume mode every segment a worm loses on another ribbon becomes a
-// food point, and the generator adds two a second, so the food on a level
-// grows by about two a second for as long as the match lasts (eaten food
-// comes back as segments, which the ribbons take again). With the "Points"
-// pool growing without bound a ten-minute match ends with thousands of
-// bouncing food points and the frame cost grows with them, whatever the
-// ribbons cost. BM_PlumeMatch therefore plays with the "Points" pool fixed at
-// kFoodCap points (the level then holds at most that much food; a segment
-// lost while the pool is empty leaves none); BM_PlumeMatchUnboundedFood plays
-// the level exactly as the content builds it, and runs only when
-// ORBIT_BENCH_UNBOUNDED_FOOD is set (it takes minutes).
+// food point and the generator adds two a second. The matches play with the
+// "Points" pool fixed at kFoodCap points (the level holds at most that much
+// food; a segment lost while the pool is empty leaves none).
 //
-// ORBIT_BENCH_MATCH_SECONDS shortens the matches for a quick look.
+// ORBIT_BENCH_MATCH_SECONDS shortens every match for a quick look (the
+// minute-10 and minute-30 windows then close at its end).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "actors/ActorLinks.h"
-#include "actors/Player.h"
-#include "actors/PlumeController.h"
+#include "MatchSession.h"
 #include "actors/PlumeRibbonIndex.h"
-#include "bots/Autopilot.h"
-#include "bots/Bot.h"
-#include "bots/BotsController.h"
-#include "bots/CloudBot.h"
-#include "bots/CloudLevelBrain.h"
-#include "config/GoalAndProgressionSettings.h"
-#include "config/LevelOrderAndScale.h"
-#include "config/LevelScaleController.h"
-#include "config/OrbitApp.h"
-#include "content/Content.h"
-#include "content/actors/ActorContent.h"
-#include "content/bots/BotContent.h"
-#include "content/bots/LevelModeContent.h"
-#include "content/scenes/LevelScene.h"
-#include "content/scenes/Scenes.h"
-#include "content/screens/LevelScreens.h"
-#include "items/ObjectPooler.h"
-#include "flow/GameManager.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
-#include "items/BasePowerUp.h"
-#include "platform/core/World.h"
-#include "platform/input/FakeJoystick.h"
-#include "platform/nav/PathAgent.h"
-#include "platform/sdk/PublisherSdkSystem.h"
-#include "platform/sdk/SdkStandIn.h"
-#include "platform/services/Log.h"
-#include "platform/services/Random.h"
-#include "platform/services/Store.h"
+#include "actors/SnakeTail.h"
+#include "bots/BotTail.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-// Ten minutes; ORBIT_BENCH_MATCH_SECONDS shortens the match for a quick look.
-double matchSeconds() {
+using bench::kFrame;
+
+double matchSeconds(double normal) {
     const char* text = std::getenv("ORBIT_BENCH_MATCH_SECONDS");
     const double s = text ? std::atof(text) : 0.0;
-    return s > 0.0 ? s : 600.0;
+    return s > 0.0 ? s : normal;
 }
-const double kMatchSeconds = matchSeconds();
-// Frames around minute 1 and minute 10 whose costs are compared.
+// Frames around each minute whose costs are compared, seconds.
 constexpr double kWindow = 10.0;
-// Food points a level holds at most in BM_PlumeMatch.
+// Food points a level holds at most.
 constexpr int kFoodCap = 150;
-
-// The build's scenes as registerContent makes them, with the level's
-// "Points" pool fixed at foodCap points.
-void registerScenesWithFoodCap(engine::World& world, int foodCap) {
-    world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", [](engine::Scene&) {
-        engine::GameObject* object = engine::GameObject::create("GameManager");
-        object->addComponent<GameManager>()->useUIDisabler = false;
-        addEventsSenderToBoot();
-    });
-    for (const std::string& name : levelSceneNames())
-        world.registerScene(name, "Scenes/Levels/" + name + ".scene", [name, foodCap](engine::Scene&) {
-            const LevelSceneObjects level = buildLevelScene(name);
-            const LevelActorObjects actors = addPlayerToLevel(level, name);
-            addBotsToLevel(level, actors);
-            addLevelModeToLevel(level, actors, name);
-            addScreensToLevel(level, name);
-            if (actors.pool)
-                for (PoolInfo& info : actors.pool->pools)
-                    if (info.poolName == ObjectPooler::kPoints) {
-                        info.poolSize = foodCap;
-                        info.fixedSize = true;
-                    }
-        });
-}
-
-void resetClassWideState() {
-    GameManager::ResetForNewRun();
-    LevelManager::ResetForNewRun();
-    LevelGoal::links = LevelGoal::Links{};
-    LevelScaleController::ResetForNewRun();
-    LevelOrderAndScale::ForgetLoadedOrder();
-    GoalAndProgressionSettings::ForgetLoadedHistory();
-    engine::PathAgent::setGraph(nullptr);
-    ActorLinks::get() = ActorLinks{};
-    BasePowerUp::powerUps.clear();
-    PlumeController::PlumeControllers.clear();
-    BotsController::links = BotsController::Links{};
-    CloudBot::Instance = nullptr;
-}
-
-// One game session in a fresh data folder: the boot scene, the SDK stand-in
-// with the match's tuning, and the first level scene.
-class Session {
-public:
-    // foodCap 0: the scenes as the content builds them.
-    Session(int bots, int foodCap) {
-        resetClassWideState();
-        dir_ = std::filesystem::temp_directory_path() / ("orbit-bench-match-" + std::to_string(bots));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::Log::setEchoToStderr(false);
-        engine::Store::shared().open(dir_);
-        engine::Random::seed(20240);
-        world_ = std::make_unique<engine::World>();
-        world_->addSystem(std::make_unique<engine::PublisherSdkSystem>());
-        sdk_ = std::make_unique<engine::SdkStandIn>(dir_);
-        engine::PublisherSdk::setCurrent(sdk_.get());
-        OrbitApp::init(*sdk_);
-        if (foodCap > 0)
-            registerScenesWithFoodCap(*world_, foodCap);
-        else
-            registerContent(*world_);
-
-        // Level number 2 with the bots asked for, in plume mode; no pause
-        // offer during the ten minutes.
-        nlohmann::json row = {{"number", 2},        {"botAmount", bots},     {"botSpeed", 2.7},
-                              {"goal", 5},          {"goalAmount", 0},       {"swordsAmount", 3},
-                              {"shroomsAmount", 3}, {"digAmount", 2},        {"suicideBotBrains", false},
-                              {"stupidBots", false}, {"botsEvadePowerups", true}, {"splatoonMode", true}};
-        nlohmann::json other = row;
-        other["number"] = 0;
-        nlohmann::json config = {
-            {"settingsByNumber", nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
-            {"generalSettings", R"({"levelToStartShowTimeUI": 100000})"}};
-        const std::filesystem::path file = dir_ / "remote-config.json";
-        std::ofstream(file) << config.dump();
-        sdk_->loadRemoteConfig(file);
-        engine::Store& store = engine::Store::shared();
-        store.setInt(GameManager::kCurrentLevelKey, 0);
-        store.setInt(GameManager::kLevelNumberKey, 2);
-        store.flush();
-
-        world_->loadSceneNow(kBootSceneName);
-        for (int i = 0; i < 600 && world_->activeScene().name() == kBootSceneName; ++i) world_->step(kFrame);
-        for (int i = 0; i < 3; ++i) world_->step(kFrame);
-    }
-    ~Session() {
-        Autopilot::setAutopilot(false);
-        world_.reset();
-        engine::PublisherSdk::setCurrent(nullptr);
-        sdk_.reset();
-        engine::Store::shared().openInMemory();
-        resetClassWideState();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    bool ready() const { return LevelManager::Instance() && Player::Instance && BotsController::Instance; }
-
-    // Starts the match with every contact reach below zero.
-    void startPeacefulMatch() {
-        Player& player = *Player::Instance;
-        player._detectCollisionsRange = -1.f;
-        player.setDetectCollisionsRange(-1.f);
-        LevelManager::Instance()->StartLevel();
-        for (const engine::Ref<Bot>& ref : BotsController::Instance->spawnedBots)
-            if (Bot* bot = ref.get()) bot->_detectCollisionsRange = -1.f;
-        Autopilot::setAutopilot(true);
-    }
-
-    engine::World& world() { return *world_; }
-
-private:
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<engine::SdkStandIn> sdk_;
-    engine::FakeJoystick joystick_;
-};
 
 // Microseconds for the plume checks of every worm as the level stands now,
 // asked of the index without the checks' memory of their last hit: each
@@ -235,74 +96,112 @@ double plumeChecksMicroseconds() {
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
+// Processor time of this thread, microseconds: the frames are timed by it
+// rather than by the wall clock, so that other programs sharing the core do
+// not count (the machine the figures come from is shared).
+double threadMicroseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) * 1e-3;
+}
+
+double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-void playMatch(benchmark::State& state, int foodCap) {
-    const int bots = static_cast<int>(state.range(0));
+int tailParts() {
+    int parts = SnakeTail::Instance ? SnakeTail::Instance->PartsCount() : 0;
+    if (BotsController* bots = BotsController::Instance.get())
+        for (const engine::Ref<Bot>& ref : bots->spawnedBots)
+            if (Bot* bot = ref.get(); bot && bot->tail) parts += bot->tail->PartsCount();
+    return parts;
+}
+
+// Frame costs, plume checks and heap in a window of the match.
+struct Window {
+    double from = 0, to = 0;
+    std::vector<double> frames, plume;
+    double heap = 0;
+    bool holds(double t) const { return t >= from && t < to; }
+};
+
+void playMatch(benchmark::State& state, const bench::MatchOptions& options, double normalSeconds) {
+    const double seconds = matchSeconds(normalSeconds);
     for (auto _ : state) {
-        Session session(bots, foodCap);
+        bench::Session session(options);
         if (!session.ready()) {
             state.SkipWithError("the level scene did not load");
             return;
         }
-        session.startPeacefulMatch();
+        session.startMatch(true);
         engine::World& world = session.world();
         const double start = world.time().time();
-        std::vector<double> minute1, minute10, plume1, plume10;
-        double wall = 0.0;
-        while (world.time().time() - start < kMatchSeconds) {
+        // Minute 1 around 60 s; minute 10 and 30 close at their minute or at the match's end.
+        std::vector<std::pair<std::string, Window>> windows;
+        windows.push_back({"1", {60.0 - kWindow / 2, 60.0 + kWindow / 2}});
+        for (double minute : {10.0, 30.0}) {
+            if (normalSeconds < minute * 60.0) continue;
+            const double end = std::min(minute * 60.0, seconds);
+            windows.push_back({std::to_string(int(minute)), {end - kWindow, end}});
+        }
+        double wall = 0.0, peak = heapMegabytes(), nextSample = 0.0;
+        while (world.time().time() - start < seconds) {
             const double t = world.time().time() - start;
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = threadMicroseconds();
             world.step(kFrame);
-            const auto t1 = std::chrono::steady_clock::now();
-            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            const double us = threadMicroseconds() - t0;
             wall += us * 1e-6;
-            if (t >= 60.0 - kWindow / 2 && t < 60.0 + kWindow / 2) {
-                minute1.push_back(us);
-                plume1.push_back(plumeChecksMicroseconds());
-            }
-            if (t >= kMatchSeconds - kWindow) {
-                minute10.push_back(us);
-                plume10.push_back(plumeChecksMicroseconds());
+            for (auto& [name, w] : windows)
+                if (w.holds(t)) {
+                    w.frames.push_back(us);
+                    if (options.plume) w.plume.push_back(plumeChecksMicroseconds());
+                    w.heap = heapMegabytes();
+                }
+            if (t >= nextSample) {
+                peak = std::max(peak, heapMegabytes());
+                nextSample += 1.0;
             }
         }
         if (LevelManager::Instance()->LevelStage() != eLevelStage::game) {
             state.SkipWithError("the match ended before its time");
             return;
         }
-        const double m1 = median(minute1), m10 = median(minute10);
-        state.counters["sim_seconds_per_wall_second"] = kMatchSeconds / wall;
-        state.counters["frame_us_minute_1"] = m1;
-        state.counters["frame_us_minute_10"] = m10;
-        state.counters["minute_10_over_minute_1"] = m1 > 0 ? m10 / m1 : 0.0;
-        const double p1 = median(plume1), p10 = median(plume10);
-        state.counters["plume_checks_us_minute_1"] = p1;
-        state.counters["plume_checks_us_minute_10"] = p10;
+        peak = std::max(peak, heapMegabytes());
+        state.counters["sim_seconds_per_wall_second"] = seconds / wall;
+        const double m1 = median(windows.front().second.frames);
+        for (auto& [name, w] : windows) {
+            const double m = median(w.frames);
+            state.counters["frame_us_minute_" + name] = m;
+            if (name != "1") state.counters["minute_" + name + "_over_minute_1"] = m1 > 0 ? m / m1 : 0.0;
+            if (options.plume) state.counters["plume_checks_us_minute_" + name] = median(w.plume);
+            state.counters["heap_mb_minute_" + name] = w.heap;
+        }
+        state.counters["heap_mb_peak"] = peak;
+        const double minutes = (seconds - 60.0) / 60.0;
+        state.counters["heap_growth_mb_per_minute"] =
+            minutes > 0 ? (heapMegabytes() - windows.front().second.heap) / minutes : 0.0;
         const PlumeRibbonIndex* index = PlumeRibbonIndex::find();
         state.counters["ribbon_points"] = index ? static_cast<double>(index->storedPoints()) : 0.0;
+        state.counters["tail_parts"] = tailParts();
         ObjectPooler* pool = ObjectPooler::Instance.get();
         state.counters["food_points"] = pool ? pool->spawnedCount(ObjectPooler::kPoints) : 0;
     }
 }
 
-void BM_PlumeMatch(benchmark::State& state) { playMatch(state, kFoodCap); }
+void BM_PlumeMatch(benchmark::State& state) {
+    playMatch(state, {static_cast<int>(state.range(0)), kFoodCap, true}, 1800.0);
+}
 
-void BM_PlumeMatchUnboundedFood(benchmark::State& state) {
-    if (!std::getenv("ORBIT_BENCH_UNBOUNDED_FOOD")) {
-        state.SkipWithError("set ORBIT_BENCH_UNBOUNDED_FOOD to play the levels with unbounded food");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    playMatch(state, 0);
+void BM_TailMatch(benchmark::State& state) {
+    playMatch(state, {static_cast<int>(state.range(0)), kFoodCap, false}, 600.0);
 }
 
 BENCHMARK(BM_PlumeMatch)->Arg(5)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_PlumeMatchUnboundedFood)->Arg(5)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TailMatch)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -9,15 +9,33 @@
 
 void PoolObject::StartBounceSequence() {
     if (type != ePoolObjType::point) return;
-    engine::Transform& tr = transform();
-    const glm::vec3 lift = tr.up() * engine::Random::range(rangeOfRndYBounceMove.x, rangeOfRndYBounceMove.y);
+    engine::Transform& root = transform();
+    const glm::vec3 lift = root.up() * engine::Random::range(rangeOfRndYBounceMove.x, rangeOfRndYBounceMove.y);
     mySequence.kill(false);
-    const glm::vec3 here = tr.localPosition();
+    engine::Transform& tr = bounceBody ? bounceBody->transform() : root;
+    glm::vec3 here = tr.localPosition();
+    glm::vec3 localLift = lift;
+    if (bounceBody) {
+        // Every bounce starts from the body's rest, wherever the last one was
+        // paused; the world lift along the object's up becomes a local one.
+        if (!bounceRestKnown_) {
+            bounceRest_ = here;
+            bounceRestKnown_ = true;
+        }
+        here = bounceRest_;
+        tr.setLocalPosition(here);
+        if (engine::Transform* parent = tr.parent()) {
+            const glm::vec3 scale = parent->lossyScale();
+            const glm::vec3 inParent = glm::inverse(parent->rotation()) * lift;
+            localLift = glm::vec3(scale.x != 0 ? inParent.x / scale.x : 0.f, scale.y != 0 ? inParent.y / scale.y : 0.f,
+                                  scale.z != 0 ? inParent.z / scale.z : 0.f);
+        }
+    }
     const float upDuration = engine::Random::range(rndBounceDuration.x, rndBounceDuration.y);
     const float downDuration = engine::Random::range(rndBounceDuration.x, rndBounceDuration.y);
     mySequence = engine::tweens::sequence();
-    mySequence.append(engine::tweens::localMove(tr, here + lift, upDuration))
-        .append(engine::tweens::localMove(tr, here - lift * 0.5f, downDuration));
+    mySequence.append(engine::tweens::localMove(tr, here + localLift, upDuration))
+        .append(engine::tweens::localMove(tr, here - localLift * 0.5f, downDuration));
     mySequence.setLoops(-1, engine::LoopType::Yoyo);
     mySequence.play();
 }
@@ -25,6 +43,9 @@ void PoolObject::StartBounceSequence() {
 void PoolObject::PauseBounceSequence() {
     if (type != ePoolObjType::point) return;
     mySequence.pause();
+    // The drawn part goes back to its rest, so a point handed out later
+    // without a bounce is drawn where it lies.
+    if (bounceBody && bounceRestKnown_) bounceBody->transform().setLocalPosition(bounceRest_);
 }
 
 void PoolObject::MoveToActorThenAddScore(const glm::vec3& pos, BaseActor* actor, int score, int tailPartsCount) {

@@ -28,6 +28,12 @@ public:
     glm::vec2 rangeOfRndYBounceMove{0.25f, 0.5f};
     // Duration range (seconds) of each half of a bounce: minimum, maximum.
     glm::vec2 rndBounceDuration{0.3f, 0.5f};
+    // The drawn part of a food point (a child of this object), set by the
+    // template: when given, the bounce moves it and the object itself, with
+    // its collider, stays where it was put (the bob is for the eye; a
+    // collider that stays still costs the physics nothing). Without it the
+    // whole object bounces.
+    engine::GameObject* bounceBody = nullptr;
     // A flight is under way; further flight requests are ignored.
     bool moving = false;
     engine::Sequence mySequence;
@@ -49,6 +55,9 @@ public:
     void OnDisable() override;
 
 private:
+    // The bounce body's local position before its first bounce.
+    glm::vec3 bounceRest_{0.f};
+    bool bounceRestKnown_ = false;
     engine::Routine PointFlight(engine::Ref<BaseActor> actor, int score, int tailPartsCount);
     engine::Routine PowerUpFlight(engine::Ref<BaseActor> actor, engine::Ref<BasePowerUp> powerUp);
 };

@@ -122,6 +122,7 @@ engine::GameObject* buildFood(const FoodLook& look) {
     body->transform().setLocalScale(kFoodColliderRadius * 2.f);
     addLook(body, look.shape, engine::Material::make(std::string("Food_") + look.name, look.color),
             std::string("food_") + look.name);
+    pooled->bounceBody = body; // the look bobs, the collider stays still
     return food;
 }
 

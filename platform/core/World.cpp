@@ -403,7 +403,8 @@ void World::step(double frameSeconds) {
 }
 
 void World::runStarts() {
-    std::vector<Component*> ready;
+    std::vector<Component*>& ready = startsReady_;
+    ready.clear();
     for (Component* c : startQueue_)
         if (c->enabledFrame_ < time_.frameCount_) ready.push_back(c);
     for (Component* c : ready) {

@@ -205,6 +205,7 @@ private:
 
     ComponentList updateList_, fixedList_, lateList_;
     std::vector<Component*> startQueue_;
+    std::vector<Component*> startsReady_; // scratch of runStarts, kept so that frames allocate nothing
     std::vector<std::shared_ptr<RoutineState>> routines_;
     bool resumingRoutines_ = false;
 

@@ -41,18 +41,24 @@ void Collider::createInWorld() {
     if (isActiveAndEnabled()) {
         syncPose();
         physics.world_.setEnabled(id_, true);
+        physics.listForSync(this);
     }
 }
 
 void Collider::OnEnable() {
     if (!id_.valid()) return;
     syncPose();
-    Physics::get().world_.setEnabled(id_, true);
+    Physics& physics = Physics::get();
+    physics.world_.setEnabled(id_, true);
+    physics.listForSync(this);
 }
 
 void Collider::OnDisable() {
-    if (!id_.valid()) return;
-    if (World* w = World::currentOrNull(); w && w->system<Physics>()) Physics::get().world_.setEnabled(id_, false);
+    if (World* w = World::currentOrNull(); w && w->system<Physics>()) {
+        Physics& physics = Physics::get();
+        physics.unlistForSync(this);
+        if (id_.valid()) physics.world_.setEnabled(id_, false);
+    }
 }
 
 void Collider::OnDestroy() {
@@ -114,7 +120,23 @@ Physics& Physics::get() {
 }
 
 void Physics::removeCollider(Collider* c) {
+    unlistForSync(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void Physics::listForSync(Collider* c) {
+    if (c->syncSlot_ >= 0) return;
+    c->syncSlot_ = static_cast<int>(toSync_.size());
+    toSync_.push_back(c);
+}
+
+void Physics::unlistForSync(Collider* c) {
+    const int slot = c->syncSlot_;
+    if (slot < 0 || size_t(slot) >= toSync_.size() || toSync_[size_t(slot)] != c) return;
+    toSync_[size_t(slot)] = toSync_.back();
+    toSync_[size_t(slot)]->syncSlot_ = slot;
+    toSync_.pop_back();
+    c->syncSlot_ = -1;
 }
 
 void Physics::sync(Collider& c) {
@@ -133,7 +155,7 @@ void Physics::sync(Collider& c) {
 }
 
 void Physics::syncAll() {
-    for (Collider* c : colliders_)
+    for (Collider* c : toSync_)
         if (c->id_.valid() && c->isActiveAndEnabled()) sync(*c);
 }
 

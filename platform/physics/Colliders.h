@@ -49,6 +49,8 @@ private:
     friend class Physics;
     ColliderId id_{};
     ColliderShape lastShape_{};
+    // Place in the physics' list of colliders to sync, -1 when not listed.
+    int syncSlot_ = -1;
 };
 
 class SphereCollider : public Collider {
@@ -133,9 +135,15 @@ private:
     void add(Collider* c) { colliders_.push_back(c); }
     void removeCollider(Collider* c);
     void sync(Collider& c);
+    // The colliders to sync before a step: those enabled and active (listed
+    // when enabled, unlisted when disabled), so that the thousands of resting
+    // pooled ones cost the step nothing.
+    void listForSync(Collider* c);
+    void unlistForSync(Collider* c);
 
     CollisionWorld world_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> toSync_;
     std::vector<ColliderHandle> overlapScratch_;
     std::vector<TriggerContact> contactScratch_;
 };

@@ -37,6 +37,15 @@
 
 namespace engine {
 
+namespace {
+// Padding of the broadphase's boxes around each collider, world units. A worm
+// moves 0.054-0.07 a physics step; with Bullet's own 0.05 nearly every move
+// left its box, rebuilt the tree leaf and searched its pairs again. With 0.5 a
+// moving collider refits about once every eight steps. Contacts do not depend
+// on it: every pair the padded boxes keep is decided by the exact shapes.
+constexpr btScalar kBroadphaseMargin = 0.5f;
+} // namespace
+
 ColliderShape ColliderShape::sphere(float radius) {
     ColliderShape s;
     s.type = ColliderShapeType::Sphere;
@@ -312,6 +321,7 @@ struct CollisionWorld::Impl {
     mutable std::vector<int> candidates;
 
     Impl() {
+        gDbvtMargin = kBroadphaseMargin; // Bullet's one setting for every broadphase of the program
         interactMatrix.fill(0xffffffffu);
         filter.owner = this;
         dispatcher.owner = this;

@@ -9,6 +9,7 @@
 
 #include "actors/PlumeRibbonIndex.h"
 #include "platform/core/World.h"
+#include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
 namespace {
@@ -132,6 +133,67 @@ TEST_F(PlumeRibbonIndexTest, TrimmedAndRemovedPointsLeaveTheGrid) {
     index.removeRibbon(id);
     EXPECT_FALSE(index.findOtherPoint(&owners[0], glm::vec3(0.f), 5.f));
     EXPECT_EQ(index.storedPoints(), 0u);
+}
+
+// Ribbons whose points the index reads from the ribbon's own line (as the
+// plume controllers give them) answer as those it copies, through trims long
+// enough for the copies to let go of their trimmed points.
+TEST_F(PlumeRibbonIndexTest, SharedAndCopiedRibbonsGiveTheAnswersOfAWalkThroughLongTrims) {
+    engine::RandomGenerator rng(11);
+    index.setCellSize(1.2f);
+    std::vector<Ribbon> ribbons(6);
+    for (int r = 0; r < 6; ++r) {
+        Ribbon& ribbon = ribbons[size_t(r)];
+        ribbon.owner = r % 4;
+        ribbon.id = index.addRibbon(&owners[ribbon.owner], r % 2 == 0 ? &ribbon.points : nullptr);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (Ribbon& ribbon : ribbons) {
+            glm::vec3 p = ribbon.points.empty() ? rng.insideUnitSphere() * 4.f : ribbon.points.back();
+            for (int i = 0; i < 1500; ++i) {
+                p += rng.onUnitSphere() * 0.06f;
+                ribbon.points.push_back(p);
+                index.append(ribbon.id, p);
+            }
+            const size_t cut = rng.below(1400);
+            index.trimOldest(ribbon.id, cut);
+            ribbon.first = std::min(ribbon.points.size(), ribbon.first + cut);
+            ASSERT_EQ(index.firstIndex(ribbon.id), ribbon.first);
+        }
+        for (int q = 0; q < 1500; ++q) {
+            const glm::vec3 place = rng.insideUnitSphere() * 5.f;
+            const float reach = rng.range(0.f, 1.f);
+            const int owner = static_cast<int>(rng.below(4));
+            PlumeRibbonIndex::Hit hit;
+            const bool walked = otherByWalking(ribbons, owner, place, reach);
+            ASSERT_EQ(index.findOtherPoint(&owners[owner], place, reach, &hit), walked) << round << " " << q;
+            if (walked) {
+                // The hit names a point that is really there.
+                const Ribbon* found = nullptr;
+                for (const Ribbon& r : ribbons)
+                    if (r.id == hit.ribbon) found = &r;
+                ASSERT_NE(found, nullptr);
+                ASSERT_LT(hit.index, found->points.size());
+                EXPECT_EQ(found->points[hit.index], hit.position);
+            }
+            const Ribbon& own = ribbons[rng.below(6)];
+            const uint64_t limit = rng.below(uint32_t(own.points.size()) + 1);
+            ASSERT_EQ(index.findOwnPoint(own.id, limit, place, reach), ownByWalking(own, limit, place, reach))
+                << round << " " << q;
+        }
+    }
+}
+
+TEST_F(PlumeRibbonIndexTest, APointAppendedOutOfStepWithItsSharedLineIsLoggedAndNotIndexed) {
+    std::vector<glm::vec3> line;
+    const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1], &line);
+    line.push_back(glm::vec3(0.f));
+    index.append(id, line.back());
+    engine::LogCapture log;
+    index.append(id, glm::vec3(3.f, 0.f, 0.f)); // never pushed onto the line
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "out of step"));
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], glm::vec3(0.f), 0.1f));
+    EXPECT_FALSE(index.findOtherPoint(&owners[0], glm::vec3(3.f, 0.f, 0.f), 0.5f));
 }
 
 } // namespace

@@ -144,15 +144,26 @@ TEST_F(PoolObjectTest, OnlyFoodDroppedFromATailBouncesAndAReturnStopsIt) {
     engine::GameObject* dropped = pool().SpawnFromPool(ObjectPooler::kPoints, at, glm::quat(1, 0, 0, 0), true);
     PoolObject* bouncing = dropped->getComponent<PoolObject>();
     EXPECT_TRUE(bouncing->mySequence.isPlaying());
+    // The drawn part bobs; the point itself, with its collider, stays where it was put.
+    ASSERT_NE(bouncing->bounceBody, nullptr);
+    engine::Transform& body = bouncing->bounceBody->transform();
+    const glm::vec3 bodyRest = body.position();
+    const glm::vec3 pointRest = dropped->transform().position();
+    runFrames(1); // the collider takes its pose at the physics step
+    const engine::Bounds colliderRest = dropped->getComponent<engine::SphereCollider>()->bounds();
     float lowest = 1e9f, highest = -1e9f;
     for (int f = 0; f < 120; ++f) {
         runFrames(1);
-        lowest = std::min(lowest, dropped->transform().position().y - at.y);
-        highest = std::max(highest, dropped->transform().position().y - at.y);
+        lowest = std::min(lowest, body.position().y - bodyRest.y);
+        highest = std::max(highest, body.position().y - bodyRest.y);
+        EXPECT_EQ(dropped->transform().position(), pointRest);
     }
     EXPECT_GT(highest, 0.2f);
     EXPECT_LE(highest, 0.5f + 1e-4f);
     EXPECT_LT(lowest, -0.05f);
+    const engine::Bounds colliderNow = dropped->getComponent<engine::SphereCollider>()->bounds();
+    EXPECT_EQ(colliderNow.min, colliderRest.min);
+    EXPECT_EQ(colliderNow.max, colliderRest.max);
 
     engine::GameObject* timed = pool().SpawnFromPool(ObjectPooler::kPoints, at + glm::vec3(2, 0, 0), glm::quat(1, 0, 0, 0));
     const glm::vec3 rest = timed->transform().position();
@@ -168,6 +179,8 @@ TEST_F(PoolObjectTest, OnlyFoodDroppedFromATailBouncesAndAReturnStopsIt) {
     ASSERT_EQ(again, dropped);
     const glm::vec3 placed = again->transform().position();
     EXPECT_EQ(stillPosition(again, 30), placed);
+    // Its drawn part is back at its rest: drawn where the point lies.
+    EXPECT_NEAR(glm::distance(body.position() - placed, bodyRest - pointRest), 0.f, 1e-4f);
 }
 
 TEST_F(PoolObjectTest, AnEatenPointFliesAQuarterSecondShrinkingToOneThenCreditsAndRests) {

@@ -107,6 +107,40 @@ TEST_F(CollidersTest, CapsuleOverlapFindsWhatLiesInItAndNotAnInactiveObject) {
     EXPECT_EQ(found[0]->gameObject().name(), "inside");
 }
 
+// Colliders switched off and on in any order (a pool handing out and taking
+// back) keep following their objects; a destroyed one leaves no trace.
+TEST_F(CollidersTest, CollidersFollowTheirObjectsAcrossDisablesEnablesAndDestruction) {
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 6; ++i) balls.push_back(sphere("ball", {float(i) * 3.f, 0, 0}, 0.5f, false));
+    world.runFrames(1);
+    balls[0]->setActive(false);
+    balls[2]->getComponent<SphereCollider>()->setEnabled(false);
+    world.destroy(balls[4]);
+    world.runFrames(1);
+    // Every object moves up by 10; the live colliders follow at the next step.
+    for (int i : {0, 1, 2, 3, 5}) balls[size_t(i)]->transform().setPosition({float(i) * 3.f, 10, 0});
+    world.runFrames(1);
+    auto hitsAt = [](float x, float y) {
+        RaycastHit hit;
+        return Physics::raycast({x, y + 5.f, 0}, {0, -1, 0}, hit, 10.0f) && hit.point.y > y;
+    };
+    EXPECT_TRUE(hitsAt(3.f, 10.f));
+    EXPECT_TRUE(hitsAt(9.f, 10.f));
+    EXPECT_TRUE(hitsAt(15.f, 10.f));
+    EXPECT_FALSE(hitsAt(0.f, 10.f)) << "inactive";
+    EXPECT_FALSE(hitsAt(6.f, 10.f)) << "disabled";
+    EXPECT_FALSE(hitsAt(12.f, 0.f)) << "destroyed";
+    // Back on: they take their objects' poses at once and keep following.
+    balls[0]->setActive(true);
+    balls[2]->getComponent<SphereCollider>()->setEnabled(true);
+    world.runFrames(1);
+    EXPECT_TRUE(hitsAt(0.f, 10.f));
+    EXPECT_TRUE(hitsAt(6.f, 10.f));
+    for (int i : {0, 1, 2, 3, 5}) balls[size_t(i)]->transform().setPosition({float(i) * 3.f, 20, 0});
+    world.runFrames(1);
+    for (float x : {0.f, 3.f, 6.f, 9.f, 15.f}) EXPECT_TRUE(hitsAt(x, 20.f)) << x;
+}
+
 } // namespace
 
 TEST(CollidersSizeTest, ARadiusWrittenIntoTheFieldTakesEffectAtTheNextStep) {
