@@ -142,11 +142,11 @@ void playMatch(benchmark::State& state, const bench::MatchOptions& options, doub
         const double start = world.time().time();
         // Minute 1 around 60 s; minute 10 and 30 close at their minute or at the match's end.
         std::vector<std::pair<std::string, Window>> windows;
-        windows.push_back({"1", {60.0 - kWindow / 2, 60.0 + kWindow / 2}});
+        windows.push_back({"1", Window{60.0 - kWindow / 2, 60.0 + kWindow / 2, {}, {}, 0}});
         for (double minute : {10.0, 30.0}) {
             if (normalSeconds < minute * 60.0) continue;
             const double end = std::min(minute * 60.0, seconds);
-            windows.push_back({std::to_string(int(minute)), {end - kWindow, end}});
+            windows.push_back({std::to_string(int(minute)), Window{end - kWindow, end, {}, {}, 0}});
         }
         double wall = 0.0, peak = heapMegabytes(), nextSample = 0.0;
         while (world.time().time() - start < seconds) {
