@@ -65,6 +65,16 @@ struct LevelRow {
     }
 };
 
+// How a still match holds its worms (see BotsFixture::startStillMatch).
+struct StillMatch {
+    // The power-up spawner places nothing: the test hands out every power-up.
+    bool spawnerOff = false;
+    // The bots' own steps run (effects start on them); their agents stay stopped.
+    bool botsAwake = false;
+    // The bots' contact rays reach nothing.
+    bool botsSenseContacts = true;
+};
+
 class BotsFixture : public GameFixture {
 protected:
     static constexpr int kLevelNumber = 2;
@@ -120,6 +130,22 @@ protected:
     bool bootMatch(const LevelRow& row, int index = 0) {
         useLevelRow(row);
         return bootLevel(index) && startMatch();
+    }
+
+    // A match on the level of that row where nobody moves: the player's worm
+    // stopped out of reach of every contact, every bot stopped (its own steps
+    // off unless botsAwake). A failed boot or start fails the test and ends it.
+    void startStillMatch(const LevelRow& row = {}, const StillMatch& still = {}) {
+        useLevelRow(row);
+        ASSERT_TRUE(bootLevel()) << logText();
+        if (still.spawnerOff) PowerUpsSpawner::Instance->setEnabled(false);
+        ASSERT_TRUE(startMatch()) << logText();
+        freezePlayer();
+        for (Bot* b : spawned()) {
+            freeze(*b);
+            if (still.botsAwake) b->setEnabled(true);
+            if (!still.botsSenseContacts) b->setDetectCollisionsRange(-1.f);
+        }
     }
 
     // Runs frames until at least one more physics step has run.

@@ -1,0 +1,3 @@
+#pragma once
+// The bots fixture lives with the other shared fixtures.
+#include "support/BotsFixture.h"
