@@ -30,7 +30,10 @@
 //   at the beginning of the next frame, and its FixedUpdate, Update and
 //   LateUpdate only after that Start. This holds in every phase, including a
 //   physics step or a trigger delivery: the new component is queued for the
-//   next frame and receives no call of the step it was created in.
+//   next frame and receives no per-frame call of the step it was created in.
+//   Trigger contacts are not per-frame calls: one that begins with a new
+//   component's collider is delivered to it (from its OnEnable on, before its
+//   Start), so that no contact is lost.
 // - A started component enabled again during a frame joins the phases of this
 //   frame that have not run yet (the list being walked is not extended: one
 //   enabled during Update gets its next Update in the next frame).

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
+#include "platform/physics/Colliders.h"
 
 using namespace engine;
 
@@ -31,17 +32,19 @@ struct Recorder : Component {
     void FixedUpdate() override { note("FixedUpdate"); }
     void Update() override { note("Update"); }
     void LateUpdate() override { note("LateUpdate"); }
+    void OnTriggerEnter(Collider&) override { note("OnTriggerEnter"); }
     void OnDisable() override { note("OnDisable"); }
     void OnDestroy() override { note("OnDestroy"); }
 };
 
-enum class Phase { Start, FixedUpdate, PhysicsStep, Update, Routine, FrameUpdate, LateUpdate, EndOfFrame };
+enum class Phase { Start, FixedUpdate, PhysicsStep, TriggerEnter, Update, Routine, FrameUpdate, LateUpdate, EndOfFrame };
 
 const char* nameOf(Phase p) {
     switch (p) {
     case Phase::Start: return "Start";
     case Phase::FixedUpdate: return "FixedUpdate (first of two physics steps)";
-    case Phase::PhysicsStep: return "the physics step where trigger contacts are delivered";
+    case Phase::PhysicsStep: return "the physics system's step";
+    case Phase::TriggerEnter: return "OnTriggerEnter";
     case Phase::Update: return "Update";
     case Phase::Routine: return "a routine";
     case Phase::FrameUpdate: return "a system's per-frame work";
@@ -66,6 +69,7 @@ struct Spawner : Component {
     void Update() override { spawnIf(Phase::Update); }
     void LateUpdate() override { spawnIf(Phase::LateUpdate); }
     void OnDestroy() override { spawnIf(Phase::EndOfFrame); }
+    void OnTriggerEnter(Collider&) override { spawnIf(Phase::TriggerEnter); }
     Routine eachFrame() {
         for (;;) {
             spawnIf(Phase::Routine);
@@ -74,11 +78,20 @@ struct Spawner : Component {
     }
 };
 
-// Stands for the physics and tween systems: spawns from their steps.
+// Stands for the physics and tween systems: spawns from their steps, and
+// delivers a trigger contact to the spawner in each physics step (and to the
+// recorders when told), as the physics system does.
 struct SpawningSystem : System {
     Spawner* spawner = nullptr;
+    Collider* other = nullptr;
+    bool touchRecorders = false;
     void physicsStep(float) override {
-        if (spawner) spawner->spawnIf(Phase::PhysicsStep);
+        if (touchRecorders)
+            for (Recorder* r : World::current().findObjectsOfType<Recorder>())
+                World::current().deliverTriggerEnter(*r, *other);
+        if (!spawner) return;
+        spawner->spawnIf(Phase::PhysicsStep);
+        World::current().deliverTriggerEnter(*spawner, *other);
     }
     void frameUpdate(float, float) override {
         if (spawner) spawner->spawnIf(Phase::FrameUpdate);
@@ -103,7 +116,7 @@ protected:
 constexpr double kTwoSteps = 0.04;
 
 TEST_F(FrameContractTest, AComponentCreatedInAnyPhaseTakesPartFromTheNextFrameOn) {
-    const Phase phases[] = {Phase::Start,  Phase::FixedUpdate, Phase::PhysicsStep, Phase::Update,
+    const Phase phases[] = {Phase::Start,   Phase::FixedUpdate, Phase::PhysicsStep, Phase::TriggerEnter, Phase::Update,
                             Phase::Routine, Phase::FrameUpdate, Phase::LateUpdate,  Phase::EndOfFrame};
     for (Phase phase : phases) {
         SCOPED_TRACE(nameOf(phase));
@@ -113,6 +126,7 @@ TEST_F(FrameContractTest, AComponentCreatedInAnyPhaseTakesPartFromTheNextFrameOn
         GameObject* host = world.createObject("host");
         auto* spawner = host->addComponent<Spawner>(phase);
         system.spawner = spawner;
+        system.other = world.createObject("other")->addComponent<SphereCollider>();
         spawner->startRoutine(spawner->eachFrame());
         spawner->armed = true; // Start runs in the first frame; everything else too
         if (phase == Phase::EndOfFrame) destroy(host);
@@ -121,11 +135,29 @@ TEST_F(FrameContractTest, AComponentCreatedInAnyPhaseTakesPartFromTheNextFrameOn
         EXPECT_EQ(onlyOf(events, "n"), (std::vector<std::string>{"n.Awake", "n.OnEnable"}))
             << "the frame it was created in";
         events.clear();
+        system.touchRecorders = true;
         world.step(kTwoSteps);
-        EXPECT_EQ(onlyOf(events, "n"), (std::vector<std::string>{"n.Start", "n.FixedUpdate", "n.FixedUpdate",
-                                                                 "n.Update", "n.LateUpdate"}))
+        EXPECT_EQ(onlyOf(events, "n"),
+                  (std::vector<std::string>{"n.Start", "n.FixedUpdate", "n.OnTriggerEnter", "n.FixedUpdate",
+                                            "n.OnTriggerEnter", "n.Update", "n.LateUpdate"}))
             << "the next frame";
     }
+}
+
+// Contacts are not per-frame calls: one that begins with a component made in
+// this very physics step reaches it (before its Start) instead of being lost.
+TEST_F(FrameContractTest, AContactWithAComponentMadeThisStepIsDelivered) {
+    World world;
+    auto& system = world.addSystem(std::make_unique<SpawningSystem>());
+    system.other = world.createObject("other")->addComponent<SphereCollider>();
+    auto* spawner = world.createObject("host")->addComponent<Spawner>(Phase::FixedUpdate);
+    system.spawner = spawner;
+    world.step(0.02);
+    spawner->armed = true;
+    system.touchRecorders = true;
+    events.clear();
+    world.step(0.02);
+    EXPECT_EQ(onlyOf(events, "n"), (std::vector<std::string>{"n.Awake", "n.OnEnable", "n.OnTriggerEnter"}));
 }
 
 TEST_F(FrameContractTest, AStartedComponentEnabledAgainJoinsThePhasesStillToCome) {
