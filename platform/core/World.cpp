@@ -318,6 +318,7 @@ bool madeBefore(const Component* a, const Component* b, size_t slotA, size_t slo
 } // namespace
 
 void World::TypeList::add(Component* c) {
+    if (places.count(c)) return;
     if (!items.empty()) {
         const Component* last = items.back();
         if (madeBefore(c, last, c->gameObject().worldSlot_, last->gameObject().worldSlot_)) sorted = false;
