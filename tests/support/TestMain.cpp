@@ -8,7 +8,8 @@ namespace {
 // half-made scene. Google Test knows the exception and reports nothing more.
 class FatalFailureEndsTheTest : public ::testing::EmptyTestEventListener {
     void OnTestPartResult(const ::testing::TestPartResult& result) override {
-        if (result.type() == ::testing::TestPartResult::kFatalFailure) throw ::testing::AssertionException(result);
+        if (result.type() == ::testing::TestPartResult::kFatalFailure)
+            throw ::testing::AssertionException(result);
     }
 };
 

@@ -24,7 +24,8 @@ struct Recorder : Component {
     std::string id;
     explicit Recorder(std::string name) : id(std::move(name)) {}
     void note(const char* moment) {
-        if (journal) journal->push_back(id + "." + moment);
+        if (journal)
+            journal->push_back(id + "." + moment);
     }
     void Awake() override { note("Awake"); }
     void OnEnable() override { note("OnEnable"); }
@@ -37,19 +38,38 @@ struct Recorder : Component {
     void OnDestroy() override { note("OnDestroy"); }
 };
 
-enum class Phase { Start, FixedUpdate, PhysicsStep, TriggerEnter, Update, Routine, FrameUpdate, LateUpdate, EndOfFrame };
+enum class Phase {
+    Start,
+    FixedUpdate,
+    PhysicsStep,
+    TriggerEnter,
+    Update,
+    Routine,
+    FrameUpdate,
+    LateUpdate,
+    EndOfFrame
+};
 
 const char* nameOf(Phase p) {
     switch (p) {
-    case Phase::Start: return "Start";
-    case Phase::FixedUpdate: return "FixedUpdate (first of two physics steps)";
-    case Phase::PhysicsStep: return "the physics system's step";
-    case Phase::TriggerEnter: return "OnTriggerEnter";
-    case Phase::Update: return "Update";
-    case Phase::Routine: return "a routine";
-    case Phase::FrameUpdate: return "a system's per-frame work";
-    case Phase::LateUpdate: return "LateUpdate";
-    case Phase::EndOfFrame: return "OnDestroy at the end of the frame";
+    case Phase::Start:
+        return "Start";
+    case Phase::FixedUpdate:
+        return "FixedUpdate (first of two physics steps)";
+    case Phase::PhysicsStep:
+        return "the physics system's step";
+    case Phase::TriggerEnter:
+        return "OnTriggerEnter";
+    case Phase::Update:
+        return "Update";
+    case Phase::Routine:
+        return "a routine";
+    case Phase::FrameUpdate:
+        return "a system's per-frame work";
+    case Phase::LateUpdate:
+        return "LateUpdate";
+    case Phase::EndOfFrame:
+        return "OnDestroy at the end of the frame";
     }
     return "?";
 }
@@ -60,7 +80,8 @@ struct Spawner : Component {
     bool armed = false;
     explicit Spawner(Phase p) : phase(p) {}
     void spawnIf(Phase now) {
-        if (!armed || now != phase) return;
+        if (!armed || now != phase)
+            return;
         armed = false;
         World::current().createObject("new")->addComponent<Recorder>("n");
     }
@@ -89,19 +110,22 @@ struct SpawningSystem : System {
         if (touchRecorders)
             for (Recorder* r : World::current().findObjectsOfType<Recorder>())
                 World::current().deliverTriggerEnter(*r, *other);
-        if (!spawner) return;
+        if (!spawner)
+            return;
         spawner->spawnIf(Phase::PhysicsStep);
         World::current().deliverTriggerEnter(*spawner, *other);
     }
     void frameUpdate(float, float) override {
-        if (spawner) spawner->spawnIf(Phase::FrameUpdate);
+        if (spawner)
+            spawner->spawnIf(Phase::FrameUpdate);
     }
 };
 
 std::vector<std::string> onlyOf(const std::vector<std::string>& events, const std::string& id) {
     std::vector<std::string> out;
     for (const auto& e : events)
-        if (e.rfind(id + ".", 0) == 0) out.push_back(e);
+        if (e.rfind(id + ".", 0) == 0)
+            out.push_back(e);
     return out;
 }
 
@@ -116,8 +140,9 @@ protected:
 constexpr double kTwoSteps = 0.04;
 
 TEST_F(FrameContractTest, AComponentCreatedInAnyPhaseTakesPartFromTheNextFrameOn) {
-    const Phase phases[] = {Phase::Start,   Phase::FixedUpdate, Phase::PhysicsStep, Phase::TriggerEnter, Phase::Update,
-                            Phase::Routine, Phase::FrameUpdate, Phase::LateUpdate,  Phase::EndOfFrame};
+    const Phase phases[] = {Phase::Start,        Phase::FixedUpdate, Phase::PhysicsStep,
+                            Phase::TriggerEnter, Phase::Update,      Phase::Routine,
+                            Phase::FrameUpdate,  Phase::LateUpdate,  Phase::EndOfFrame};
     for (Phase phase : phases) {
         SCOPED_TRACE(nameOf(phase));
         events.clear();
@@ -129,9 +154,11 @@ TEST_F(FrameContractTest, AComponentCreatedInAnyPhaseTakesPartFromTheNextFrameOn
         system.other = world.createObject("other")->addComponent<SphereCollider>();
         spawner->startRoutine(spawner->eachFrame());
         spawner->armed = true; // Start runs in the first frame; everything else too
-        if (phase == Phase::EndOfFrame) destroy(host);
+        if (phase == Phase::EndOfFrame)
+            destroy(host);
         world.step(kTwoSteps);
-        if (phase == Phase::EndOfFrame) system.spawner = nullptr;
+        if (phase == Phase::EndOfFrame)
+            system.spawner = nullptr;
         EXPECT_EQ(onlyOf(events, "n"), (std::vector<std::string>{"n.Awake", "n.OnEnable"}))
             << "the frame it was created in";
         events.clear();
@@ -200,7 +227,8 @@ TEST_F(FrameContractTest, AStartedComponentEnabledAgainJoinsThePhasesStillToCome
 TEST_F(FrameContractTest, APhaseRunsInEnableOrderAndAReEnabledComponentMovesToTheEnd) {
     World world;
     std::vector<Recorder*> r;
-    for (const char* id : {"a", "b", "c"}) r.push_back(world.createObject(id)->addComponent<Recorder>(id));
+    for (const char* id : {"a", "b", "c"})
+        r.push_back(world.createObject(id)->addComponent<Recorder>(id));
     world.step(0.02);
     r[0]->setEnabled(false);
     r[0]->setEnabled(true);
@@ -226,10 +254,13 @@ TEST_F(FrameContractTest, SwitchingManyObjectsOffAndOnKeepsEveryoneOnItsLists) {
     world.step(0.02);
     // Every third one off, then every other one off and on, over a few frames.
     for (int frame = 0; frame < 4; ++frame) {
-        for (size_t i = 0; i < objects.size(); i += 3) objects[i]->setActive(false);
-        for (size_t i = 0; i < objects.size(); i += 2) objects[i]->setActive(true);
+        for (size_t i = 0; i < objects.size(); i += 3)
+            objects[i]->setActive(false);
+        for (size_t i = 0; i < objects.size(); i += 2)
+            objects[i]->setActive(true);
         world.step(0.02);
-        for (size_t i = 0; i < objects.size(); ++i) objects[i]->setActive(true);
+        for (size_t i = 0; i < objects.size(); ++i)
+            objects[i]->setActive(true);
     }
     world.step(0.02);
     for (size_t i = 0; i < ticks.size(); ++i) {
@@ -273,7 +304,8 @@ TEST_F(FrameContractTest, TheListOfAQueriedTypeMatchesAWalkOverEveryObject) {
     auto walk = [&](bool includeInactive) {
         std::vector<MeshRenderer*> out;
         for (GameObject* g : made) {
-            if (!g || (!includeInactive && !g->activeInHierarchy())) continue;
+            if (!g || (!includeInactive && !g->activeInHierarchy()))
+                continue;
             for (const auto& c : g->components())
                 if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && (includeInactive || r->enabled()))
                     out.push_back(r);
@@ -281,24 +313,31 @@ TEST_F(FrameContractTest, TheListOfAQueriedTypeMatchesAWalkOverEveryObject) {
         return out;
     };
     for (int i = 0; i < 40; ++i) {
-        made.emplace_back(world.createObject("o", i % 7 == 3 ? made[static_cast<size_t>(i - 1)].get() : nullptr));
-        if (i % 2 == 0) made.back()->addComponent<MeshRenderer>();
-        if (i % 5 == 0) made.back()->addComponent<LineRenderer>();
+        made.emplace_back(
+            world.createObject("o", i % 7 == 3 ? made[static_cast<size_t>(i - 1)].get() : nullptr));
+        if (i % 2 == 0)
+            made.back()->addComponent<MeshRenderer>();
+        if (i % 5 == 0)
+            made.back()->addComponent<LineRenderer>();
     }
     ASSERT_EQ(world.findObjectsOfType<MeshRenderer>(), walk(false)) << "first ask builds the list";
     // Later changes: components added to old objects, destroyed ones, switched off ones.
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         auto at = [&](int i) { return made[static_cast<size_t>(i)].get(); };
-        if (at(round * 3)) at(round * 3)->addComponent<MeshRenderer>();
+        if (at(round * 3))
+            at(round * 3)->addComponent<MeshRenderer>();
         made.emplace_back(world.createObject("late"));
         made.back()->addComponent<MeshRenderer>();
         destroy(at(round * 7 + 2));
         if (at(round * 4))
-            if (auto* r = at(round * 4)->getComponent<MeshRenderer>()) destroy(r);
-        if (at(round * 5 + 1)) at(round * 5 + 1)->setActive(round % 2 == 0);
+            if (auto* r = at(round * 4)->getComponent<MeshRenderer>())
+                destroy(r);
+        if (at(round * 5 + 1))
+            at(round * 5 + 1)->setActive(round % 2 == 0);
         if (at(round * 6 + 4))
-            if (auto* r = at(round * 6 + 4)->getComponent<MeshRenderer>()) r->setEnabled(false);
+            if (auto* r = at(round * 6 + 4)->getComponent<MeshRenderer>())
+                r->setEnabled(false);
         world.step(1.0 / 60);
         EXPECT_EQ(world.findObjectsOfType<MeshRenderer>(), walk(false));
         EXPECT_EQ(world.findObjectsOfType<MeshRenderer>(true), walk(true));
@@ -333,8 +372,10 @@ TEST_F(FrameContractTest, AReferenceStaysNoneWhenItsSlotIsReused) {
     ASSERT_TRUE(ref == nullptr);
     // The freed slot goes to the next object made; the old reference stays none.
     std::vector<Ref<GameObject>> fresh;
-    for (int i = 0; i < 4; ++i) fresh.emplace_back(world.createObject("fresh"));
-    EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [&](auto& r) { return r->handle().slot == handle.slot; }));
+    for (int i = 0; i < 4; ++i)
+        fresh.emplace_back(world.createObject("fresh"));
+    EXPECT_TRUE(
+        std::any_of(fresh.begin(), fresh.end(), [&](auto& r) { return r->handle().slot == handle.slot; }));
     EXPECT_TRUE(ref == nullptr);
     EXPECT_FALSE(handle.alive());
     for (auto& r : fresh) {
