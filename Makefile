@@ -4,15 +4,18 @@ BUILD ?= build
 RELEASE_BUILD ?= build-release
 SAN_BUILD ?= build-asan
 
-.PHONY: all deps build test play bench sanitize-test clean format package check-package
+.PHONY: all deps build test play bench sanitize-test clean format format-check check-includes package check-package
 
 all: build
 
 deps:
 	@sh scripts/install-deps.sh
 
+# Extra configure options, e.g. CMAKE_ARGS=-DORBIT_WERROR=ON (CI).
+CMAKE_ARGS ?=
+
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -47,7 +50,7 @@ bench: build
 	sh scripts/run-bench.sh $(BUILD)
 
 sanitize-test: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORBIT_SANITIZE=ON -DORBIT_BUILD_BENCH=OFF
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORBIT_SANITIZE=ON -DORBIT_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -57,3 +60,11 @@ clean:
 format:
 	find platform foundation config flow actors bots items stats ui content render app tests bench \
 		-name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Lists the files that do not match .clang-format (fails when there are any).
+format-check:
+	@sh scripts/format-check.sh
+
+# Fails on an #include that crosses a top-level folder the wrong way.
+check-includes:
+	@python3 scripts/check-includes.py

@@ -38,8 +38,6 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 void onSignal(int) { stopSignal = 1; }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-
 // The data folder, the log file, the store and the random seed. Returns the
 // data folder, or an empty path when none can be used (saves stay in memory).
 std::filesystem::path setUpServices(const Options& options) {

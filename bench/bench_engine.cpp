@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderers.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 
@@ -60,6 +62,79 @@ void BM_Tweens1000(benchmark::State& state) {
     if (tweens::activeCount() != 1000) state.SkipWithError("tweens ended");
 }
 BENCHMARK(BM_Tweens1000);
+
+// Switching 16k objects off and then on again (a pool handing everything back
+// and out): each switch takes the object's component off the per-frame lists
+// or puts it back.
+void BM_Toggle16kObjects(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 16384; ++i) {
+        GameObject* g = world.createObject("pooled");
+        g->addComponent<Spinner>();
+        objects.push_back(g);
+    }
+    world.step(1.0 / 60);
+    for (auto _ : state) {
+        for (GameObject* g : objects) g->setActive(false);
+        for (GameObject* g : objects) g->setActive(true);
+        world.step(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 16384 * 2);
+}
+BENCHMARK(BM_Toggle16kObjects)->Unit(benchmark::kMillisecond);
+
+// What the renderer and Camera::main ask every frame in a scene of 16k
+// objects of which 200 draw something and one is the camera.
+void BM_PerFrameTypeQueries16k(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    for (int i = 0; i < 16384; ++i) {
+        GameObject* g = world.createObject("thing");
+        if (i % 82 == 0) g->addComponent<MeshRenderer>();
+        else g->addComponent<Spinner>();
+    }
+    world.createObject("camera")->addComponent<Camera>()->gameObject().setTag("MainCamera");
+    world.step(1.0 / 60);
+    size_t seen = 0;
+    for (auto _ : state) {
+        seen += world.findObjectsOfType<MeshRenderer>().size();
+        benchmark::DoNotOptimize(Camera::main());
+    }
+    benchmark::DoNotOptimize(seen);
+}
+BENCHMARK(BM_PerFrameTypeQueries16k)->Unit(benchmark::kMicrosecond);
+
+// Copying references to live objects, then reading them (what pools, tails
+// and tweens do all the time).
+void BM_RefCopy(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 1024; ++i) refs.emplace_back(world.createObject("target"));
+    std::vector<Ref<GameObject>> copies(refs.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < refs.size(); ++i) copies[i] = refs[i];
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_RefCopy);
+
+void BM_RefRead(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 1024; ++i) refs.emplace_back(world.createObject("target"));
+    for (auto _ : state) {
+        size_t live = 0;
+        for (const auto& r : refs) live += r ? 1 : 0;
+        benchmark::DoNotOptimize(live);
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_RefRead);
 
 } // namespace
 

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
 constexpr int kLevelLayer = 0;
 // Seconds the dig-out effect stays after the bot has come out.
 constexpr double kDigFxSeconds = 3.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/services/JsonRecord.h"
 #include "platform/services/Log.h"
 #include "platform/services/Store.h"
 

@@ -23,7 +23,7 @@
 #include "config/PlayedGoalsCounter.h"
 #include "config/PlayedTimesSave.h"
 #include "config/SharedTypes.h"
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct GoalAndProgressionSettings {
     static constexpr const char* kLogPrefix = "GOALS_AND_SCENES: ";

@@ -2,7 +2,7 @@
 // How the amount of one goal grows with its plays past the tuned levels.
 #include <string>
 
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct GoalProgression {
     // "points", "swords", "shrooms" or "dig".

@@ -1,7 +1,7 @@
 #pragma once
 // How often one goal was won past the tuned levels (or skipped).
 #include "config/SharedTypes.h"
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct LevelGoalWithPlayedTimes {
     int playedTimes = 0;

@@ -3,7 +3,7 @@
 // object. A value: copied, and equal when both fields are equal.
 #include <string>
 
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct LevelNameAndScale {
     // The scene's name as the build knows it (its file name without extension).

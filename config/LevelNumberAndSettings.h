@@ -1,7 +1,7 @@
 #pragma once
 // The tuning of one level number (a row of the document "settingsByNumber").
 // Every field defaults to 0 or false.
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct LevelNumberAndSettings {
     // The level number this row tunes. The default row carries 0, which tells

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/World.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/services/Log.h"
 #include "platform/services/Store.h"
 

@@ -20,7 +20,7 @@
 #include "config/LevelNameAndScale.h"
 #include "config/OpenedLevels.h"
 #include "config/OrbitGameConfig.h"
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct LevelOrderAndScale {
     static constexpr const char* kLogPrefix = "LEVEL_ORDER: ";

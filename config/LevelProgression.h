@@ -6,7 +6,7 @@
 // decreaseSaveCooldownAmount (DefaultDocuments.cpp). Cooldowns are seconds.
 #include <string>
 
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct LevelProgression {
     std::string sceneName;

@@ -1,7 +1,7 @@
 #pragma once
 // The plume-mode tuning, decoded from "splatooneModeSettings".
 #include "config/OrbitGameConfig.h"
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct PlumeModeConfig {
     static constexpr const char* kLogPrefix = "PLUME_MODE:";

@@ -3,7 +3,7 @@
 // intervals are seconds of game time; the record's own defaults differ from
 // the built-in document for most fields (DefaultDocuments.cpp).
 #include "config/OrbitGameConfig.h"
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct PowerUpsSO {
     static constexpr const char* kLogPrefix = "POWER_UPS: ";

@@ -2,7 +2,7 @@
 // How often one scene was won (or skipped). A value record.
 #include <string>
 
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct SceneNameAndPlayedTimes {
     std::string name;

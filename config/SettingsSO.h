@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/OrbitGameConfig.h"
-#include "platform/services/JsonRecord.h"
+#include "platform/services/JsonFields.h"
 
 struct SettingsSO {
     static constexpr const char* kLogPrefix = "GENERAL: ";

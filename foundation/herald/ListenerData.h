@@ -5,6 +5,7 @@
 // DisabledReceive are not compared), so a component has at most one
 // subscription per event name.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ struct ListenerData {
     bool DisabledReceive = false;
 
     // The identity of the listener, which stays distinct after its destruction.
-    const void* ListenerIdentity() const { return Listener.token().get(); }
+    uint64_t ListenerIdentity() const { return Listener.handle().identity(); }
 
     friend bool operator==(const ListenerData& a, const ListenerData& b) {
         return a.ListenerIdentity() == b.ListenerIdentity() && a.EventName == b.EventName;
@@ -37,7 +38,7 @@ struct ListenerData {
 
 struct ListenerDataHash {
     std::size_t operator()(const ListenerData& d) const {
-        std::size_t h = std::hash<const void*>()(d.ListenerIdentity());
+        std::size_t h = std::hash<uint64_t>()(d.ListenerIdentity());
         return h ^ (std::hash<std::string>()(d.EventName) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
     }
 };

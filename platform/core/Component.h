@@ -7,9 +7,10 @@
 //   OnEnable     every time it becomes enabled and active in the hierarchy.
 //   Start        once, at the beginning of the first frame after it was first
 //                enabled (objects created during a frame start on the next one).
-//   FixedUpdate  every physics step (0.02 s of game time).
-//   Update       every frame.
-//   LateUpdate   every frame, after all Update calls and routines.
+//   FixedUpdate  every physics step (0.02 s of game time), from its Start on.
+//   Update       every frame, from its Start on.
+//   LateUpdate   every frame, after all Update calls and routines, from its
+//                Start on.
 //   OnTriggerEnter when a trigger contact with another collider begins.
 //   OnDisable    when it stops being enabled and active.
 //   OnDestroy    when it is destroyed (after OnDisable), if it had woken.
@@ -80,6 +81,8 @@ private:
     bool startQueued_ = false;
     unsigned wants_ = kWantsUpdate | kWantsFixedUpdate | kWantsLateUpdate;
     long long enabledFrame_ = -1;
+    // Place in the world's Update, FixedUpdate and LateUpdate lists (-1: not on it).
+    int listSlot_[3] = {-1, -1, -1};
 };
 
 } // namespace engine

@@ -61,7 +61,14 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_) {
         parent_->children_.push_back(this);
-        sceneHandle_ = parent_->sceneHandle_;
+        // The whole moved subtree now belongs to the parent's scene.
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->sceneHandle_ = parent_->sceneHandle_;
+            for (GameObject* child : g->children_) stack.push_back(child);
+        }
     }
     if (worldPositionStays) {
         transform_.setPosition(pos);

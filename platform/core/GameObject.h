@@ -40,6 +40,9 @@ public:
     const Transform& transform() const { return transform_; }
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
+    // Moves the object (with its children) under parent, or to the root for
+    // nullptr. The moved objects join the parent's scene (surviving scene loads
+    // when the parent does); at the root they keep the scene they had.
     void setParent(GameObject* parent, bool worldPositionStays = true);
 
     // The scene this object belongs to (-1: the survive-scene-loads scene).

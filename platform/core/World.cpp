@@ -206,6 +206,8 @@ size_t World::objectCount() const { return objects_.size() - objectHoles_; }
 // ---------------------------------------------------------------- component lifecycle
 
 void World::componentAttached(Component& c) {
+    for (TypeList* list : typeListOrder_)
+        if (list->matches(&c)) list->add(&c);
     if (constructionDepth_ > 0) {
         deferredWake_.push_back(&c);
         return;
@@ -279,18 +281,90 @@ void World::goDead(Component& c) {
     stopRoutinesOf(c);
 }
 
+void World::ComponentList::add(Component* c) {
+    if (c->listSlot_[which] >= 0) return;
+    c->listSlot_[which] = static_cast<int>(items.size());
+    items.push_back(c);
+}
+
 void World::ComponentList::remove(Component* c) {
-    for (auto& item : items)
-        if (item == c) {
-            item = nullptr;
-            ++holes;
-        }
+    int& slot = c->listSlot_[which];
+    if (slot < 0) return;
+    items[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    ++holes;
 }
 
 void World::ComponentList::compact() {
     if (holes == 0) return;
-    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    size_t kept = 0;
+    for (Component* c : items) {
+        if (!c) continue;
+        c->listSlot_[which] = static_cast<int>(kept);
+        items[kept++] = c;
+    }
+    items.resize(kept);
     holes = 0;
+}
+
+// ---------------------------------------------------------------- per-type lists
+
+namespace {
+// Creation order: the object's place in the world, then the component's.
+bool madeBefore(const Component* a, const Component* b, size_t slotA, size_t slotB) {
+    if (slotA != slotB) return slotA < slotB;
+    return a->instanceId() < b->instanceId();
+}
+} // namespace
+
+void World::TypeList::add(Component* c) {
+    if (places.count(c)) return;
+    if (!items.empty()) {
+        const Component* last = items.back();
+        if (madeBefore(c, last, c->gameObject().worldSlot_, last->gameObject().worldSlot_)) sorted = false;
+    }
+    places[c] = items.size();
+    items.push_back(c);
+}
+
+void World::TypeList::remove(Component* c) {
+    auto it = places.find(c);
+    if (it == places.end()) return;
+    const size_t place = it->second;
+    places.erase(it);
+    if (place + 1 != items.size()) {
+        items[place] = items.back();
+        places[items[place]] = place;
+        sorted = false;
+    }
+    items.pop_back();
+}
+
+void World::TypeList::sort() {
+    std::sort(items.begin(), items.end(), [](const Component* a, const Component* b) {
+        return madeBefore(a, b, a->gameObject().worldSlot_, b->gameObject().worldSlot_);
+    });
+    for (size_t i = 0; i < items.size(); ++i) places[items[i]] = i;
+    sorted = true;
+}
+
+World::TypeList& World::buildTypeList(std::type_index type, bool (*matches)(Component*)) const {
+    auto list = std::make_unique<TypeList>();
+    list->matches = matches;
+    for (const auto& g : objects_) {
+        if (!g || !g->isAlive()) continue;
+        for (const auto& c : g->components_)
+            if (c->isAlive() && matches(c.get())) list->add(c.get());
+    }
+    TypeList& ref = *list;
+    typeListOrder_.push_back(&ref);
+    typeLists_.emplace(type, std::move(list));
+    return ref;
+}
+
+void World::unlistType(Component& c) {
+    for (TypeList* list : typeListOrder_)
+        if (list->matches(&c)) list->remove(&c);
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -305,6 +379,7 @@ void World::destroyComponentNow(Component& c) {
     updateList_.remove(&c);
     fixedList_.remove(&c);
     lateList_.remove(&c);
+    unlistType(c);
     c.markDead();
     auto& comps = c.owner_->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -341,6 +416,7 @@ void World::releaseObject(GameObject& g) {
         updateList_.remove(raw);
         fixedList_.remove(raw);
         lateList_.remove(raw);
+        unlistType(*raw);
         raw->markDead();
     }
     if (g.parent_) {
@@ -375,14 +451,13 @@ void World::step(double frameSeconds) {
         runPhysicsStep();
     }
 
+    // Walk by index up to the length at the start: components enabled during
+    // the walk wait for the next frame; ones not started yet wait for their Start.
     for (size_t i = 0, n = updateList_.items.size(); i < n; ++i) {
         Component* c = updateList_.items[i];
-        if (!c) continue;
+        if (!c || !c->started_) continue;
         c->Update();
-        if (!(c->wants_ & Component::kWantsUpdate) && updateList_.items[i] == c) {
-            updateList_.items[i] = nullptr;
-            ++updateList_.holes;
-        }
+        if (!(c->wants_ & Component::kWantsUpdate)) updateList_.remove(c);
     }
 
     resumeRoutines();
@@ -391,28 +466,35 @@ void World::step(double frameSeconds) {
 
     for (size_t i = 0, n = lateList_.items.size(); i < n; ++i) {
         Component* c = lateList_.items[i];
-        if (!c) continue;
+        if (!c || !c->started_) continue;
         c->LateUpdate();
-        if (!(c->wants_ & Component::kWantsLateUpdate) && lateList_.items[i] == c) {
-            lateList_.items[i] = nullptr;
-            ++lateList_.holes;
-        }
+        if (!(c->wants_ & Component::kWantsLateUpdate)) lateList_.remove(c);
     }
 
     endOfFrame();
 }
 
 void World::runStarts() {
-    std::vector<Component*>& ready = startsReady_;
+    // Take the ready ones off the queue in one pass; a Start may queue more
+    // (they start next frame) or destroy others (that waits for the end of the frame).
+    std::vector<Component*>& ready = startsReady_; // kept between frames: no allocation
     ready.clear();
-    for (Component* c : startQueue_)
-        if (c->enabledFrame_ < time_.frameCount_) ready.push_back(c);
+    size_t kept = 0;
+    for (Component* c : startQueue_) {
+        if (c->enabledFrame_ < time_.frameCount_ && c->live_ && !c->started_)
+            ready.push_back(c);
+        else
+            startQueue_[kept++] = c; // not yet, or disabled: starts once it is enabled again
+    }
+    startQueue_.resize(kept);
     for (Component* c : ready) {
         if (!c->isAlive() || c->started_) continue;
-        if (!c->live_) continue; // starts once it is enabled again
+        if (!c->live_) { // disabled by an earlier Start: starts once it is enabled again
+            startQueue_.push_back(c);
+            continue;
+        }
         c->started_ = true;
         c->startQueued_ = false;
-        startQueue_.erase(std::find(startQueue_.begin(), startQueue_.end(), c));
         c->Start();
     }
 }
@@ -422,12 +504,9 @@ void World::runPhysicsStep() {
     for (auto& s : systems_) s->beforePhysicsStep();
     for (size_t i = 0, n = fixedList_.items.size(); i < n; ++i) {
         Component* c = fixedList_.items[i];
-        if (!c) continue;
+        if (!c || !c->started_) continue;
         c->FixedUpdate();
-        if (!(c->wants_ & Component::kWantsFixedUpdate) && fixedList_.items[i] == c) {
-            fixedList_.items[i] = nullptr;
-            ++fixedList_.holes;
-        }
+        if (!(c->wants_ & Component::kWantsFixedUpdate)) fixedList_.remove(c);
     }
     for (auto& s : systems_) s->physicsStep(static_cast<float>(time_.fixedDeltaTime_));
     time_.inFixedStep_ = false;

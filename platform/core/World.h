@@ -6,16 +6,43 @@
 //      real frame time; headless runs use a fixed 1/60 s frame for both);
 //   2. Start of every component enabled before this frame that has not started;
 //   3. as many physics steps of a fixed 0.02 s as the game time needs; each one
-//      moves colliders to their transforms, calls FixedUpdate on every
-//      component, moves the colliders again, runs the collision step and delivers the trigger contacts
-//      that began (OnTriggerEnter on the components of both objects);
+//      runs the systems' beforePhysicsStep (colliders move to their
+//      transforms), FixedUpdate on every component, then the systems'
+//      physicsStep (colliders move again, the collision step runs and the
+//      trigger contacts that began are delivered: OnTriggerEnter on the
+//      components of both objects);
 //   4. Update of every component;
-//   5. routines whose wait is over resume;
+//   5. routines whose wait is over resume, in the order they were started;
 //   6. the systems' per-frame work (the tweens advance by game time);
 //   7. LateUpdate of every component;
-//   8. end of frame: objects and components asked to be destroyed are destroyed,
-//      then a requested scene load happens.
-// Components and objects created during a frame take part from the next frame on.
+//   8. end of frame: objects and components asked to be destroyed are destroyed
+//      (components before objects, children before their parents, repeated
+//      while OnDestroy asks for more), then a requested scene load happens.
+//
+// Order within a phase: Start, FixedUpdate, Update and LateUpdate go through
+// the components in the order they were enabled (the order of their OnEnable
+// calls); a component disabled and enabled again moves to the end. Systems run
+// in the order they were added.
+//
+// Changes made from inside a frame:
+// - A component created (or enabled for the first time) during a frame takes
+//   part from the next frame on: its Awake and OnEnable run at once, its Start
+//   at the beginning of the next frame, and its FixedUpdate, Update and
+//   LateUpdate only after that Start. This holds in every phase, including a
+//   physics step or a trigger delivery: the new component is queued for the
+//   next frame and receives no per-frame call of the step it was created in.
+//   Trigger contacts are not per-frame calls: one that begins with a new
+//   component's collider is delivered to it (from its OnEnable on, before its
+//   Start), so that no contact is lost.
+// - A started component enabled again during a frame joins the phases of this
+//   frame that have not run yet (the list being walked is not extended: one
+//   enabled during Update gets its next Update in the next frame).
+// - A component disabled during a frame receives no further call from the
+//   moment OnDisable ran.
+// - Destruction waits for the end of the frame; until then the object works.
+// - Taking a component off the per-frame lists (disable, destroy) costs the
+//   same for any number of components; the lists close their gaps at the end
+//   of the frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,7 +143,12 @@ public:
     void endConstruction();
     bool constructing() const { return constructionDepth_ > 0; }
 
-    // Every component of type T on objects of the loaded scenes, in creation order.
+    // Every component of type T on objects of the loaded scenes, in creation order
+    // (objects in the order they were made, then each object's components in
+    // the order they were added). A type asked for every frame declares
+    //     static constexpr bool kListedByWorld = true;
+    // and the world keeps a list of its components (built on the first ask),
+    // so the ask no longer walks every object.
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
     template <class T>
@@ -165,13 +197,38 @@ private:
         std::string name, path;
         SceneBuilder build;
     };
+    // A per-frame list: removal leaves a gap (constant time), closed at the end of the frame.
     struct ComponentList {
+        explicit ComponentList(int which) : which(which) {}
+        int which; // index into Component::listSlot_
         std::vector<Component*> items;
         size_t holes = 0;
-        void add(Component* c) { items.push_back(c); }
+        void add(Component* c);
         void remove(Component* c);
         void compact();
     };
+    // The components of one type listed by the world (see findObjectsOfType).
+    struct TypeList {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> items;
+        std::unordered_map<Component*, size_t> places;
+        bool sorted = true;
+        void add(Component* c);
+        void remove(Component* c);
+        void sort();
+    };
+    template <class T>
+    static bool isOfType(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    // The list of T, built from every object on first use and kept up to date after.
+    template <class T>
+    const std::vector<Component*>& typeList() const;
+    TypeList& buildTypeList(std::type_index type, bool (*matches)(Component*)) const;
+    void unlistType(Component& c);
+    template <class T>
+    static void listedRange(const std::vector<Component*>& items, bool includeInactive, const World& w,
+                            std::vector<T*>& out, bool firstOnly);
 
     void wake(Component& c);
     void goLive(Component& c);
@@ -203,7 +260,9 @@ private:
     std::vector<Component*> deferredWake_;
     int constructionDepth_ = 0;
 
-    ComponentList updateList_, fixedList_, lateList_;
+    ComponentList updateList_{0}, fixedList_{1}, lateList_{2};
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeLists_;
+    mutable std::vector<TypeList*> typeListOrder_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> startsReady_; // scratch of runStarts, kept so that frames allocate nothing
     std::vector<std::shared_ptr<RoutineState>> routines_;
@@ -220,8 +279,32 @@ private:
 };
 
 template <class T>
+const std::vector<Component*>& World::typeList() const {
+    auto it = typeLists_.find(std::type_index(typeid(T)));
+    TypeList& list = it != typeLists_.end() ? *it->second : buildTypeList(typeid(T), &isOfType<T>);
+    if (!list.sorted) list.sort();
+    return list.items;
+}
+
+template <class T>
+void World::listedRange(const std::vector<Component*>& items, bool includeInactive, const World& w,
+                        std::vector<T*>& out, bool firstOnly) {
+    for (Component* c : items) {
+        const GameObject& g = *c->owner_;
+        if (!w.isLoaded(g)) continue;
+        if (!includeInactive && !(g.activeInHierarchy() && c->enabled())) continue;
+        out.push_back(static_cast<T*>(c));
+        if (firstOnly) return;
+    }
+}
+
+template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (requires { T::kListedByWorld; }) {
+        listedRange(typeList<T>(), includeInactive, *this, out, false);
+        return out;
+    }
     for (const auto& g : objects_) {
         if (!g || !g->isAlive() || !isLoaded(*g)) continue;
         if (!includeInactive && !g->activeInHierarchy()) continue;
@@ -237,6 +320,11 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
+    if constexpr (requires { T::kListedByWorld; }) {
+        std::vector<T*> out;
+        listedRange(typeList<T>(), includeInactive, *this, out, true);
+        return out.empty() ? nullptr : out.front();
+    }
     for (const auto& g : objects_) {
         if (!g || !g->isAlive() || !isLoaded(*g)) continue;
         if (!includeInactive && !g->activeInHierarchy()) continue;

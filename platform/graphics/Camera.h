@@ -23,6 +23,8 @@ struct Bounds {
 
 class Camera : public Component {
 public:
+    // Asked for every frame (the renderer, Camera::main): the world keeps a list.
+    static constexpr bool kListedByWorld = true;
     // Vertical field of view in degrees (perspective).
     float fieldOfView = 60.0f;
     bool orthographic = false;

@@ -15,6 +15,8 @@ namespace engine {
 // Base of every renderer: its materials and whether it is drawn.
 class Renderer : public Component {
 public:
+    // Asked for every frame (the renderer, Camera::main): the world keeps a list.
+    static constexpr bool kListedByWorld = true;
     std::vector<MaterialPtr> sharedMaterials;
 
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }

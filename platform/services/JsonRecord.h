@@ -7,25 +7,9 @@
 //   overwrite(record, text) -> keys present replace fields, keys absent keep them,
 //                              unknown keys are ignored
 //
-// Declaring the fields, inside the record:
-//
-//   struct LevelNameAndScale {
-//       std::string name;
-//       float scale = 1.f;
-//       ORBIT_JSON_FIELDS(LevelNameAndScale, name, scale)   // key = member name
-//   };
-//
-// or, when a key differs from the member's name:
-//
-//   static constexpr auto jsonFields() {
-//       return std::make_tuple(engine::field("name", &LevelNameAndScale::name),
-//                              engine::field("scale", &LevelNameAndScale::scale));
-//   }
-//
-// Field types: bool, integers (int, int64_t, ...), float, double,
-// std::string, enums (as their integer value), nested records, and
-// std::vector of any of these (vectors of vectors too). Records must be
-// default-constructible.
+// The fields are declared in the record with platform/services/JsonFields.h
+// (ORBIT_JSON_FIELDS or jsonFields()); a record's header includes only that,
+// and the units that write or read records include this header.
 //
 // Numbers: a float is written in the shortest form that reads back as the
 // same 32-bit float, always with a decimal point or an exponent (1.0, 2.7,
@@ -58,23 +42,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/JsonFields.h"
+
 namespace engine {
 
 inline constexpr int kMaxJsonDepth = 64;
-
-template <class C, class M> struct JsonField {
-    const char* key;
-    M C::*member;
-};
-
-template <class C, class M> constexpr JsonField<C, M> field(const char* key, M C::*member) {
-    return {key, member};
-}
-
-template <class T>
-concept JsonRecord = requires {
-    T::jsonFields();
-};
 
 namespace json_detail {
 
@@ -332,25 +304,3 @@ template <JsonRecord R> R fromJson(std::string_view text, bool* ok = nullptr) {
 }
 
 } // namespace engine
-
-// ORBIT_JSON_FIELDS(Type, member1, member2, ...): declares the record's
-// fields inside its body, each under the key spelled like the member.
-#define ORBIT_JSON_PARENS ()
-#define ORBIT_JSON_EXPAND(...)                                                                               \
-    ORBIT_JSON_EXPAND3(ORBIT_JSON_EXPAND3(ORBIT_JSON_EXPAND3(ORBIT_JSON_EXPAND3(__VA_ARGS__))))
-#define ORBIT_JSON_EXPAND3(...)                                                                              \
-    ORBIT_JSON_EXPAND2(ORBIT_JSON_EXPAND2(ORBIT_JSON_EXPAND2(ORBIT_JSON_EXPAND2(__VA_ARGS__))))
-#define ORBIT_JSON_EXPAND2(...)                                                                              \
-    ORBIT_JSON_EXPAND1(ORBIT_JSON_EXPAND1(ORBIT_JSON_EXPAND1(ORBIT_JSON_EXPAND1(__VA_ARGS__))))
-#define ORBIT_JSON_EXPAND1(...) __VA_ARGS__
-#define ORBIT_JSON_FOR_EACH(macro, ...)                                                                      \
-    __VA_OPT__(ORBIT_JSON_EXPAND(ORBIT_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define ORBIT_JSON_FOR_EACH_HELPER(macro, a1, ...)                                                           \
-    macro(a1) __VA_OPT__(, ORBIT_JSON_FOR_EACH_AGAIN ORBIT_JSON_PARENS(macro, __VA_ARGS__))
-#define ORBIT_JSON_FOR_EACH_AGAIN() ORBIT_JSON_FOR_EACH_HELPER
-#define ORBIT_JSON_FIELD_OF(member) ::engine::field(#member, &OrbitJsonSelf::member)
-#define ORBIT_JSON_FIELDS(Type, ...)                                                                         \
-    static constexpr auto jsonFields() {                                                                     \
-        using OrbitJsonSelf = Type;                                                                          \
-        return std::make_tuple(ORBIT_JSON_FOR_EACH(ORBIT_JSON_FIELD_OF, __VA_ARGS__));                       \
-    }

@@ -46,7 +46,7 @@ struct TweenCore {
     Ease ease = kDefaultEase;
     AnimationCurve curve;
     const Object* target = nullptr;
-    std::shared_ptr<LifeToken> targetToken;
+    ObjectHandle targetHandle;
     uint32_t owner = kNoOwner;
     std::function<void()> onComplete, onStepComplete, onUpdate;
 
@@ -106,7 +106,7 @@ void clearCore(TweenCore& c) {
     c.duration = c.delay = c.time = 0;
     c.ease = kDefaultEase;
     c.target = nullptr;
-    c.targetToken.reset();
+    c.targetHandle = ObjectHandle{};
     c.owner = tween_detail::kNoOwner;
     c.onComplete = nullptr;
     c.onStepComplete = nullptr;
@@ -301,7 +301,7 @@ TweenCore* TweenSystem::resolve(TweenId id) const {
 }
 
 bool TweenSystem::targetGone(const TweenCore& c) const {
-    return c.hasTarget && (!c.targetToken || !c.targetToken->alive);
+    return c.hasTarget && !c.targetHandle.alive();
 }
 
 int TweenSystem::activeCount() const {
@@ -341,7 +341,7 @@ double validDuration(float duration) {
 void tie(TweenCore& c, const Object* target) {
     c.target = target;
     c.hasTarget = target != nullptr;
-    c.targetToken = target ? target->lifeToken() : nullptr;
+    c.targetHandle = target ? target->handle() : ObjectHandle{};
 }
 } // namespace
 

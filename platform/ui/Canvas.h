@@ -17,6 +17,8 @@ class Camera;
 
 class Canvas : public Component {
 public:
+    // Asked for every frame (the renderer, Camera::main): the world keeps a list.
+    static constexpr bool kListedByWorld = true;
     // The camera the canvas is drawn with (the scene's main camera).
     Camera* worldCamera = nullptr;
     int sortingOrder = 0;

@@ -21,14 +21,8 @@ protected:
         row.botAmount = bots;
         row.splatoonMode = true;
         row.swordsAmount = 2;
-        useLevelRow(row);
-        ASSERT_TRUE(bootLevel()) << logText();
-        PowerUpsSpawner::Instance->setEnabled(false);
-        ASSERT_TRUE(startMatch());
-        freezePlayer();
+        startStillMatch(row, {.spawnerOff = true, .botsSenseContacts = false});
         for (Bot* b : spawned()) {
-            freeze(*b);
-            b->setDetectCollisionsRange(-1.f);
             b->plumeInited = true;
             ribbons.push_back(makeRibbons ? makeRibbon(*b) : nullptr);
             losses.push_back(makeRibbons ? LosePartsFromPlume::AddTo(*b) : nullptr);

@@ -102,11 +102,13 @@ std::pair<int, int> pngSize(const fs::path& p) {
     return {be32(16), be32(20)};
 }
 
-// An X server of our own on a free display number.
+// An X server of our own on a free display number. Tests run in parallel
+// (here and in other checkouts), so two may try the same number at once: the
+// display is ours only when its lock file names our server's process.
 class VirtualDisplay {
 public:
     bool start(std::string& why) {
-        for (int n = 101; n < 160; ++n) {
+        for (int n = 101; n < 200; ++n) {
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (fs::exists(lock) || fs::exists(socket))
@@ -117,14 +119,19 @@ public:
             if (pid_ <= 0)
                 break;
             for (int i = 0; i < 200; ++i) {
-                if (fs::exists(socket))
-                    return true;
                 int status = 0;
                 if (waitpid(pid_, &status, WNOHANG) == pid_) {
                     pid_ = 0;
                     break; // lost a race for that number: try the next
                 }
+                if (fs::exists(socket) && lockHolder(lock) == pid_)
+                    return true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (pid_ > 0) { // the number is someone else's after all
+                kill(pid_, SIGTERM);
+                waitFor(pid_, 5.0);
+                pid_ = 0;
             }
         }
         why = "Xvfb did not start";
@@ -139,6 +146,12 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    // The process id written in an X server's lock file, or 0.
+    static pid_t lockHolder(const std::string& lock) {
+        std::ifstream in(lock);
+        long pid = 0;
+        return (in >> pid) ? static_cast<pid_t>(pid) : 0;
+    }
     pid_t pid_ = 0;
     std::string name_;
 };

@@ -21,9 +21,7 @@ namespace {
 class BaseMovementBrainTest : public BotsFixture {
 protected:
     void startStill(const LevelRow& row) {
-        ASSERT_TRUE(bootMatch(row)) << logText();
-        freezePlayer();
-        for (Bot* b : spawned()) freeze(*b);
+        startStillMatch(row);
     }
     // The first level scene has been played (won) this often.
     void storePlays(int plays) {

@@ -30,9 +30,7 @@ protected:
         BotsFixture::SetUp();
         LevelRow row;
         row.botAmount = 3;
-        ASSERT_TRUE(bootMatch(row)) << logText();
-        freezePlayer();
-        for (Bot* b : spawned()) freeze(*b);
+        startStillMatch(row);
     }
 
     int kills() { return PlayerTracker::GetTracker("PLAYER").LevelStats().WormsKilled(); }

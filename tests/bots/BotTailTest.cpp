@@ -13,9 +13,7 @@ namespace {
 class BotTailTest : public BotsFixture {
 protected:
     void startStill(LevelRow row) {
-        ASSERT_TRUE(bootMatch(row)) << logText();
-        freezePlayer();
-        for (Bot* b : spawned()) freeze(*b);
+        startStillMatch(row);
     }
     // Brings the tail to exactly n parts (a cut below n, or new parts).
     void setParts(BotTail& tail, int n) {

@@ -17,9 +17,7 @@ namespace {
 class BotTest : public BotsFixture {
 protected:
     void startStill(LevelRow row = {}) {
-        ASSERT_TRUE(bootMatch(row)) << logText();
-        freezePlayer();
-        for (Bot* b : spawned()) freeze(*b);
+        startStillMatch(row);
     }
     // A food point of that size at an offset from the bot's head (forward, right).
     engine::GameObject* foodAt(Bot& b, float ahead, float side, float scale = 1.f) {

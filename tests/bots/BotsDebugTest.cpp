@@ -9,16 +9,7 @@ namespace {
 class BotsDebugTest : public BotsFixture {
 protected:
     void startStill(LevelRow row = {}) {
-        useLevelRow(row);
-        ASSERT_TRUE(bootLevel()) << logText();
-        PowerUpsSpawner::Instance->setEnabled(false);
-        ASSERT_TRUE(startMatch());
-        freezePlayer();
-        for (Bot* b : spawned()) {
-            freeze(*b);
-            b->setEnabled(true);
-            b->setDetectCollisionsRange(-1.f);
-        }
+        startStillMatch(row, {.spawnerOff = true, .botsAwake = true, .botsSenseContacts = false});
     }
 };
 

@@ -15,17 +15,8 @@ class BasePowerUpTest : public BotsFixture {
 protected:
     void startStill(LevelRow row = {}) {
         // The spawner places nothing: the test hands out every power-up.
-        useLevelRow(row);
-        ASSERT_TRUE(bootLevel()) << logText();
-        PowerUpsSpawner::Instance->setEnabled(false);
-        ASSERT_TRUE(startMatch());
-        freezePlayer();
-        for (Bot* b : spawned()) {
-            freeze(*b);
-            // Enabled, so that effects start on it; still, and out of every contact.
-            b->setEnabled(true);
-            b->setDetectCollisionsRange(-1.f);
-        }
+        // Bots enabled, so that effects start on them; still, and out of every contact.
+        startStillMatch(row, {.spawnerOff = true, .botsAwake = true, .botsSenseContacts = false});
         bot(0).mb->chaseTarget = true;
     }
     BasePowerUp* place(const char* poolName, const glm::vec3& at) {

@@ -11,16 +11,7 @@ class ShroomPowerUpTest : public BotsFixture {
 protected:
     void startStill(LevelRow row) {
         // The spawner places nothing: the test hands out every power-up.
-        useLevelRow(row);
-        ASSERT_TRUE(bootLevel()) << logText();
-        PowerUpsSpawner::Instance->setEnabled(false);
-        ASSERT_TRUE(startMatch());
-        freezePlayer();
-        for (Bot* b : spawned()) {
-            freeze(*b);
-            b->setEnabled(true);
-            b->setDetectCollisionsRange(-1.f);
-        }
+        startStillMatch(row, {.spawnerOff = true, .botsAwake = true, .botsSenseContacts = false});
     }
     static ShroomPowerUp* heldShroom(Bot& b) {
         for (BasePowerUp* p : b.ActivePowerUps)

@@ -21,6 +21,9 @@
 //       runSeconds(2.0);
 //   }
 //
+// Set-up helpers of a fixture may use ASSERT_ freely: a fatal failure ends the
+// whole test, also from inside a helper (see TestMain.cpp).
+//
 // Things to prepare before boot(): the remote documents, stored values, the
 // SDK's start-up delay. A part with class-wide state of its own adds its
 // reset to GameFixture::resetClassWideState().
