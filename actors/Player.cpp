@@ -77,6 +77,10 @@ void Player::Awake() {
     LevelManager::links.startPlayerShroomEffect = [](float seconds) {
         if (Player* player = Player::Instance.get()) player->SetupShroomEffectOnTime(seconds);
     };
+    LevelManager::links.playerAway = [] {
+        const Player* player = Player::Instance.get();
+        return player && !player->IsDead() && player->resurrectionInvis;
+    };
 }
 
 void Player::OnEnable() {
@@ -123,7 +127,9 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
-    if (!IsDigging() && !resurrectionInvis) CheckRays();
+    // Worms meet only while the match is played: not in the menu, not in the
+    // timed pause, and not once the level has ended (a won level stays won).
+    if (!IsDigging() && !resurrectionInvis && stage() == eLevelStage::game) CheckRays();
 }
 
 bool Player::plumeModeOn() const {
@@ -340,6 +346,13 @@ void Player::TakePowerUp(engine::GameObject& object) {
 void Player::Die() {
     // A worm that has died for good cannot die again (two contacts in one step).
     if (IsDead()) return;
+    // Outside the match (menu, timed pause, ended level) nothing kills the
+    // worm: a death after the win would replace the win screen by an offer
+    // whose buttons lead nowhere.
+    if (stage() != eLevelStage::game) {
+        engine::Log::info("Player: no death in stage " + std::string(toString(stage())), this);
+        return;
+    }
     engine::PublisherSdk* sdk = engine::PublisherSdk::current();
     const bool adAvailable = sdk && sdk->isRewardedAvailable(kSecondChancePlacement);
     engine::Haptics::current().failure();
@@ -381,6 +394,8 @@ void Player::FakeDeathWithRewarded() {
 
 void Player::Resurrect(bool resurrect) {
     engine::Log::warning(resurrect ? "True" : "False", this);
+    // An answer that arrives after the level has ended changes nothing.
+    if (stage() == eLevelStage::levelEnd) return;
     if (resurrect)
         startRoutine(ResurrectionProcess());
     else

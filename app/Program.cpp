@@ -50,6 +50,13 @@ std::filesystem::path setUpServices(const Options& options) {
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(
                                        std::chrono::system_clock::now().time_since_epoch().count());
+    if (options.level > 0) {
+        // As if a previous run had reached that level; the game repairs an
+        // index its level order does not have.
+        engine::Store::shared().setInt("currentLevel", options.level - 1);
+        engine::Store::shared().setInt("currLvlSdk", options.level);
+        engine::Store::shared().flush();
+    }
     engine::Random::seed(seed);
     engine::Log::info("Random seed " + std::to_string(seed));
     return usable;

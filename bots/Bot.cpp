@@ -165,7 +165,8 @@ void Bot::ChoseTopMaterial() {
 void Bot::FixedUpdate() {
     if (!inited || IsDead() || !mb) return;
     if (!IsDigging()) mb->ControlChoosingPoints();
-    CheckRays();
+    // Worms meet only while the match is played.
+    if (stage() == eLevelStage::game) CheckRays();
     if (IsDead()) return;
     if (!inShovelMode && !IsDigging()) mb->CheckDodgeSave();
     if (evadePowerUps) mb->CheckEvadePowerUp();

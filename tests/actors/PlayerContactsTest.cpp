@@ -19,10 +19,13 @@ int food() { return PlayerTracker::GetTracker("PLAYER").LevelStats().CollectedFo
 
 class PlayerContactsTest : public PlayerLevelFixture {
 protected:
-    // A level in its menu stage: the worm stands still, its rays and trigger work.
+    // A level played without bots: the worm stands still (speed 0), its rays
+    // (cast only in stage game) and its trigger work.
     void bootStill() {
         ASSERT_TRUE(bootLevel());
         sdk().setRewardedAvailable(false); // a death of the player is the real one
+        levelManager()->setLevelStage(eLevelStage::game);
+        player().setActorSpeed(0.f);
     }
     glm::vec3 ahead(float distance, glm::vec3 side = glm::vec3(0.f)) {
         const engine::Transform& t = player().transform();
