@@ -113,6 +113,27 @@ TEST_F(ControlProgramTest, BadRemoteConfigAndAnUnusableDataFolderStillGiveAPlaya
     EXPECT_NE(err.find("cannot be used"), std::string::npos) << err;
 }
 
+TEST_F(ControlProgramTest, LeaderIsTheShownNameAndButtonsListEachButtonOnce) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    ProgramRun r = runProgram({R"({"cmd":"run","seconds":1})", R"({"cmd":"buttons"})",
+                               R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":2})",
+                               R"({"cmd":"give","to":0,"item":"food3"})", R"({"cmd":"give","to":0,"item":"food3"})",
+                               R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"give","to":"player","item":"food3"})",
+                               R"({"cmd":"give","to":"player","item":"food3"})", R"({"cmd":"give","to":"player","item":"food3"})",
+                               R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})"},
+                              dataArg() + " --level 2");
+    ASSERT_EQ(r.exitCode, 0) << stderrText();
+    ASSERT_EQ(r.answers.size(), 13u) << r.rawOut;
+    const json& buttons = r.answers[1]["buttons"];
+    ASSERT_TRUE(buttons.is_array()) << r.rawOut;
+    EXPECT_EQ(buttons, json::array({"StartGameButton", "ShopButton"})) << "each shown button once";
+    const json& botLeads = r.answers[7];
+    ASSERT_EQ(botLeads["stage"], "game") << botLeads.dump();
+    EXPECT_EQ(botLeads["leader"], botLeads["bots"][0]["name"]) << botLeads.dump();
+    EXPECT_NE(botLeads["leader"].get<std::string>().rfind("Bot", 0), 0u) << "a shown name, not an object name";
+    EXPECT_EQ(r.answers[12]["leader"], "You") << r.answers[12].dump();
+}
+
 } // namespace
 
 namespace {
