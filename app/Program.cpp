@@ -113,6 +113,12 @@ int runProgram(const Options& options) {
 #ifdef ORBIT_HAS_RENDER
     if (!options.headless) {
         code = runWindowed(world, options, stopSignal);
+        if (code == kNoWindow) {
+            // No display (or no OpenGL 3.3): the headless demo, as make play
+            // runs it on such machines.
+            setAutopilotEnabled(true);
+            code = runHeadlessDemo(world, options, stopSignal);
+        }
         world.quit();
         engine::Store::shared().flush();
         engine::PublisherSdk::setCurrent(nullptr);

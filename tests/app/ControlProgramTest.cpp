@@ -134,6 +134,29 @@ TEST_F(ControlProgramTest, LeaderIsTheShownNameAndButtonsListEachButtonOnce) {
     EXPECT_EQ(r.answers[12]["leader"], "You") << r.answers[12].dump();
 }
 
+TEST_F(ControlProgramTest, WithoutADisplayTheProgramSaysWhyAndRunsTheHeadlessDemo) {
+#ifndef ORBIT_HAS_RENDER
+    GTEST_SKIP() << "this build of the program has no window";
+#endif
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    // SDL's dummy video driver opens no OpenGL window.
+    const std::string command = "SDL_VIDEODRIVER=dummy " + std::string(ORBIT_BINARY_DIR) +
+                                "/orbit --levels 1 --seed 4 " + dataArg() + " 2>" + (dir_ / "stderr.txt").string();
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string err = stderrText();
+    EXPECT_NE(err.find("orbit: "), std::string::npos) << err;
+    EXPECT_NE(err.find("headless demo"), std::string::npos) << "it says why and what it does instead:\n" << err;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_NE(out.find("Orbit headless demo: 1 level"), std::string::npos) << out;
+    EXPECT_NE(out.find("Summary: 1 level played"), std::string::npos) << out;
+}
+
 } // namespace
 
 namespace {
