@@ -224,7 +224,14 @@ void Player::EnableSpeedFX(bool isActive) {
 }
 
 void Player::EnableCrown(bool enable) {
-    if (_crown) _crown->setActive(enable);
+    crownWanted_ = enable;
+    RefreshCrown();
+}
+
+void Player::RefreshCrown() {
+    // The leader's crown sits on a worm one can see: not on a dead worm, not
+    // over the empty place of one waiting for its second chance.
+    if (_crown) _crown->setActive(crownWanted_ && !IsDead() && !skinHidden_);
 }
 
 void Player::ActivateEatAnim() {
@@ -374,6 +381,7 @@ void Player::Die() {
 
 void Player::RealDeath() {
     setIsDead(true);
+    RefreshCrown();
     if (SnakeTail* tail = _tail.get()) {
         tail->gameObject().setParent(nullptr);
         tail->SplitAt(0);
@@ -389,6 +397,8 @@ void Player::FakeDeathWithRewarded() {
     setActorSpeed(0.f);
     if (eatTrigger) eatTrigger->setEnabled(false);
     if (skinManager) skinManager->EnableSkin(false);
+    skinHidden_ = true;
+    RefreshCrown();
     if (LevelManager* level = LevelManager::Instance()) level->OpenWindowWithResurrectionOffer();
 }
 
@@ -410,6 +420,8 @@ engine::Routine Player::ResurrectionProcess() {
     setActorSpeed(playerSpeedSetting());
     if (SnakeTail* tail = _tail.get()) tail->dead = false;
     if (skinManager) skinManager->EnableSkin(true);
+    skinHidden_ = false;
+    RefreshCrown();
     AddTailParts(3);
     co_await engine::WaitSeconds{3.0};
     resurrectionInvis = false;
