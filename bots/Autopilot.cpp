@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kItemLayer = 10;
+// Food and power-ups.
+constexpr uint32_t kItemLayers = (1u << 8) | (1u << 10);
 
 // Layers of the bots and their tails.
 uint32_t enemyMask() { return ~0u << Bot::kFirstBotLayer; }
@@ -61,7 +62,7 @@ void Autopilot::chooseTarget() const {
     const glm::vec3 here = tr.position();
     const glm::vec3 forward = tr.forward();
     std::vector<engine::Collider*> found;
-    engine::Physics::overlapCapsule(here, here, kFoodSearchRadius, found, engine::layerBit(kItemLayer), true);
+    engine::Physics::overlapCapsule(here, here, kFoodSearchRadius, found, kItemLayers, true);
     float best = 0.f;
     for (engine::Collider* c : found) {
         engine::GameObject& g = c->gameObject();

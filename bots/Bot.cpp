@@ -113,7 +113,8 @@ void Bot::Init() {
         return;
     }
     thisBotLayer = engine::layerBit(layer);
-    maskForThisBot = engine::layerBit(kPlayerTailLayer) | engine::layerBit(kPowerUpLayer);
+    maskForThisBot =
+        engine::layerBit(kPlayerTailLayer) | engine::layerBit(kPowerUpLayer) | engine::layerBit(kFoodLayer);
     for (int other = kFirstBotLayer; other <= 10 + botsAmount && other <= 31; ++other)
         maskForThisBot |= engine::layerBit(other);
     maskForThisBot &= ~thisBotLayer;

@@ -22,6 +22,8 @@ inline constexpr float kAgentRadius = 0.25f;
 // lies well ahead of the mouth.
 inline constexpr float kEatTriggerRadiusLocal = 0.06f;
 inline constexpr float kEatTriggerHeightLocal = 0.025f;
+// The deadly head the other worms' contact rays hit: 0.35 units, as a bot's.
+inline constexpr float kDeadlyHeadRadiusLocal = 0.035f;
 // Base reach of the contact rays.
 inline constexpr float kContactReach = 0.35f;
 // The head's look: a sphere 0.6 across, its centre 0.25 above the surface.
@@ -46,7 +48,9 @@ inline constexpr float kFoodColliderHeightLocal = -0.25f;
 // turning segments into food, and an unbounded pool made frames grow from
 // 0.1 ms to 16 ms over a 10-minute match.
 inline constexpr int kPointsPoolSize = 150;
-inline constexpr int kFoodLayer = 10;
+// Food has a layer of its own (power-ups have 10), so that a food point in
+// front does not hide a power-up behind it from the bots' evasion ray.
+inline constexpr int kFoodLayer = 8;
 
 // ---- the camera (target-local units: × 10 at the normal worm scale) ----
 inline constexpr float kCameraHeight = 1.0f;
@@ -58,6 +62,8 @@ inline constexpr float kCameraRotationDamping = 7.0f;
 // ---- layers ----
 inline constexpr int kLevelLayer = 0;
 inline constexpr int kPlayerLayer = 9;
+// The player's eating reach (a child of the head): no worm's ray looks at it.
+inline constexpr int kEatingReachLayer = 7;
 // The bots and their tails: 11 and up, one layer each.
 inline constexpr int kFirstBotLayer = 11;
 
