@@ -44,10 +44,12 @@ inline constexpr int kBodyPartsPoolSize = 60;
 // The collider of a food point at unit scale.
 inline constexpr float kFoodColliderRadius = 0.15f;
 inline constexpr float kFoodColliderHeightLocal = -0.25f;
-// The "Points" pool never grows past this: in plume mode the ribbons keep
-// turning segments into food, and an unbounded pool made frames grow from
-// 0.1 ms to 16 ms over a 10-minute match.
-inline constexpr int kPointsPoolSize = 150;
+// The "Points" pool never grows past this, which bounds the frame cost (in
+// plume mode the ribbons keep turning segments into food; an unbounded pool
+// made frames grow from 0.1 ms to 16 ms over a 10-minute match). Food placed
+// by the timer counts only up to PointsGenerator::kTimerPointsCap of it; the
+// rest is there for the food a dead worm leaves, one point per lost part.
+inline constexpr int kPointsPoolSize = 1000;
 // Food has a layer of its own (power-ups have 10), so that a food point in
 // front does not hide a power-up behind it from the bots' evasion ray.
 inline constexpr int kFoodLayer = 8;
