@@ -44,4 +44,24 @@ TEST_F(DeadTailFoodTest, ALongDeadTailLeavesAPointPerPartBesideTheTimersFood) {
     EXPECT_LE(foodOut(), 1000);
 }
 
+TEST_F(DeadTailFoodTest, PastThePoolTheNewestLostPartsTakeThePlaceOfTheOldestFood) {
+    setGeneralSettings({{"placePointsInterval", 0.01}});
+    ASSERT_TRUE(bootToLevel(1, 2));
+    runSeconds(0.5);
+    ASSERT_TRUE(press("StartGameButton"));
+    runSeconds(5.0);
+    PointsGenerator& generator = *PointsGenerator::Instance.get();
+    const int timerBefore = generator.TimerPointsOut();
+    ASSERT_GT(timerBefore, 100);
+    // Far more lost parts than the pool holds, all at once (as a few long
+    // tails dying together would leave).
+    const glm::vec3 where = generator.GetRandomPosRotOnSurface(false).position;
+    for (int i = 0; i < 1200; ++i) generator.PlacePointOnPosition(where, glm::quat(1.f, 0.f, 0.f, 0.f));
+    EXPECT_EQ(foodOut(), 1000) << "the surface holds the pool, no more";
+    EXPECT_EQ(generator.TimerPointsOut(), 0) << "the timer's points made room first";
+    EXPECT_EQ(generator.TailPointsOut(), 1000) << "then the oldest lost parts' points";
+    runSeconds(1.0);
+    EXPECT_LE(generator.TimerPointsOut() + generator.TailPointsOut(), 1000);
+}
+
 } // namespace
