@@ -11,6 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/graphics/Camera.h"
+#include "platform/physics/Colliders.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 
@@ -89,8 +91,34 @@ void CameraController::LateUpdate() {
         return;
     }
     ComputeActualValues();
+    // The worm out of the picture or behind the level object (going over a
+    // sharp rim, the flying saucer's above all, the lagging camera loses it):
+    // the camera catches up faster and looks straight at it until it is seen.
+    catchingUp_ = follow && !TargetInSight();
+    if (catchingUp_) {
+        actualDamping *= kCatchUpFactor;
+        actualRotDamping *= kCatchUpFactor;
+        // Higher up it sees over what hides the worm (a stalk, a rim).
+        actualHeight *= kCatchUpHeightFactor;
+    }
     if (follow) FollowStep();
     RotateStep();
+}
+
+bool CameraController::TargetInSight() const {
+    const Player* player = Player::Instance.get();
+    // A digging worm is inside the object: nothing to see.
+    if (!target || (player && player->IsDigging() && target == &player->transform())) return true;
+    const engine::Camera* camera = getComponent<engine::Camera>();
+    if (!camera) return true;
+    const glm::vec3 at = target->position() + target->up() * kSightHeight;
+    const glm::vec3 v = camera->worldToViewportPoint(at);
+    if (v.z <= 0.f || v.x < kSightMargin || v.x > 1.f - kSightMargin || v.y < kSightMargin || v.y > 1.f - kSightMargin)
+        return false;
+    const glm::vec3 from = transform().position();
+    const float length = glm::distance(from, at) - kSightHeight;
+    engine::RaycastHit hit;
+    return length <= 0.f || !engine::Physics::raycast(from, at - from, hit, length, engine::layerBit(0), false);
 }
 
 void CameraController::ComputeActualValues() {
@@ -137,7 +165,7 @@ void CameraController::RotateStep() {
     const glm::vec3 up = cam.up();
     const glm::quat a = engine::rotations::lookRotation(centre - cam.position(), up);
     const glm::quat b = engine::rotations::lookRotation(target->position() - cam.position(), up);
-    const glm::quat c = glm::slerp(a, b, objectOrPlayerLerp);
+    const glm::quat c = glm::slerp(a, b, catchingUp_ ? 1.f : objectOrPlayerLerp);
     cam.setRotation(glm::normalize(glm::slerp(cam.rotation(), c, dt * actualRotDamping)));
 }
 

@@ -49,6 +49,7 @@ public:
     // The camera position follows the target (false during a fly-over).
     bool follow = true;
     float levelScale = 0.f;
+    bool catchingUp_ = false;
 
     // Flies the camera around the level object to another actor and follows it.
     void ChangeTarget(engine::Transform& obj);
@@ -56,6 +57,16 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    // While the target is out of the picture (a margin of 5 % kept) or hidden
+    // behind the level object, the camera's damping is this many times higher.
+    static constexpr float kCatchUpFactor = 4.f;
+    static constexpr float kSightMargin = 0.05f;
+    // ... and it rises by this factor.
+    static constexpr float kCatchUpHeightFactor = 1.5f;
+    // The point of the target looked at: this far above it (world units).
+    static constexpr float kSightHeight = 0.25f;
+    // The target is in the picture and not behind the level object.
+    bool TargetInSight() const;
 
 private:
     void ApplyMenuPose();

@@ -77,6 +77,10 @@ void Player::Awake() {
     LevelManager::links.startPlayerShroomEffect = [](float seconds) {
         if (Player* player = Player::Instance.get()) player->SetupShroomEffectOnTime(seconds);
     };
+    LevelManager::links.playerAway = [] {
+        const Player* player = Player::Instance.get();
+        return player && !player->IsDead() && player->resurrectionInvis;
+    };
 }
 
 void Player::OnEnable() {
@@ -123,7 +127,9 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
-    if (!IsDigging() && !resurrectionInvis) CheckRays();
+    // Worms meet only while the match is played: not in the menu, not in the
+    // timed pause, and not once the level has ended (a won level stays won).
+    if (!IsDigging() && !resurrectionInvis && stage() == eLevelStage::game) CheckRays();
 }
 
 bool Player::plumeModeOn() const {
@@ -218,7 +224,14 @@ void Player::EnableSpeedFX(bool isActive) {
 }
 
 void Player::EnableCrown(bool enable) {
-    if (_crown) _crown->setActive(enable);
+    crownWanted_ = enable;
+    RefreshCrown();
+}
+
+void Player::RefreshCrown() {
+    // The leader's crown sits on a worm one can see: not on a dead worm, not
+    // over the empty place of one waiting for its second chance.
+    if (_crown) _crown->setActive(crownWanted_ && !IsDead() && !skinHidden_);
 }
 
 void Player::ActivateEatAnim() {
@@ -340,6 +353,13 @@ void Player::TakePowerUp(engine::GameObject& object) {
 void Player::Die() {
     // A worm that has died for good cannot die again (two contacts in one step).
     if (IsDead()) return;
+    // Outside the match (menu, timed pause, ended level) nothing kills the
+    // worm: a death after the win would replace the win screen by an offer
+    // whose buttons lead nowhere.
+    if (stage() != eLevelStage::game) {
+        engine::Log::info("Player: no death in stage " + std::string(toString(stage())), this);
+        return;
+    }
     engine::PublisherSdk* sdk = engine::PublisherSdk::current();
     const bool adAvailable = sdk && sdk->isRewardedAvailable(kSecondChancePlacement);
     engine::Haptics::current().failure();
@@ -361,6 +381,7 @@ void Player::Die() {
 
 void Player::RealDeath() {
     setIsDead(true);
+    RefreshCrown();
     if (SnakeTail* tail = _tail.get()) {
         tail->gameObject().setParent(nullptr);
         tail->SplitAt(0);
@@ -376,11 +397,15 @@ void Player::FakeDeathWithRewarded() {
     setActorSpeed(0.f);
     if (eatTrigger) eatTrigger->setEnabled(false);
     if (skinManager) skinManager->EnableSkin(false);
+    skinHidden_ = true;
+    RefreshCrown();
     if (LevelManager* level = LevelManager::Instance()) level->OpenWindowWithResurrectionOffer();
 }
 
 void Player::Resurrect(bool resurrect) {
     engine::Log::warning(resurrect ? "True" : "False", this);
+    // An answer that arrives after the level has ended changes nothing.
+    if (stage() == eLevelStage::levelEnd) return;
     if (resurrect)
         startRoutine(ResurrectionProcess());
     else
@@ -395,6 +420,8 @@ engine::Routine Player::ResurrectionProcess() {
     setActorSpeed(playerSpeedSetting());
     if (SnakeTail* tail = _tail.get()) tail->dead = false;
     if (skinManager) skinManager->EnableSkin(true);
+    skinHidden_ = false;
+    RefreshCrown();
     AddTailParts(3);
     co_await engine::WaitSeconds{3.0};
     resurrectionInvis = false;

@@ -104,6 +104,9 @@ public:
     float levelScale = 0.f;
     engine::Tween speedTween;
     engine::GameObject* _crown = nullptr;
+    // The level goal's last word on the crown, and the skin hidden by a fake death.
+    bool crownWanted_ = false;
+    bool skinHidden_ = false;
     int _levelGoalScore = 0;
     ColorBlender* _colorBlender = nullptr;
     engine::GameObject* speedFX = nullptr;
@@ -138,6 +141,8 @@ public:
     void StartColorBlending(float blendingDuration) override;
     void EnableSpeedFX(bool isActive) override;
     void EnableCrown(bool enable) override;
+    // Shows the crown when the worm leads and can be seen.
+    void RefreshCrown();
     void Dig() override;
     void ChangeSkin(int skinIndex) override;
     void ActivateEatAnim() override;

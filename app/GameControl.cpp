@@ -4,6 +4,7 @@
 
 #include "actors/Player.h"
 #include "bots/Autopilot.h"
+#include "bots/Bot.h"
 #include "bots/BotsDebug.h"
 #include "bots/CloudBot.h"
 #include "bots/PreyBot.h"
@@ -126,7 +127,13 @@ json gameState() {
     s["leader"] = nullptr;
     if (lm && lm->LevelGoal && lm->LevelGoal->leader) {
         BaseActor* leader = lm->LevelGoal->leader.get();
-        s["leader"] = dynamic_cast<Player*>(leader) ? std::string("You") : leader->gameObject().name();
+        // The worm's shown name, as the bots list and the leaderboard give it.
+        if (dynamic_cast<Player*>(leader))
+            s["leader"] = "You";
+        else if (const Bot* bot = dynamic_cast<Bot*>(leader))
+            s["leader"] = bot->botName;
+        else
+            s["leader"] = leader->gameObject().name();
     }
     s["leaderboard"] = nullptr;
     if (Leaderboard* board = Leaderboard::Instance.get()) {

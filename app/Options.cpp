@@ -24,6 +24,7 @@ const char* optionsUsage() {
            "  --headless            run without a window\n"
            "  --autopilot           the player's worm steers itself\n"
            "  --levels N            headless demo: stop after N levels (default 3)\n"
+           "  --level N             start at level number N (stores index N-1 and number N)\n"
            "  --data-dir DIR        where saves (prefs.sqlite3), orbit.log and analytics.jsonl live\n"
            "  --remote-config FILE  JSON object of tuning documents overriding the built-in ones\n"
            "  --seed N              seed of the random generator (default: the clock)\n"
@@ -91,6 +92,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             if (!toInt(v, n) || n < 0) { error = "--seed needs a non-negative integer"; return false; }
             o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            if (!toInt(v, n) || n < 1 || n > 100000) { error = "--level needs a positive integer"; return false; }
+            o.level = static_cast<int>(n);
         } else if (a == "--levels") {
             if (!value(v)) return false;
             if (!toInt(v, n) || n < 1 || n > 100000) { error = "--levels needs a positive integer"; return false; }

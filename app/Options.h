@@ -15,6 +15,9 @@ struct Options {
     std::string script;   // --script FILE: the protocol's commands from a file
     bool autopilot = false;
     int levels = 3; // --levels N for the headless demo
+    // --level N: start at level number N (index N - 1), as if a previous run
+    // had stored it; 0 keeps what the data folder holds.
+    int level = 0;
     std::string screenshot;
     double screenshotAfter = 3.0;
     int width = 1280, height = 720;

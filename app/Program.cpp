@@ -55,6 +55,13 @@ std::filesystem::path setUpServices(const Options& options) {
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(
                                        std::chrono::system_clock::now().time_since_epoch().count());
+    if (options.level > 0) {
+        // As if a previous run had reached that level; the game repairs an
+        // index its level order does not have.
+        engine::Store::shared().setInt("currentLevel", options.level - 1);
+        engine::Store::shared().setInt("currLvlSdk", options.level);
+        engine::Store::shared().flush();
+    }
     engine::Random::seed(seed);
     engine::Log::info("Random seed " + std::to_string(seed));
     return usable;
@@ -188,6 +195,12 @@ int runProgram(const Options& options) {
 #ifdef ORBIT_HAS_RENDER
     if (!options.headless) {
         code = runWindowed(world, options, stopSignal);
+        if (code == kNoWindow) {
+            // No display (or no OpenGL 3.3): the headless demo, as make play
+            // runs it on such machines.
+            setAutopilotEnabled(true);
+            code = runHeadlessDemo(world, options, stopSignal);
+        }
         world.quit();
         stopRecording();
         engine::Store::shared().flush();

@@ -1,5 +1,6 @@
 #include "bots/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,9 +15,10 @@
 
 namespace {
 
-constexpr int kItemLayer = 10;
+// Food and power-ups.
+constexpr uint32_t kItemLayers = (1u << 8) | (1u << 10);
 // The preys walk on a layer of their own.
-constexpr int kPreyLayer = 8;
+constexpr int kPreyLayer = 6;
 
 // Layers of the bots and their tails.
 uint32_t enemyMask() { return ~0u << Bot::kFirstBotLayer; }
@@ -57,6 +59,14 @@ bool Autopilot::autopilotOn() { return shared().on_; }
 
 void setAutopilot(bool on) { Autopilot::setAutopilot(on); }
 
+bool Autopilot::isIgnored(const engine::GameObject& item) const {
+    const double now = engine::World::current().time().time();
+    std::erase_if(ignored_, [now](const auto& e) { return !e.first || e.second <= now; });
+    for (const auto& [object, until] : ignored_)
+        if (object.get() == &item) return true;
+    return false;
+}
+
 void Autopilot::chooseTarget() const {
     const Player* player = Player::Instance.get();
     target_.reset();
@@ -66,14 +76,23 @@ void Autopilot::chooseTarget() const {
     const glm::vec3 forward = tr.forward();
     std::vector<engine::Collider*> found;
     engine::Physics::overlapCapsule(here, here, kFoodSearchRadius, found,
-                                    engine::layerBit(kItemLayer) | engine::layerBit(kPreyLayer), true);
+                                    kItemLayers | engine::layerBit(kPreyLayer), true);
+    // Food already inside the eating reach beside or behind the mouth is
+    // never eaten (its contact began while it was not ahead): aiming at it
+    // only turns the worm on the spot. Such food is passed over until the
+    // worm has moved away from it.
+    float reach = 0.f;
+    if (const engine::SphereCollider* mouth = player->eatTrigger) {
+        const glm::vec3 scale = mouth->transform().lossyScale();
+        reach = mouth->radius * std::max({scale.x, scale.y, scale.z}) + kItemRadius;
+    }
     float best = 0.f;
     for (engine::Collider* c : found) {
         engine::GameObject& g = c->gameObject();
         if (!(g.compareTag("Point") || g.compareTag("PowerUp") || g.getComponent<PreyBot>())) continue;
         const glm::vec3 to = g.transform().position() - here;
         const float distance = glm::length(to);
-        if (distance < 1e-3f) continue;
+        if (distance < 1e-3f || distance < reach || isIgnored(g)) continue;
         // Things behind cost a detour: count them as farther away.
         const float ahead = glm::dot(forward, to / distance);
         float cost = distance * (ahead > 0.f ? 1.f : 2.5f - ahead);
@@ -95,10 +114,16 @@ glm::vec3 Autopilot::desiredDirection() const {
 
     const double now = engine::World::current().time().time();
     engine::GameObject* target = target_.get();
+    if (target && target->activeInHierarchy() && now - targetSince_ > kGiveUpSeconds) {
+        ignored_.emplace_back(target, now + kIgnoreSeconds);
+        target = nullptr;
+    }
     if (now >= nextRetarget_ || !target || !target->activeInHierarchy()) {
+        engine::GameObject* before = target;
         chooseTarget();
         nextRetarget_ = now + kRetargetInterval;
         target = target_.get();
+        if (target != before) targetSince_ = now;
     }
     glm::vec3 wanted = forward;
     if (target) {

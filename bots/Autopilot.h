@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include <vector>
 // A joystick that steers the player's worm by itself, so that headless
 // matches play out: it heads for the nearest food point, prey or power-up
 // ahead (on a cloud level, with nothing in sight, toward the cloud),
@@ -22,6 +24,11 @@ class Autopilot : public engine::Joystick {
 public:
     // Reach of the look for food and power-ups, world units.
     static constexpr float kFoodSearchRadius = 7.f;
+    // About the radius of a food point's collider (world units): food this
+    // much beyond the eating reach is not yet touching it.
+    static constexpr float kItemRadius = 0.3f;
+    static constexpr double kGiveUpSeconds = 2.5;
+    static constexpr double kIgnoreSeconds = 10.0;
     // How far ahead bot heads and tails count as in the way.
     static constexpr float kLookAhead = 2.5f;
     // Seconds between two choices of a target.
@@ -40,11 +47,17 @@ private:
     // The world direction the worm should crawl in now.
     glm::vec3 desiredDirection() const;
     void chooseTarget() const;
+    bool isIgnored(const engine::GameObject& item) const;
 
     mutable long long computedFrame_ = -1;
     mutable glm::vec2 stick_{0.f};
     mutable engine::Ref<engine::GameObject> target_;
     mutable double nextRetarget_ = 0.0;
+    // The item aimed at since when; an item not reached within kGiveUpSeconds
+    // (it lies inside the worm's turning circle, or keeps slipping away) is
+    // passed over for kIgnoreSeconds, so that the worm never circles on it.
+    mutable double targetSince_ = 0.0;
+    mutable std::vector<std::pair<engine::Ref<engine::GameObject>, double>> ignored_;
     engine::Joystick* previous_ = nullptr;
     bool on_ = false;
 };

@@ -112,7 +112,8 @@ void Bot::Init() {
         return;
     }
     thisBotLayer = engine::layerBit(layer);
-    maskForThisBot = engine::layerBit(kPlayerTailLayer) | engine::layerBit(kPowerUpLayer);
+    maskForThisBot =
+        engine::layerBit(kPlayerTailLayer) | engine::layerBit(kPowerUpLayer) | engine::layerBit(kFoodLayer);
     for (int other = kFirstBotLayer; other <= 10 + botsAmount && other <= 31; ++other)
         maskForThisBot |= engine::layerBit(other);
     maskForThisBot &= ~thisBotLayer;
@@ -164,7 +165,8 @@ void Bot::ChoseTopMaterial() {
 void Bot::FixedUpdate() {
     if (!inited || IsDead() || !mb) return;
     if (!IsDigging()) mb->ControlChoosingPoints();
-    CheckRays();
+    // Worms meet only while the match is played.
+    if (stage() == eLevelStage::game) CheckRays();
     if (IsDead()) return;
     if (!inShovelMode && !IsDigging()) mb->CheckDodgeSave();
     if (evadePowerUps) mb->CheckEvadePowerUp();

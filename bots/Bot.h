@@ -42,6 +42,7 @@ class Bot : public BaseActor {
 public:
     static constexpr int kPlayerTailLayer = 9;
     static constexpr int kPowerUpLayer = 10;
+    static constexpr int kFoodLayer = 8;
     static constexpr int kFirstBotLayer = 11;
     static constexpr int kMaxBots = 21;
     // Length of the contact rays, world units.

@@ -161,9 +161,15 @@ void EventsSender::SkipLevelForRewarded() {
     if (!ads || !ads->isRewardedAvailable(kRewardedLevelSkip))
         return;
     ads->trackEvent(kLevelSkipEvent, activeSceneName());
-    ads->showRewarded(kRewardedLevelSkip, [](bool watched) {
-        if (watched)
-            GameManager::Instance()->SetLevel(1);
+    engine::Ref<EventsSender> self(this);
+    ads->showRewarded(kRewardedLevelSkip, [self](bool watched) {
+        if (!watched)
+            return;
+        // The player has just watched an advertisement: the next level's
+        // start shows no interstitial on top of it (the spacing starts now).
+        if (EventsSender* sender = self.get())
+            sender->lastInter = static_cast<float>(realNow());
+        GameManager::Instance()->SetLevel(1);
     });
 }
 

@@ -138,20 +138,39 @@ void LevelManager::Start() {
 // ---------------------------------------------------------------- match
 
 void LevelManager::StartLevel() {
+    // The match starts once, from the menu (or at the end of the tutorial that
+    // the menu's start began). A late call (a tutorial window closed after the
+    // level ended, a second press) would bring an ended level back to life.
+    const bool fromMenu = _levelStage == eLevelStage::menu;
+    const bool afterTutorial = _levelStage == eLevelStage::game && tutorialRunning_;
+    if (matchStarted_ || (!fromMenu && !afterTutorial)) {
+        engine::Log::info("LevelManager: StartLevel ignored in stage " + std::string(toString(_levelStage)) +
+                              (matchStarted_ ? " (the match has started)" : ""),
+                          this);
+        return;
+    }
     const int levelNumber = GameManager::CurrentLevelForSDKAndPlayer();
     const bool tutorialPending = levelNumber == 1 && links.tutorialCompleted && !links.tutorialCompleted();
     if (tutorialPending) {
+        if (tutorialRunning_) return; // the tutorial is still under way
         call(links.showInGameScreen);
         _levelStage = eLevelStage::game;
+        tutorialRunning_ = true;
         call(links.startTutorial);
         return;
     }
+    tutorialRunning_ = false;
+    matchStarted_ = true;
     _levelStage = eLevelStage::game;
     call(links.resetLevelStats);
     call(links.showInGameScreen);
     call(links.spawnBots);
     if (levelNumber >= levelToStartShowTimeUI) startRoutine(PauseAfterSomePlayTimeRoutine());
 }
+
+bool LevelManager::playerAway() { return links.playerAway && links.playerAway(); }
+
+bool LevelManager::countdownShown() { return !links.countdownShown || links.countdownShown(); }
 
 engine::Routine LevelManager::PauseAfterSomePlayTimeRoutine() {
     const engine::Time& time = engine::World::current().time();
@@ -161,17 +180,38 @@ engine::Routine LevelManager::PauseAfterSomePlayTimeRoutine() {
         if (startTime + timeAfterLevelStartToShowTimeUI - kCountdownLead - time.time() <= 0) break;
         co_await engine::NextFrame{};
     }
-    call(links.startCountdown);
-    co_await engine::WaitSeconds{kCountdownToPause};
-    if (_levelStage != eLevelStage::levelEnd) OnPauseAfterPlayTime();
+    // The pause comes only while its countdown screen is up and the worm is
+    // in play. A death during the countdown (the second-chance screen, then
+    // the in-game screen of the resurrection, replace the countdown screen)
+    // puts the countdown off until the worm is back; it then runs again.
+    for (;;) {
+        if (playerAway())
+            co_await engine::WaitUntil{[this] { return _levelStage == eLevelStage::levelEnd || !playerAway(); }};
+        if (_levelStage == eLevelStage::levelEnd) co_return;
+        call(links.startCountdown);
+        co_await engine::WaitSeconds{kCountdownToPause};
+        if (_levelStage == eLevelStage::levelEnd) co_return;
+        if (!playerAway() && countdownShown()) break;
+        engine::Log::info("LevelManager: the timed pause waits until the worm is back in play", this);
+    }
+    OnPauseAfterPlayTime();
 }
 
 void LevelManager::OnPauseAfterPlayTime() {
+    if (_levelStage != eLevelStage::game) return;
     _levelStage = eLevelStage::pause;
     for (engine::PathAgent* agent : activePathAgents()) agent->setCanMove(false);
 }
 
 void LevelManager::ResumeGameAfterPause() {
+    // Only a pause or a match under way resumes; an ended level stays ended
+    // and the menu starts through StartLevel.
+    if (_levelStage != eLevelStage::pause && _levelStage != eLevelStage::game) {
+        engine::Log::info("LevelManager: ResumeGameAfterPause ignored in stage " +
+                              std::string(toString(_levelStage)),
+                          this);
+        return;
+    }
     _levelStage = eLevelStage::game;
     if (links.startPlayerShroomEffect) links.startPlayerShroomEffect(kShroomEffectOnResume);
     for (engine::PathAgent* agent : activePathAgents()) agent->setCanMove(true);
@@ -185,8 +225,11 @@ void LevelManager::EndLevel(bool isWin, bool playerDead, bool instantEnd) {
     if (_levelStage == eLevelStage::levelEnd) return;
     if (isWin) {
         engine::Haptics::current().success();
-        if (currentLevelSettings.number == 0) GoalAndProgressionSettings::SavePlayedGoal(currentGoal);
-        LevelGoalAndProgressionSettings.SavePlayedLevel(activeSceneName());
+        if (!playCounted_) {
+            playCounted_ = true;
+            if (currentLevelSettings.number == 0) GoalAndProgressionSettings::SavePlayedGoal(currentGoal);
+            LevelGoalAndProgressionSettings.SavePlayedLevel(activeSceneName());
+        }
     }
     // The routine sets the stage at once; set here too so that a manager that
     // cannot run routines (disabled) still ends only once.
@@ -222,6 +265,13 @@ engine::Routine LevelManager::StartFinishFXRoutine() {
 }
 
 void LevelManager::SaveThisLevelAsPlayedOnDebugMode() {
+    // One play per level scene: a skip pressed again after a cancelled
+    // advertisement, or a debug skip after a win, counts nothing more.
+    if (playCounted_) {
+        engine::Log::info("LevelManager: this level is already counted as played", this);
+        return;
+    }
+    playCounted_ = true;
     GoalAndProgressionSettings::SavePlayedGoal(currentGoal);
     LevelGoalAndProgressionSettings.SavePlayedLevel(activeSceneName());
 }

@@ -68,6 +68,11 @@ public:
         std::function<void()> startTutorial;
         // Player: SetupShroomEffectOnTime(seconds).
         std::function<void(float)> startPlayerShroomEffect;
+        // Player: the worm is out of play (dead and waiting for the second
+        // chance, or resurrecting); the timed pause waits for it. In play when empty.
+        std::function<bool()> playerAway;
+        // Screen switcher: the countdown screen is shown. Shown when empty.
+        std::function<bool()> countdownShown;
         // Display-hiding switch (UIDisablerForCreatives.UIVisible); visible
         // when empty.
         std::function<bool()> displayVisible;
@@ -144,6 +149,8 @@ private:
     void ResetTweens();
     void ChooseGoal();
     static bool displayVisible();
+    static bool playerAway();
+    static bool countdownShown();
     static void call(const std::function<void()>& link) {
         if (link) link();
     }
@@ -151,4 +158,10 @@ private:
     static inline engine::Ref<LevelManager> instance_;
     eLevelStage _levelStage = eLevelStage::none;
     int startButtonSubscription_ = 0;
+    // The match has started (bots spawned); StartLevel does nothing more.
+    bool matchStarted_ = false;
+    // The tutorial runs before the match; its end calls StartLevel.
+    bool tutorialRunning_ = false;
+    // This level scene has been counted as played (a win or a skip).
+    bool playCounted_ = false;
 };

@@ -63,10 +63,32 @@ void TutorialController::ShowLeaderboardRows(bool show) {
         board->EnableInGameFields(show);
 }
 
+namespace {
+
+bool levelEnded() {
+    const LevelManager* level = LevelManager::Instance();
+    return level && level->LevelStage() == eLevelStage::levelEnd;
+}
+
+} // namespace
+
+void TutorialController::StopAtLevelEnd() {
+    // The goal was reached (or the worm died) with a window open: the level's
+    // end screen follows, so the windows go and the match never starts. The
+    // tutorial is not stored as beaten.
+    HideWindows();
+    ShowLeaderboardRows(true);
+    engine::Log::info("TutorialController: the level ended during the tutorial", this);
+}
+
 engine::Routine TutorialController::FirstLevelTutorialRoutine() {
     // 1.
     ShowLeaderboardRows(false);
     co_await engine::WaitSeconds{firstTime};
+    if (levelEnded()) {
+        StopAtLevelEnd();
+        co_return;
+    }
 
     // 2.
     const Player* player = Player::Instance.get();
@@ -76,17 +98,29 @@ engine::Routine TutorialController::FirstLevelTutorialRoutine() {
     SetPlayerSpeed(0.f);
     if (firstTutorial)
         firstTutorial->setActive(true);
-    co_await engine::WaitUntil{[this] { return firstTutorialClosed; }};
+    co_await engine::WaitUntil{[this] { return firstTutorialClosed || levelEnded(); }};
+    if (levelEnded()) {
+        StopAtLevelEnd();
+        co_return;
+    }
 
     // 3.
     SetPlayerSpeed(defaultPlayerSpeed);
     co_await engine::WaitSeconds{secondTime};
+    if (levelEnded()) {
+        StopAtLevelEnd();
+        co_return;
+    }
 
     // 4.
     SetPlayerSpeed(0.f);
     if (secondTutorial)
         secondTutorial->setActive(true);
-    co_await engine::WaitUntil{[this] { return secondTutorialClosed; }};
+    co_await engine::WaitUntil{[this] { return secondTutorialClosed || levelEnded(); }};
+    if (levelEnded()) {
+        StopAtLevelEnd();
+        co_return;
+    }
 
     // 5.
     SetPlayerSpeed(defaultPlayerSpeed);

@@ -44,6 +44,8 @@ public:
 private:
     engine::Routine FirstLevelTutorialRoutine();
     void HideWindows();
+    // Ends the tutorial early when the level ends while it runs.
+    void StopAtLevelEnd();
     static void SetPlayerSpeed(float speed);
     static void ShowLeaderboardRows(bool show);
 };

@@ -66,12 +66,14 @@ void PointsGenerator::PlaceOnePoint() {
     const float v = engine::Random::value();
     engine::RaycastHit hit;
     if (!SurfaceRay(hit) || !pool()) return;
-    // Every point is out on the surface already: nothing to place this time.
+    // The timer's share is out (or every point is): nothing to place this time.
+    if (TimerPointsOut() >= kTimerPointsCap) return;
     if (pool()->isFixedSize(ObjectPooler::kPoints) && pool()->restingCount(ObjectPooler::kPoints) == 0) return;
     const float factor = v <= 0.5f ? 1.f : v <= 0.85f ? 1.5f : 2.f;
     engine::GameObject* point = pool()->SpawnFromPool(ObjectPooler::kPoints, hit.point + hit.normal * 0.35f,
                                                       engine::rotations::fromToRotation(kWorldUp, hit.normal));
     if (!point) return;
+    note(timerPoints_, point);
     currentPoint = point;
     point->transform().setLocalScale(point->transform().localScale() * factor);
 }
@@ -83,12 +85,57 @@ void PointsGenerator::PlacePointOnPosition(const glm::vec3& pos, const glm::quat
     }
     const float v = engine::Random::value();
     if (!pool()) return;
-    if (pool()->isFixedSize(ObjectPooler::kPoints) && pool()->restingCount(ObjectPooler::kPoints) == 0) return;
+    if (!makeRoomForTailPoint()) return;
     engine::GameObject* point = pool()->SpawnFromPool(ObjectPooler::kPoints, pos, rot, true);
     if (!point) return;
+    note(tailPoints_, point);
     currentPoint = point;
     const float factor = v <= 0.6f ? 1.f : v <= 0.92f ? 1.5f : 2.f;
     point->transform().setLocalScale(point->transform().localScale() * factor);
+}
+
+bool PointsGenerator::live(const Placed& p) const {
+    const engine::GameObject* point = p.point.get();
+    if (!point || !point->activeSelf()) return false;
+    const auto it = lastSerial_.find(point);
+    return it != lastSerial_.end() && it->second == p.serial;
+}
+
+void PointsGenerator::prune(std::deque<Placed>& list, const PointsGenerator& self) {
+    std::erase_if(list, [&self](const Placed& p) { return !self.live(p); });
+}
+
+void PointsGenerator::note(std::deque<Placed>& list, engine::GameObject* point) {
+    lastSerial_[point] = ++serial_;
+    list.push_back(Placed{point, serial_});
+}
+
+int PointsGenerator::TimerPointsOut() {
+    prune(timerPoints_, *this);
+    return static_cast<int>(timerPoints_.size());
+}
+
+int PointsGenerator::TailPointsOut() {
+    prune(tailPoints_, *this);
+    return static_cast<int>(tailPoints_.size());
+}
+
+bool PointsGenerator::makeRoomForTailPoint() {
+    ObjectPooler* pools = pool();
+    if (!pools->isFixedSize(ObjectPooler::kPoints) || pools->restingCount(ObjectPooler::kPoints) > 0) return true;
+    prune(timerPoints_, *this);
+    std::deque<Placed>& oldest = !timerPoints_.empty() ? timerPoints_ : tailPoints_;
+    prune(tailPoints_, *this);
+    if (oldest.empty()) return false;
+    if (!recycleLogged_) {
+        recycleLogged_ = true;
+        engine::Log::info("PointsGenerator: all food points are out; a lost part's point takes the place of the oldest",
+                          this);
+    }
+    engine::GameObject* recycled = oldest.front().point.get();
+    oldest.pop_front();
+    pools->ReturnToPool(recycled);
+    return pools->restingCount(ObjectPooler::kPoints) > 0;
 }
 
 void PointsGenerator::PlaceOnePrey(bool fromDeadPart, const glm::vec3& pos, const glm::quat& rot) {

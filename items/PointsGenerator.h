@@ -7,6 +7,8 @@
 // around the world origin toward a random point of the level collider's
 // bounds and takes the first hit on the ground layers.
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -37,6 +39,13 @@ public:
     static constexpr double kDroppedPreyImmunity = 1.0;
     // Surface rays GetRandomPosRotOnSurface tries before it gives up.
     static constexpr int kMaxSurfaceAttempts = 1000;
+    // The timer keeps at most this many of its points on the surface; the
+    // rest of the "Points" pool (1,000) is kept for the food of dead tails.
+    // When the pool is out, a lost part's point takes the place of the oldest
+    // timer-placed point, and when only dead-tail food is out, of the oldest
+    // of that: the newest deaths always leave their food, and the surface
+    // never holds more than the pool.
+    static constexpr int kTimerPointsCap = 150;
 
     static inline engine::Ref<PointsGenerator> Instance;
 
@@ -75,6 +84,9 @@ public:
     // A random surface point near somePoint (somePoint when the ray misses).
     glm::vec3 GetRandomPointAroundSomePoint(const glm::vec3& somePoint, float rangeAroundPoint);
     engine::GameObject* GetLatest() const { return currentPoint.get(); }
+    // Food points on the surface now, placed by the timer and by lost parts.
+    int TimerPointsOut();
+    int TailPointsOut();
     // Each coordinate uniform (inclusive) between the box's minimum and maximum, x, then y, then z.
     static glm::vec3 RandomPointInBounds(const engine::Bounds& bounds);
 
@@ -82,6 +94,25 @@ public:
     void Start() override;
 
 private:
+    // Points handed out, oldest first, each with its hand-out number: an
+    // entry whose point has gone back to the pool (eaten) or was handed out
+    // again since is stale and dropped.
+    struct Placed {
+        engine::Ref<engine::GameObject> point;
+        uint64_t serial = 0;
+    };
+    bool live(const Placed& p) const;
+    static void prune(std::deque<Placed>& list, const PointsGenerator& self);
+    void note(std::deque<Placed>& list, engine::GameObject* point);
+    // A point from the pool for a lost part: a resting one, else the oldest
+    // timer-placed point, else the oldest dead-tail point, taken back first.
+    bool makeRoomForTailPoint();
+    std::deque<Placed> timerPoints_;
+    std::deque<Placed> tailPoints_;
+    std::unordered_map<const engine::GameObject*, uint64_t> lastSerial_;
+    uint64_t serial_ = 0;
+    bool recycleLogged_ = false;
+
     bool SurfaceRay(engine::RaycastHit& hit) const;
     engine::Routine PointRoutine();
     engine::Routine PreyRoutine();

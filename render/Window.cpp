@@ -97,18 +97,17 @@ std::vector<PlannedClick> plannedClicks() {
     return out;
 }
 
-// The headless demo, for machines where no window can be opened.
-int runHeadlessInstead(engine::World& world, const Options& options, volatile std::sig_atomic_t& stop,
-                       const std::string& why) {
-    std::fprintf(stderr, "orbit: %s; running headless instead\n", why.c_str());
-    engine::Log::error("Window: " + why + "; running headless instead");
+// No window can be opened: says why; the program runs the headless demo.
+int noWindow(const Options& options, const std::string& why) {
     if (!options.screenshot.empty()) {
-        std::fprintf(stderr, "orbit: no screenshot can be taken without a window\n");
+        std::fprintf(stderr, "orbit: %s; no screenshot can be taken without a window\n", why.c_str());
+        engine::Log::error("Window: " + why + "; no screenshot can be taken without a window");
         return 1;
     }
-    while (!stop && !world.quitting() && world.time().time() < 10.0)
-        world.step(1.0 / 60.0);
-    return 0;
+    std::fprintf(stderr, "orbit: %s; running the headless demo instead (orbit --headless --autopilot)\n",
+                 why.c_str());
+    engine::Log::error("Window: " + why + "; running the headless demo instead");
+    return kNoWindow;
 }
 
 class Game {
@@ -546,7 +545,7 @@ int runWindowed(engine::World& world, const Options& options, volatile std::sig_
     std::string why;
     if (!game->open(why)) {
         game.reset();
-        return render::runHeadlessInstead(world, options, stopSignal, why);
+        return render::noWindow(options, why);
     }
     return game->run();
 }

@@ -6,9 +6,9 @@
 // runWindowed returns when the window is closed, the world quits, stopSignal
 // is raised, or a requested screenshot has been written; the caller then
 // calls World::quit and flushes the store. When no window or no OpenGL 3.3
-// context can be had, it says so on stderr and in the log and runs the
-// headless demo instead (exit code 0), or returns 1 when a screenshot was
-// asked for.
+// context can be had, it says why on stderr and in the log and returns
+// kNoWindow (the program then runs the headless demo), or returns 1 when a
+// screenshot was asked for.
 //
 // Debug environment variables (stdout stays untouched):
 //   ORBIT_CLICK="NAME@SECONDS[,NAME@SECONDS...]"  at that many real seconds,
@@ -36,6 +36,8 @@ class World;
 }
 
 int runWindowed(engine::World& world, const Options& options, volatile std::sig_atomic_t& stopSignal);
+// What runWindowed returns when no window could be opened (never an exit code).
+inline constexpr int kNoWindow = -1;
 
 namespace render {
 // The refresh rate of the main display's current mode, or 60 when it reports

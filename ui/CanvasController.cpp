@@ -52,6 +52,10 @@ void CanvasController::LinkLevelManager() {
     links.showLoseScreen = onController(&CanvasController::EnableLoseScreen);
     links.showSecondChanceScreen = onController(&CanvasController::EnableSecondChanceUI);
     links.startCountdown = onController(&CanvasController::StartTimeUIRoutine);
+    links.countdownShown = [] {
+        const CanvasController* c = CanvasController::Instance.get();
+        return c && shown(c->TimeUI);
+    };
     // A visibility source set before (the display-hiding switch itself) is kept.
     if (!links.displayVisible)
         links.displayVisible = [] { return UIDisablerForCreatives::UIVisible; };

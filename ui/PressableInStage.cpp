@@ -7,7 +7,7 @@
 
 void PressableInStage::Refresh() {
     if (!group_)
-        group_ = getComponent<engine::CanvasGroup>();
+        group_ = group ? group : getComponent<engine::CanvasGroup>();
     if (!group_) {
         group_ = gameObject().addComponent<engine::CanvasGroup>();
         engine::Log::warning("PressableInStage: no canvas group on its object; one was added", this);

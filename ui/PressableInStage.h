@@ -17,6 +17,8 @@ class PressableInStage : public engine::Component {
 public:
     // Editor value.
     eLevelStage stage = eLevelStage::pause;
+    // Editor value: the canvas group it drives; the first on its object when none.
+    engine::CanvasGroup* group = nullptr;
 
     void OnEnable() override { Refresh(); }
     // After the routines, so that a pause begun this frame counts for presses between frames.

@@ -7,6 +7,7 @@
 #include "actors/CameraFOVScaler.h"
 #include "actors/ColorBlender.h"
 #include "actors/DefaultColorsRestorer.h"
+#include "actors/EatingReach.h"
 #include "actors/Player.h"
 #include "actors/SnakeTail.h"
 #include "actors/WormsMaterialsSO.h"
@@ -137,7 +138,15 @@ engine::GameObject* buildPlayerWorm() {
     agent->groundMask = engine::layerBit(kLevelLayer);
     agent->radius = kAgentRadius;
 
-    auto* eat = head->addComponent<engine::SphereCollider>();
+    // The deadly head: what the other worms' contact rays hit, as large as a
+    // bot's head. The eating reach is a child of its own (below), so that
+    // only the reach grows with the magnet.
+    auto* deadly = head->addComponent<engine::SphereCollider>();
+    deadly->radius = kDeadlyHeadRadiusLocal;
+    deadly->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
+    engine::GameObject* reach = engine::GameObject::create("EatingReach", head);
+    reach->setLayer(kEatingReachLayer);
+    auto* eat = reach->addComponent<engine::SphereCollider>();
     eat->isTrigger = true;
     eat->radius = kEatTriggerRadiusLocal;
     eat->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
@@ -170,6 +179,7 @@ engine::GameObject* buildPlayerWorm() {
                                       {0.6f, 0.9f, 1.f, 0.7f}, "fx_speed");
 
     auto* player = head->addComponent<Player>();
+    reach->addComponent<EatingReach>()->owner = player;
     player->eatTrigger = eat;
     player->helmetForSecondLife = helmet;
     player->_crown = crown;

@@ -22,6 +22,8 @@ inline constexpr float kAgentRadius = 0.25f;
 // lies well ahead of the mouth.
 inline constexpr float kEatTriggerRadiusLocal = 0.06f;
 inline constexpr float kEatTriggerHeightLocal = 0.025f;
+// The deadly head the other worms' contact rays hit: 0.35 units, as a bot's.
+inline constexpr float kDeadlyHeadRadiusLocal = 0.035f;
 // Base reach of the contact rays.
 inline constexpr float kContactReach = 0.35f;
 // The head's look: a sphere 0.6 across, its centre 0.25 above the surface.
@@ -42,11 +44,15 @@ inline constexpr int kBodyPartsPoolSize = 60;
 // The collider of a food point at unit scale.
 inline constexpr float kFoodColliderRadius = 0.15f;
 inline constexpr float kFoodColliderHeightLocal = -0.25f;
-// The "Points" pool never grows past this: in plume mode the ribbons keep
-// turning segments into food, and an unbounded pool made frames grow from
-// 0.1 ms to 16 ms over a 10-minute match.
-inline constexpr int kPointsPoolSize = 150;
-inline constexpr int kFoodLayer = 10;
+// The "Points" pool never grows past this, which bounds the frame cost (in
+// plume mode the ribbons keep turning segments into food; an unbounded pool
+// made frames grow from 0.1 ms to 16 ms over a 10-minute match). Food placed
+// by the timer counts only up to PointsGenerator::kTimerPointsCap of it; the
+// rest is there for the food a dead worm leaves, one point per lost part.
+inline constexpr int kPointsPoolSize = 1000;
+// Food has a layer of its own (power-ups have 10), so that a food point in
+// front does not hide a power-up behind it from the bots' evasion ray.
+inline constexpr int kFoodLayer = 8;
 
 // ---- the camera (target-local units: × 10 at the normal worm scale) ----
 inline constexpr float kCameraHeight = 1.0f;
@@ -58,6 +64,8 @@ inline constexpr float kCameraRotationDamping = 7.0f;
 // ---- layers ----
 inline constexpr int kLevelLayer = 0;
 inline constexpr int kPlayerLayer = 9;
+// The player's eating reach (a child of the head): no worm's ray looks at it.
+inline constexpr int kEatingReachLayer = 7;
 // The bots and their tails: 11 and up, one layer each.
 inline constexpr int kFirstBotLayer = 11;
 

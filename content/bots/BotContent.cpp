@@ -16,6 +16,7 @@
 #include "bots/CloudLevelBrain.h"
 #include "content/actors/ActorContent.h"
 #include "content/bots/BotNamesList.h"
+#include "content/actors/ActorTuning.h"
 #include "content/bots/BotTuning.h"
 #include "content/scenes/LevelScene.h"
 #include "items/DigPowerUp.h"
@@ -186,18 +187,25 @@ engine::GameObject* buildPowerUp(const char* name, engine::PrimitiveShape shape,
     return object;
 }
 
-// The level's layers: 0 the level object, 9 the player and its tail, 10 food
-// and power-ups, 11 to 31 one bot and its tail each. The only trigger
-// contacts the game listens to are those of a worm's head with food and
-// power-ups (layer 10 against the worms' layers); every other pair (a tail
-// part touching the level object or its neighbour part, above all) would
-// only cost a contact test every physics step.
+// The level's layers: 0 the level object, 5 the food cloud and 6 the preys
+// of their levels (in no contact), 7 the player's eating reach, 8
+// food, 9 the player's head and tail, 10 power-ups, 11 to 31 one bot and its
+// tail each. The only trigger contacts the game listens to are those of a
+// mouth with food and power-ups: the items' layers against the player's
+// eating reach and the bots' layers (a bot's head trigger is its mouth).
+// Every other pair (a tail part touching the level object or its neighbour
+// part, the player's deadly head touching an item) would only cost a contact
+// test every physics step.
 void setUpLevelLayers() {
     engine::CollisionWorld& physics = engine::Physics::get().collisionWorld();
+    auto isItem = [](uint32_t layer) { return layer == actor_tuning::kFoodLayer || layer == kPowerUpLayer; };
+    auto isMouth = [](uint32_t layer) {
+        return layer == actor_tuning::kEatingReachLayer || layer >= static_cast<uint32_t>(Bot::kFirstBotLayer);
+    };
     for (uint32_t a = 0; a < 32; ++a)
         for (uint32_t b = a; b < 32; ++b) {
-            const bool itemAndWorm = (a == kPowerUpLayer) != (b == kPowerUpLayer) && a != 0 && b != 0;
-            physics.setLayersInteract(a, b, itemAndWorm);
+            const bool itemAndMouth = (isItem(a) && isMouth(b)) || (isItem(b) && isMouth(a));
+            physics.setLayersInteract(a, b, itemAndMouth);
         }
 }
 

@@ -7,11 +7,12 @@
 
 namespace level_mode_tuning {
 
-// ---- layers (1 to 8 are free of the worm layers) ----
+// ---- layers (1 to 6 are free: 7 is the player's eating reach, 8 food) ----
 // The cloud's collider: seen by the occlusion test only.
-inline constexpr int kCloudLayer = 7;
+inline constexpr int kCloudLayer = 5;
 // The preys' colliders: no worm ray sees them, so a prey never kills a worm.
-inline constexpr int kPreyLayer = 8;
+// The autopilot (bots/Autopilot.cpp) looks for preys on this layer.
+inline constexpr int kPreyLayer = 6;
 
 // ---- the food cloud ----
 // The orbit lies this far outside the object's bounding half extent (before

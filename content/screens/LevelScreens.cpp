@@ -28,6 +28,7 @@
 #include "ui/NextLevelButton.h"
 #include "ui/NoThanksOnTimeUIButton.h"
 #include "ui/NoThanksSecondChanceButton.h"
+#include "ui/PressGuard.h"
 #include "ui/PressableInStage.h"
 #include "ui/PreviousLevelButton.h"
 #include "ui/RetryButton.h"
@@ -69,6 +70,9 @@ GameObject* screen(const char* name, GameObject* canvas, bool dimmed) {
         auto* back = panel->addComponent<engine::Image>();
         back->color = kDim;
     }
+    // A tap a moment late, meant for the screen before, presses nothing here.
+    auto* guard = panel->addComponent<PressGuard>();
+    guard->group = panel->addComponent<engine::CanvasGroup>();
     panel->setActive(false);
     return panel;
 }
@@ -249,8 +253,11 @@ GameObject* buildWin(GameObject* canvas) {
 GameObject* buildLose(GameObject* canvas) {
     GameObject* lose = screen("LoseScreenUI", canvas, true);
     title(lose, "LEVEL FAILED", 0.72f);
-    flowButton<RetryButton>("RetryButton", lose, "RETRY", vec2(0.5f, 0.4f), kWideButton);
-    flowButton<SkipLevelForRewardedButton>("SkipLevelButton", lose, "SKIP LEVEL", vec2(0.5f, 0.24f),
+    // No button here lies under a button of the second-chance screen, which
+    // this screen replaces when its bar runs out: a late tap on REVIVE or NO
+    // THANKS lands on nothing.
+    flowButton<RetryButton>("RetryButton", lose, "RETRY", vec2(0.5f, 0.56f), kWideButton);
+    flowButton<SkipLevelForRewardedButton>("SkipLevelButton", lose, "SKIP LEVEL", vec2(0.5f, 0.09f),
                                            kWideButton, pics::kButtonAd);
     flowButton<WatchReplayButton>("WatchReplayButton", lose, "WATCH REPLAY", vec2(0.5f, 0.09f), kSmallButton);
     return lose;
@@ -286,8 +293,9 @@ GameObject* buildSecondChance(GameObject* canvas, CanvasController& screens) {
 GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
     GameObject* countdown = screen("TimeUI", canvas, true);
     // Its offers can be taken only once the game has paused.
-    countdown->addComponent<engine::CanvasGroup>();
-    countdown->addComponent<PressableInStage>()->stage = eLevelStage::pause;
+    auto* pressable = countdown->addComponent<PressableInStage>();
+    pressable->stage = eLevelStage::pause;
+    pressable->group = countdown->addComponent<engine::CanvasGroup>();
     title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
     engine::Text* digits =
         centre(ui::createText("TimerText", countdown, "3", vec2(0.5f, 0.77f), vec2(300.f, 170.f), 150.f));

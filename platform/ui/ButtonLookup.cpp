@@ -38,10 +38,17 @@ std::vector<std::string> shownButtonNames() {
     for (Button* button : world->findObjectsOfType<Button>()) {
         if (!button->isShown() || !button->isPressable())
             continue;
+        // One name per button, one that presses this very button: its own
+        // click name while no earlier shown button answers to it, else its
+        // object name.
+        std::string name = button->gameObject().name();
         for (const auto& component : button->gameObject().components())
-            if (const auto* named = dynamic_cast<const ClickNamed*>(component.get()))
-                out.push_back(named->clickName());
-        out.push_back(button->gameObject().name());
+            if (const auto* named = dynamic_cast<const ClickNamed*>(component.get())) {
+                if (findShownButton(named->clickName()) == button)
+                    name = named->clickName();
+                break;
+            }
+        out.push_back(name);
     }
     return out;
 }

@@ -14,8 +14,9 @@ class Button;
 Button* findShownButton(const std::string& name);
 // Presses that button; false when there is none.
 bool pressButton(const std::string& name);
-// The names every shown, pressable button answers to (its clickNames, then
-// its object name), in creation order.
+// One name for every shown, pressable button, in creation order: its click
+// name when that name presses this button (no earlier shown button answers
+// to it), else its object name.
 std::vector<std::string> shownButtonNames();
 // Whether the button answers to name.
 bool answersTo(const Button& button, const std::string& name);

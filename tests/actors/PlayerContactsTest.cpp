@@ -19,10 +19,17 @@ int food() { return PlayerTracker::GetTracker("PLAYER").LevelStats().CollectedFo
 
 class PlayerContactsTest : public PlayerLevelFixture {
 protected:
-    // A level in its menu stage: the worm stands still, its rays and trigger work.
+    // A level in its menu stage: the worm stands still, its trigger works.
     void bootStill() {
         ASSERT_TRUE(bootLevel());
         sdk().setRewardedAvailable(false); // a death of the player is the real one
+    }
+    // The same, played without bots: the worm stands still (speed 0) and its
+    // rays, cast only while the match is played, work too.
+    void bootStillPlaying() {
+        bootStill();
+        levelManager()->setLevelStage(eLevelStage::game);
+        player().setActorSpeed(0.f);
     }
     glm::vec3 ahead(float distance, glm::vec3 side = glm::vec3(0.f)) {
         const engine::Transform& t = player().transform();
@@ -63,7 +70,7 @@ TEST_F(PlayerContactsTest, TheContactRuleByModeAndWhatTheRayHit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << ", hit " << int(c.hit));
-        bootStill();
+        bootStillPlaying();
         player().inRageMode = c.mode == Mode::rage || c.mode == Mode::rageAndShovel;
         player().inShovelMode = c.mode == Mode::shovel || c.mode == Mode::rageAndShovel;
 
@@ -102,7 +109,7 @@ TEST_F(PlayerContactsTest, TheContactRuleByModeAndWhatTheRayHit) {
 }
 
 TEST_F(PlayerContactsTest, OnlyTheFirstAcceptedRayInTheirFixedOrderActs) {
-    bootStill();
+    bootStillPlaying();
     player().inRageMode = true;
     TestWorm* right = makeTestWorm(player().transform().position() + player().transform().right() * 0.3f, 11);
     TestWorm* front = makeTestWorm(ahead(0.3f), 12);
@@ -113,7 +120,7 @@ TEST_F(PlayerContactsTest, OnlyTheFirstAcceptedRayInTheirFixedOrderActs) {
     EXPECT_EQ(right->deaths, 0);
 
     // With the forward ray's hit out of reach the next ray that is accepted acts.
-    bootStill();
+    bootStillPlaying();
     player().inRageMode = true;
     TestWorm* beyond = makeTestWorm(ahead(0.9f), 11);
     TestWorm* diagonal = makeTestWorm(ahead(0.25f, {1.f, 0.f, 0.f}), 12);
@@ -123,7 +130,7 @@ TEST_F(PlayerContactsTest, OnlyTheFirstAcceptedRayInTheirFixedOrderActs) {
 }
 
 TEST_F(PlayerContactsTest, AWormBetweenFakeDeathAndResurrectionCastsNoRays) {
-    bootStill();
+    bootStillPlaying();
     player().resurrectionInvis = true;
     makeTestWorm(ahead(0.3f));
     runFrames(2);

@@ -4,9 +4,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -219,6 +221,101 @@ TEST_F(ControlProgramTest, StateShowsTheCloudAndThePreysAndGiveFeedsAPrey) {
     EXPECT_LE(alpha, 1.f);
     EXPECT_EQ(cloudy["preys"], 0);
     EXPECT_GT(cloudy["food"].get<int>(), 0) << "the cloud has dropped food";
+}
+
+TEST_F(ControlProgramTest, LeaderIsTheShownNameAndButtonsListEachButtonOnce) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    ProgramRun r = runProgram({R"({"cmd":"run","seconds":1})", R"({"cmd":"buttons"})",
+                               R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":2})",
+                               R"({"cmd":"give","to":0,"item":"food3"})", R"({"cmd":"give","to":0,"item":"food3"})",
+                               R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"give","to":"player","item":"food3"})",
+                               R"({"cmd":"give","to":"player","item":"food3"})", R"({"cmd":"give","to":"player","item":"food3"})",
+                               R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})"},
+                              dataArg() + " --level 2");
+    ASSERT_EQ(r.exitCode, 0) << stderrText();
+    ASSERT_EQ(r.answers.size(), 13u) << r.rawOut;
+    const json& buttons = r.answers[1]["buttons"];
+    ASSERT_TRUE(buttons.is_array()) << r.rawOut;
+    EXPECT_EQ(buttons, json::array({"StartGameButton", "ShopButton"})) << "each shown button once";
+    const json& botLeads = r.answers[7];
+    ASSERT_EQ(botLeads["stage"], "game") << botLeads.dump();
+    EXPECT_EQ(botLeads["leader"], botLeads["bots"][0]["name"]) << botLeads.dump();
+    EXPECT_NE(botLeads["leader"].get<std::string>().rfind("Bot", 0), 0u) << "a shown name, not an object name";
+    EXPECT_EQ(r.answers[12]["leader"], "You") << r.answers[12].dump();
+}
+
+TEST_F(ControlProgramTest, WithoutADisplayTheProgramSaysWhyAndRunsTheHeadlessDemo) {
+#ifndef ORBIT_HAS_RENDER
+    GTEST_SKIP() << "this build of the program has no window";
+#endif
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    // SDL's dummy video driver opens no OpenGL window.
+    const std::string command = "SDL_VIDEODRIVER=dummy " + std::string(ORBIT_BINARY_DIR) +
+                                "/orbit --levels 1 --seed 4 " + dataArg() + " 2>" + (dir_ / "stderr.txt").string();
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string err = stderrText();
+    EXPECT_NE(err.find("orbit: "), std::string::npos) << err;
+    EXPECT_NE(err.find("headless demo"), std::string::npos) << "it says why and what it does instead:\n" << err;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_NE(out.find("Orbit headless demo: 1 level"), std::string::npos) << out;
+    EXPECT_NE(out.find("Summary: 1 level played"), std::string::npos) << out;
+}
+
+TEST_F(ControlProgramTest, TheAutopilotKeepsMovingAndEatingOnEveryLevel) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    constexpr int kSeconds = 50;
+    constexpr int kWindow = 8; // seconds within which the worm must get somewhere
+    for (int level = 2; level <= 10; ++level) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        fs::remove_all(dir_ / "data");
+        // From level 3 on the start button opens the booster offer, whose own
+        // start button then plays without a booster.
+        std::vector<std::string> lines = {R"({"cmd":"run","seconds":1.5})", R"({"cmd":"click","button":"StartGameButton"})",
+                                          R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})"};
+        for (int i = 0; i < kSeconds; ++i) {
+            lines.push_back(R"({"cmd":"run","seconds":1})");
+            lines.push_back(R"({"cmd":"state"})");
+        }
+        ProgramRun r = runProgram(lines, dataArg() + " --autopilot --level " + std::to_string(level) +
+                                             " --seed " + std::to_string(level == 8 ? 1 : level));
+        ASSERT_EQ(r.exitCode, 0) << stderrText();
+        ASSERT_EQ(r.answers.size(), lines.size()) << r.rawOut;
+        std::vector<glm::vec3> at;
+        std::vector<bool> playing;
+        int firstScore = -1, lastScore = -1;
+        for (size_t i = 5; i < r.answers.size(); i += 2) {
+            const json& s = r.answers[i];
+            const bool alive = s["stage"] == "game" && s["player"].is_object() && s["player"]["alive"] == true;
+            playing.push_back(alive);
+            at.push_back(alive ? glm::vec3(s["player"]["position"][0].get<float>(), s["player"]["position"][1].get<float>(),
+                                           s["player"]["position"][2].get<float>())
+                               : glm::vec3(0.f));
+            if (alive) {
+                if (firstScore < 0) firstScore = s["player"]["score"].get<int>();
+                lastScore = s["player"]["score"].get<int>();
+            }
+        }
+        ASSERT_GE(firstScore, 0) << "the match was played";
+        for (size_t i = kWindow; i < at.size(); ++i) {
+            bool all = true;
+            float farthest = 0.f;
+            for (size_t j = i - kWindow; j <= i; ++j) {
+                all = all && playing[j];
+                farthest = std::max(farthest, glm::distance(at[j], at[i - kWindow]));
+            }
+            if (!all) continue;
+            EXPECT_GT(farthest, 1.0f) << "the worm stayed within one unit from second " << i - kWindow << " to " << i;
+        }
+        if (playing[kWindow * 2]) {
+            EXPECT_GT(lastScore, firstScore) << "the worm ate";
+        }
+    }
 }
 
 } // namespace

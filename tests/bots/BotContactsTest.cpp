@@ -98,7 +98,7 @@ TEST_F(BotContactsTest, EveryRowOfTheTable) {
         case Target::ragingBotHead: other.inRageMode = true; [[fallthrough]];
         case Target::botHead: collider = colliderOf(other.gameObject()); break;
         case Target::ragingPlayerHead: player().inRageMode = true; [[fallthrough]];
-        case Target::playerHead: collider = player().eatTrigger; break;
+        case Target::playerHead: collider = colliderOf(player().gameObject()); break;
         case Target::neither: {
             engine::GameObject* stray = engine::GameObject::create("Stray");
             stray->setTag("EnemyTail");

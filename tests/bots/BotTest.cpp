@@ -157,7 +157,7 @@ TEST_F(BotTest, EachBotHasItsOwnLayerAndSeesEveryOtherWorm) {
         EXPECT_EQ(b.botIndex, i + 1);
         EXPECT_EQ(b.gameObject().layer(), layer);
         EXPECT_EQ(b.thisBotLayer, engine::layerBit(layer));
-        uint32_t expected = engine::layerBit(9) | engine::layerBit(10);
+        uint32_t expected = engine::layerBit(8) | engine::layerBit(9) | engine::layerBit(10);
         for (int other = 11; other <= 14; ++other)
             if (other != layer) expected |= engine::layerBit(other);
         EXPECT_EQ(b.maskForThisBot, expected);

@@ -25,7 +25,7 @@ TEST_F(BotsControllerTest, ARowAskingForMoreThan21BotsGets21AndAWarning) {
         EXPECT_LE(layer, 31);
         EXPECT_EQ(b->maskForThisBot & b->thisBotLayer, 0u) << "a bot does not see itself";
         // Every other bot's layer, the player's tail and the power-ups.
-        EXPECT_EQ(__builtin_popcount(b->maskForThisBot), 22);
+        EXPECT_EQ(__builtin_popcount(b->maskForThisBot), 23) << "20 other bots, the player, food, power-ups";
     }
     EXPECT_EQ(layers.size(), 21u);
 }

@@ -84,6 +84,7 @@ TEST_F(FlowButtonsTest, SkipButtonShowsOnlyWhenARewardedAdvertisementCanBeOffere
         levelManager()->StartLevel();
         levelManager()->EndLevel(false, true, true);
         ASSERT_TRUE(shown("loseScreenUI"));
+        runSeconds(PressGuard::kGuardSeconds); // the screen takes presses
         EXPECT_EQ(engine::findShownButton("SkipLevelForRewardedButton") != nullptr, c.shown);
         EXPECT_EQ(placementCalls("rewardedOfferShown", "ad_rewarded_level_skip"), c.shown ? 1 : 0);
         EXPECT_NE(engine::findShownButton("RetryButton"), nullptr);
@@ -172,6 +173,7 @@ TEST_F(FlowButtonsTest, CreativesPanelShowsOnlyWithTheUiDisablerAndItsHideSwitch
 
 TEST_F(FlowButtonsTest, PressesByNameFindOnlyShownPressableButtons) {
     bootTo(2);
+    runSeconds(PressGuard::kGuardSeconds); // the menu takes presses
     EXPECT_EQ(engine::findShownButton("RetryButton"), nullptr) << "on a hidden screen";
     EXPECT_EQ(engine::findShownButton("NoSuchButton"), nullptr);
     engine::Button* byClass = engine::findShownButton("StartGameButton");

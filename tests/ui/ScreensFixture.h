@@ -14,7 +14,9 @@
 #include "platform/ui/ButtonLookup.h"
 #include "support/GameFixture.h"
 #include "ui/CanvasController.h"
+#include "ui/PressGuard.h"
 #include "ui/ScreensReset.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace orbit_test {
 
@@ -63,7 +65,25 @@ protected:
                 return true;
         return false;
     }
-    bool press(const std::string& name) { return engine::pressButton(name); }
+    // Presses that button as a player would: when its screen has only just
+    // come up (its first 0.3 s of real time ignore presses) the player's tap
+    // lands once the screen takes presses.
+    bool press(const std::string& name) {
+        for (int frame = 0;; ++frame) {
+            if (engine::pressButton(name))
+                return true;
+            if (frame * kFrame > PressGuard::kGuardSeconds + kFrame || !screenJustShown())
+                return false;
+            runFrames(1);
+        }
+    }
+    // Some screen is in its first moments and ignores presses.
+    bool screenJustShown() {
+        for (PressGuard* guard : world().findObjectsOfType<PressGuard>())
+            if (guard->group && !guard->group->interactable)
+                return true;
+        return false;
+    }
     eLevelStage stage() { return levelManager() ? levelManager()->LevelStage() : eLevelStage::none; }
 
     // ---- the SDK's call record ----
