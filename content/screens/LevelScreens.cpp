@@ -259,7 +259,8 @@ GameObject* buildLose(GameObject* canvas) {
     flowButton<RetryButton>("RetryButton", lose, "RETRY", vec2(0.5f, 0.56f), kWideButton);
     flowButton<SkipLevelForRewardedButton>("SkipLevelButton", lose, "SKIP LEVEL", vec2(0.5f, 0.09f),
                                            kWideButton, pics::kButtonAd);
-    flowButton<WatchReplayButton>("WatchReplayButton", lose, "WATCH REPLAY", vec2(0.5f, 0.09f), kSmallButton);
+    // Above the title, clear of everything the second-chance screen has.
+    flowButton<WatchReplayButton>("WatchReplayButton", lose, "WATCH REPLAY", vec2(0.5f, 0.88f), kSmallButton);
     return lose;
 }
 

@@ -140,8 +140,11 @@ UISkinsShop* addSkinsShop(GameObject* shopScreen) {
     shop->openEachLvl = skins_tuning::kOpenEachLvl;
     shop->skins = ShopSkins();
 
-    // Built switched on so that its first frame runs, unseen until then.
-    shopScreen->addComponent<engine::CanvasGroup>()->alpha = 0.f;
+    // Built switched on so that its first frame runs, unseen until then. The
+    // screen's own canvas group (its press guard's) is the one the shop shows.
+    engine::CanvasGroup* group = shopScreen->getComponent<engine::CanvasGroup>();
+    if (!group) group = shopScreen->addComponent<engine::CanvasGroup>();
+    group->alpha = 0.f;
     shopScreen->setActive(true);
     return shop;
 }

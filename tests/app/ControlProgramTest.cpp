@@ -134,17 +134,19 @@ TEST_F(ControlProgramTest, AShopSkinWonByAnAdvertisementIsStillWornAfterARestart
     ProgramRun first = runProgram({R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})",
                                    R"({"cmd":"ads","rewarded":true,"reward":true})",
                                    R"({"cmd":"click","button":"ShopButton"})",
+                                   // A screen takes presses from 0.3 s after it is shown.
+                                   R"({"cmd":"run","seconds":0.5})",
                                    R"({"cmd":"click","button":"UISkinItem:cat"})", R"({"cmd":"state"})",
                                    R"({"cmd":"quit"})"},
                                   dataArg());
     ASSERT_EQ(first.exitCode, 0) << stderrText();
-    ASSERT_EQ(first.answers.size(), 7u) << first.rawOut;
+    ASSERT_EQ(first.answers.size(), 8u) << first.rawOut;
     const json& before = first.answers[1]["skins"];
     EXPECT_EQ(before["selected"], "defaultColored");
     ASSERT_EQ(before["items"].size(), 11u);
     EXPECT_EQ(before["items"][1], (json{{"name", "cat"}, {"state", "Availible"}}));
-    EXPECT_EQ(first.answers[4]["ok"], true) << first.answers[4].dump();
-    const json& after = first.answers[5]["skins"];
+    EXPECT_EQ(first.answers[5]["ok"], true) << first.answers[5].dump();
+    const json& after = first.answers[6]["skins"];
     EXPECT_EQ(after["selected"], "cat");
     EXPECT_EQ(after["items"][0]["state"], "Opened");
     EXPECT_EQ(after["items"][1]["state"], "Selected");

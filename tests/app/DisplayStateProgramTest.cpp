@@ -59,13 +59,15 @@ TEST_F(DisplayStateProgramTest, StateReportsArrowsPraiseAndTheRecordingSwitch) {
     // as level number 3, a booster offer before the match.
     const std::vector<json> a = run(
         {R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"click","button":"StartGameButton"})",
+         // A screen takes presses from 0.3 s after it is shown.
+         R"({"cmd":"run","seconds":0.5})",
          R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
          R"({"cmd":"give","to":"player","item":"food1"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
          R"({"cmd":"give","to":"player","item":"shroom"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
          R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})",
          R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})"},
         "--scene Duck_abstract");
-    ASSERT_EQ(a.size(), 16u);
+    ASSERT_EQ(a.size(), 17u);
     for (const json& answer : a) ASSERT_EQ(answer["ok"], true) << answer.dump();
 
     const json& menu = a[1];
@@ -73,17 +75,17 @@ TEST_F(DisplayStateProgramTest, StateReportsArrowsPraiseAndTheRecordingSwitch) {
     EXPECT_TRUE(menu["praise"].is_null());
     EXPECT_EQ(menu["uiVisible"], true);
 
-    const json& playing = a[5];
+    const json& playing = a[6];
     ASSERT_EQ(playing["stage"], "game");
     std::vector<std::string> bots;
     for (const json& b : playing["bots"]) bots.push_back(b["name"]);
     for (const json& name : playing["locators"])
         EXPECT_NE(std::find(bots.begin(), bots.end(), name.get<std::string>()), bots.end()) << name;
 
-    EXPECT_TRUE(a[8]["praise"].is_null()) << "food alone is not praised";
-    EXPECT_EQ(a[11]["praise"], "SHROOM POWER!");
-    EXPECT_EQ(a[13]["uiVisible"], false);
-    EXPECT_EQ(a[15]["uiVisible"], true);
+    EXPECT_TRUE(a[9]["praise"].is_null()) << "food alone is not praised";
+    EXPECT_EQ(a[12]["praise"], "SHROOM POWER!");
+    EXPECT_EQ(a[14]["uiVisible"], false);
+    EXPECT_EQ(a[16]["uiVisible"], true);
 }
 
 } // namespace

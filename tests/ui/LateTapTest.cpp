@@ -46,7 +46,7 @@ TEST_F(LateTapTest, NoLoseScreenButtonLiesUnderASecondChanceButton) {
         std::vector<std::pair<std::string, engine::UiRect>> lose, chance;
         buttonsUnder(*screens().loseScreenUI, lose);
         buttonsUnder(*screens().secondChanceUI, chance);
-        ASSERT_EQ(lose.size(), 2u);
+        ASSERT_EQ(lose.size(), 3u) << "RETRY, SKIP LEVEL and WATCH REPLAY";
         ASSERT_EQ(chance.size(), 2u);
         for (const auto& [loseName, a] : lose)
             for (const auto& [chanceName, b] : chance)
