@@ -58,8 +58,14 @@ std::filesystem::path setUpServices(const Options& options) {
 int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) {
     ControlProtocol protocol(world);
     installGameCommands(protocol, sdk);
+    protocol.setStopCheck([] { return stopSignal != 0; });
     std::string line;
-    while (!stopSignal && !protocol.quitRequested() && std::getline(in, line)) {
+    bool tooLong = false;
+    while (!stopSignal && !protocol.quitRequested() && ControlProtocol::readLine(in, line, tooLong)) {
+        if (tooLong) {
+            std::cout << ControlProtocol::tooLongAnswer() << '\n' << std::flush;
+            continue;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << protocol.handleLine(line) << '\n' << std::flush;
     }
@@ -69,8 +75,14 @@ int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) 
 } // namespace
 
 int runProgram(const Options& options) {
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    // No SA_RESTART: a read of the control input waiting for the next line is
+    // interrupted, so that the program ends at once.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     std::filesystem::path dataDir = setUpServices(options);
 
     engine::World world;
