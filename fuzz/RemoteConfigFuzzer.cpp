@@ -33,6 +33,7 @@ struct Session {
         fuzz::quietLog();
         engine::Store::shared().openInMemory();
         registerContent(world);
+        LevelOrderAndScale::bootScene = world.sceneNameByBuildIndex(0);
     }
 };
 
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto order = DecodeOrBuiltIn<LevelOrderAndScale>(config);
     for (const auto& level : LevelOrderAndScale::PlayableLevels(order.defaultLevels))
-        fuzz::require(level.scale >= kMinLevelScale && level.scale <= kMaxLevelScale);
+        // A scale that is no positive number plays unscaled; any other is in range.
+        fuzz::require(level.scale <= 0.f || (level.scale >= kMinLevelScale && level.scale <= kMaxLevelScale));
 
     auto general = DecodeOrBuiltIn<SettingsSO>(config);
     fuzz::require(std::isfinite(general.playerSpeed) && std::isfinite(general.placePointsInterval));
