@@ -1,6 +1,7 @@
 #include "app/GameControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -132,7 +133,10 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
     protocol.setHandler("joystick", [](const json& c) {
         if (!c.contains("x") || !c.contains("y") || !c["x"].is_number() || !c["y"].is_number())
             return ControlProtocol::fail("joystick needs numbers x and y");
-        engine::JoystickInput::shared().setDirection({c["x"].get<float>(), c["y"].get<float>()});
+        const double x = c["x"].get<double>(), y = c["y"].get<double>();
+        if (std::abs(x) > std::numeric_limits<float>::max() || std::abs(y) > std::numeric_limits<float>::max())
+            return ControlProtocol::fail("joystick x and y must fit a float");
+        engine::JoystickInput::shared().setDirection({static_cast<float>(x), static_cast<float>(y)});
         return ControlProtocol::ok();
     });
     protocol.setHandler("ads", [&sdk](const json& c) {

@@ -147,7 +147,8 @@ TEST_F(ProtocolSafetyTest, BotIndexesOutOfRangeAreErrorsNotBotZero) {
     ASSERT_EQ(before["bots"][0]["alive"], true);
     for (const char* line : {R"({"cmd":"kill","bot":4294967296})", R"({"cmd":"kill","bot":18446744073709551615})",
                              R"({"cmd":"kill","bot":-4294967296})",
-                             R"({"cmd":"give","to":4294967296,"item":"sword"})"}) {
+                             R"({"cmd":"give","to":4294967296,"item":"sword"})",
+                             R"({"cmd":"joystick","x":1e300,"y":0})"}) {
         json answer = ask(program, line);
         EXPECT_EQ(answer["ok"], false) << line;
     }
