@@ -3,8 +3,11 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 RELEASE_BUILD ?= build-release
 SAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test play bench sanitize-test clean format format-check check-includes package check-package
+.PHONY: all deps build test play bench sanitize-test fuzz clean format format-check check-includes package check-package
 
 all: build
 
@@ -54,8 +57,16 @@ sanitize-test: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets (protocol lines, remote configuration, store files) built
+# with Clang's libFuzzer and the sanitizers, each run for FUZZ_SECONDS.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DORBIT_FUZZ=ON \
+		-DORBIT_BUILD_TESTS=OFF -DORBIT_BUILD_BENCH=OFF -DORBIT_BUILD_RENDER=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	sh scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(RELEASE_BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
 
 format:
 	find platform foundation config flow actors bots items stats ui content render app tests bench \

@@ -1,6 +1,9 @@
 #include "app/GameControl.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "actors/Player.h"
 #include "bots/Autopilot.h"
@@ -40,6 +43,22 @@ json vec(const glm::vec3& v) {
 }
 
 json number(float f) { return json::parse(engine::toJsonNumber(f)); }
+
+// A bot index as the debug commands take it: an integer from 0 up. A larger
+// number than any index can be is an error, never cut down to a small one.
+bool readIndex(const json& value, int& index) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        index = static_cast<int>(v);
+        return true;
+    }
+    if (!value.is_number_integer()) return false;
+    const auto v = value.get<int64_t>();
+    if (v < 0 || v > std::numeric_limits<int>::max()) return false;
+    index = static_cast<int>(v);
+    return true;
+}
 
 json playerState() {
     Player* p = Player::Instance.get();
@@ -171,7 +190,10 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
     protocol.setHandler("joystick", [](const json& c) {
         if (!c.contains("x") || !c.contains("y") || !c["x"].is_number() || !c["y"].is_number())
             return ControlProtocol::fail("joystick needs numbers x and y");
-        engine::JoystickInput::shared().setDirection({c["x"].get<float>(), c["y"].get<float>()});
+        const double x = c["x"].get<double>(), y = c["y"].get<double>();
+        if (std::abs(x) > std::numeric_limits<float>::max() || std::abs(y) > std::numeric_limits<float>::max())
+            return ControlProtocol::fail("joystick x and y must fit a float");
+        engine::JoystickInput::shared().setDirection({static_cast<float>(x), static_cast<float>(y)});
         return ControlProtocol::ok();
     });
     protocol.setHandler("ads", [&sdk](const json& c) {
@@ -199,8 +221,10 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
             return ControlProtocol::ok();
         }
         if (c.contains("bot") && c["bot"].is_number_integer()) {
+            int index = 0;
+            if (!readIndex(c["bot"], index)) return ControlProtocol::fail("bot index out of range");
             std::string error;
-            if (!BotsDebug::KillBot(c["bot"].get<int>(), &error)) return ControlProtocol::fail(error);
+            if (!BotsDebug::KillBot(index, &error)) return ControlProtocol::fail(error);
             return ControlProtocol::ok();
         }
         return ControlProtocol::fail("kill needs player: true or bot: index");
@@ -216,7 +240,9 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
             if (!p || p->IsDead()) return ControlProtocol::fail("no living player");
             done = BotsDebug::GiveItem(*p, item, &error);
         } else if (c["to"].is_number_integer()) {
-            done = BotsDebug::GiveItemToBot(c["to"].get<int>(), item, &error);
+            int index = 0;
+            if (!readIndex(c["to"], index)) return ControlProtocol::fail("bot index out of range");
+            done = BotsDebug::GiveItemToBot(index, item, &error);
         } else {
             return ControlProtocol::fail("to must be \"player\" or a bot index");
         }

@@ -72,8 +72,14 @@ void noteReplayedCommand(const std::string& line, const std::string& answer);
 int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) {
     ControlProtocol protocol(world);
     installGameCommands(protocol, sdk);
+    protocol.setStopCheck([] { return stopSignal != 0; });
     std::string line;
-    while (!stopSignal && !protocol.quitRequested() && std::getline(in, line)) {
+    bool tooLong = false;
+    while (!stopSignal && !protocol.quitRequested() && ControlProtocol::readLine(in, line, tooLong)) {
+        if (tooLong) {
+            std::cout << ControlProtocol::tooLongAnswer() << '\n' << std::flush;
+            continue;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         const std::string answer = protocol.handleLine(line);
         noteReplayedCommand(line, answer);
@@ -138,8 +144,14 @@ int runReplay(const Options& options) {
 } // namespace
 
 int runProgram(const Options& options) {
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    // No SA_RESTART: a read of the control input waiting for the next line is
+    // interrupted, so that the program ends at once.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     if (!options.replay.empty()) {
         engine::Log::setStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
         return runReplay(options);

@@ -20,7 +20,7 @@ std::vector<LevelNameAndScale> inBuild(const std::vector<LevelNameAndScale>& lev
                                        const std::vector<std::string>& sceneNames) {
     std::vector<LevelNameAndScale> kept;
     for (const LevelNameAndScale& level : levels)
-        if (contains(sceneNames, level.name))
+        if (!level.name.empty() && level.name != LevelOrderAndScale::bootScene && contains(sceneNames, level.name))
             kept.push_back(level);
     return kept;
 }
@@ -48,6 +48,10 @@ std::vector<std::string> LevelOrderAndScale::BuildSceneNames() {
                                      : std::filesystem::path(path).stem().string());
     }
     return names;
+}
+
+std::vector<LevelNameAndScale> LevelOrderAndScale::PlayableLevels(const std::vector<LevelNameAndScale>& levels) {
+    return inBuild(levels, BuildSceneNames());
 }
 
 void LevelOrderAndScale::ForgetLoadedOrder() {
@@ -115,7 +119,7 @@ void LevelOrderAndScale::CheckForUpdatesLevels() {
 
     std::erase_if(opened, [&](const LevelNameAndScale& level) {
         return std::find(remote.begin(), remote.end(), level) == remote.end() ||
-               !contains(sceneNames, level.name) || level.name.empty();
+               !contains(sceneNames, level.name) || level.name.empty() || level.name == bootScene;
     });
 
     // Play order follows the remote order: each entry sorts at the place of

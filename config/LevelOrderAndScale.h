@@ -35,6 +35,12 @@ struct LevelOrderAndScale {
     static inline OpenedLevels openedLevels;
     // The stored order has been loaded and reconciled in this run.
     static inline bool inited = false;
+    // The scene that holds the game manager (set by it when it starts there):
+    // never a level, so never in the order. Empty when unknown.
+    static inline std::string bootScene;
+    // The entries of `levels` that name a level scene of the build (not the
+    // boot scene, not an empty or unknown name), in their order.
+    static std::vector<LevelNameAndScale> PlayableLevels(const std::vector<LevelNameAndScale>& levels);
 
     // The scene of level index currentLevel (0-based); the active scene's name
     // when the order is empty. An index outside the order is logged as an

@@ -1,5 +1,8 @@
 #include "config/LevelScaleController.h"
 
+#include "config/TuningBounds.h"
+#include "platform/services/JsonRecord.h"
+
 #include <cmath>
 #include <string>
 
@@ -32,6 +35,15 @@ void LevelScaleController::Awake() {
                                  " is not a positive number; the level plays unscaled",
                              this);
         scale = 1.f;
+    }
+    if (scale < kMinLevelScale || scale > kMaxLevelScale) {
+        const float bounded = scale < kMinLevelScale ? kMinLevelScale : kMaxLevelScale;
+        engine::Log::warning("LevelScaleController: the level scale " + engine::toJsonNumber(scale) +
+                                 " is outside [" + engine::toJsonNumber(kMinLevelScale) + ", " +
+                                 engine::toJsonNumber(kMaxLevelScale) + "]; " + engine::toJsonNumber(bounded) +
+                                 " is used",
+                             this);
+        scale = bounded;
     }
     levelScale = scale;
     ApplyScale(scale);

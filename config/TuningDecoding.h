@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "config/OrbitGameConfig.h"
+#include "config/TuningBounds.h"
 #include "platform/services/JsonRecord.h"
 #include "platform/services/Log.h"
 
@@ -30,6 +31,9 @@ concept TuningRecord = engine::JsonRecord<R> && requires {
 };
 
 // The warning line "<prefix><JSON of the record>".
+// Records without bounds of their own keep every decoded value.
+template <class R> void BoundRemoteValues(R&) {}
+
 template <TuningRecord R> void LogRecordBeforeDecoding(const R& held) {
     engine::Log::warning(std::string(R::kLogPrefix) + engine::toJson(held));
 }
@@ -41,6 +45,7 @@ template <TuningRecord R> R DecodeDocumentText(std::string_view text) {
     if (!ok)
         engine::Log::error(std::string("OrbitGameConfig: the document \"") + R::kDocumentName +
                            "\" is not a valid JSON object; its record keeps the built-in defaults");
+    BoundRemoteValues(record);
     return record;
 }
 

@@ -92,6 +92,7 @@ void GameManager::OnCreated() {
 }
 
 void GameManager::Start() {
+    if (!isCreatedOnLevel) LevelOrderAndScale::bootScene = engine::World::current().activeScene().name();
     screenNeverSleeps = true;
     SDK_showRatePopUpActivated = engine::Store::shared().getInt(kRatePopUpKey, 0) == 1;
     startRoutine(InitRoutine());
@@ -134,6 +135,14 @@ void GameManager::DecodeDocuments(const OrbitGameConfig& config) {
                                "the remote level order cannot be read; the built-in level order is used",
                            this);
         levelOrderAndScale = engine::fromJson<LevelOrderAndScale>(OrbitGameConfig().levelsSettings);
+    } else if (!builtIn && LevelOrderAndScale::PlayableLevels(levelOrderAndScale.defaultLevels).empty()) {
+        // Only level scenes are played: an order naming the boot scene would
+        // reload it for ever, one naming nothing known would play nothing.
+        engine::Log::error(std::string(LevelOrderAndScale::kLogPrefix) + "the document \"" +
+                               LevelOrderAndScale::kDocumentName +
+                               "\" names no level scene of this build; the built-in level order is used",
+                           this);
+        levelOrderAndScale = engine::fromJson<LevelOrderAndScale>(OrbitGameConfig().levelsSettings);
     }
     plumeModeConfig = DecodeOrBuiltIn<PlumeModeConfig>(config);
 }
@@ -152,6 +161,21 @@ void GameManager::SetLevel(int nextLevel) {
     auto repairIndex = [&] {
         if (currentLevel > last || currentLevel < 0) currentLevel = 0;
     };
+    // Stored numbers out of their range (an older build, a hand-edited file)
+    // are repaired as they are read, before anything counts on from them.
+    if (last >= 0 && (currentLevel < 0 || currentLevel > last))
+        engine::Log::warning("GameManager: the stored \"" + std::string(kCurrentLevelKey) + "\" " +
+                                 std::to_string(currentLevel) + " is outside the level order (0 to " +
+                                 std::to_string(last) + "); the first level is played",
+                             this);
+    if (_currentLevelForSdkAndPlayer < 1 || _currentLevelForSdkAndPlayer > kMaxLevelNumber) {
+        const int repaired = _currentLevelForSdkAndPlayer < 1 ? 1 : kMaxLevelNumber;
+        engine::Log::warning("GameManager: the stored \"" + std::string(kLevelNumberKey) + "\" " +
+                                 std::to_string(_currentLevelForSdkAndPlayer) + " is outside 1 to " +
+                                 std::to_string(kMaxLevelNumber) + "; " + std::to_string(repaired) + " is used",
+                             this);
+        _currentLevelForSdkAndPlayer = repaired;
+    }
 
     switch (nextLevel) {
     case 0:
@@ -170,9 +194,10 @@ void GameManager::SetLevel(int nextLevel) {
     case 1:
         firstLevelOnSession = false;
         currentLevelRestarted = false;
-        ++currentLevel;
-        ++_currentLevelForSdkAndPlayer;
-        repairIndex();
+        // Past the last level (or from an index the order does not have) the
+        // index starts over at 0; never counted past the largest int.
+        currentLevel = currentLevel >= 0 && currentLevel < last ? currentLevel + 1 : 0;
+        if (_currentLevelForSdkAndPlayer < kMaxLevelNumber) ++_currentLevelForSdkAndPlayer;
         SaveLevel();
         LoadSceneOfCurrentIndex();
         return;

@@ -29,6 +29,9 @@ class GameManager : public engine::Component {
 public:
     static constexpr const char* kCurrentLevelKey = "currentLevel";
     static constexpr const char* kLevelNumberKey = "currLvlSdk";
+    // The level number never passes this (a million levels): a stored number
+    // beyond it, or below 1, is repaired when read.
+    static constexpr int kMaxLevelNumber = 1000000;
     static constexpr const char* kRatePopUpKey = "SDK_showRatePopUpActivated";
     static constexpr const char* kMoneyKey = "Money";
     static constexpr const char* kCreatedOnLevelName = "GM_Created_On_Level";

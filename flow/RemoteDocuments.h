@@ -18,7 +18,10 @@ R DecodeOrBuiltIn(std::string_view text, bool* usedBuiltIn = nullptr) {
     bool ok = false;
     R record = engine::fromJson<R>(text, &ok);
     if (usedBuiltIn) *usedBuiltIn = !ok;
-    if (ok) return record;
+    if (ok) {
+        BoundRemoteValues(record);
+        return record;
+    }
     engine::Log::error(std::string(R::kLogPrefix) + "the document \"" + R::kDocumentName +
                        "\" is not a valid JSON object; its built-in text is used");
     return engine::fromJson<R>(OrbitGameConfig().*R::kDocument);

@@ -1,5 +1,6 @@
 #include "items/ObjectPooler.h"
 
+#include "config/TuningBounds.h"
 #include "flow/LevelManager.h"
 #include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,18 @@ void ObjectPooler::Awake() {
         shroomsAmount = level->currentLevelSettings.shroomsAmount;
         digAmount = level->currentLevelSettings.digAmount;
         pointsPrefabName = level->GeneralSettings.pointsPrefabName;
+        // A pool holds every object it may hand out from the start: a size
+        // from the tuning beyond the bound would take the memory with it.
+        for (auto [amount, name] : {std::pair{&swordsAmount, kSwords}, std::pair{&shroomsAmount, kShrooms},
+                                    std::pair{&digAmount, kDig}}) {
+            if (*amount >= 0 && *amount <= kMaxPowerUpPoolSize) continue;
+            const int bounded = *amount < 0 ? 0 : kMaxPowerUpPoolSize;
+            engine::Log::warning("ObjectPooler: the level asks for a pool \"" + std::string(name) + "\" of " +
+                                     std::to_string(*amount) + " objects; " + std::to_string(bounded) +
+                                     " are made",
+                                 this);
+            *amount = bounded;
+        }
     } else {
         engine::Log::warning("ObjectPooler: no level manager; the power-up pools keep the scene's sizes", this);
     }

@@ -106,9 +106,25 @@ ColliderShape MeshCollider::shape() const {
 }
 
 void MeshCollider::setMesh(std::shared_ptr<const Mesh> m) {
+    const MeshId previous = meshId_;
     mesh = std::move(m);
     if (id().valid()) refreshShape();
     else createInWorld();
+    if (previous.valid() && !(previous == meshId_)) releaseMesh(previous);
+}
+
+void MeshCollider::OnDestroy() {
+    Collider::OnDestroy();
+    releaseMesh(meshId_);
+    meshId_ = {};
+    registered_ = nullptr;
+}
+
+void MeshCollider::releaseMesh(MeshId id) {
+    if (!id.valid()) return;
+    World* w = World::currentOrNull();
+    if (!w || !w->system<Physics>()) return;
+    Physics::get().world_.removeMesh(id);
 }
 
 // ---------------------------------------------------------------- Physics

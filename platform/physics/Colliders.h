@@ -83,17 +83,21 @@ protected:
     ColliderShape shape() const override { return ColliderShape::box(size * 0.5f); }
 };
 
+// The mesh is copied into the collision world when the collider is created
+// and removed from it again when the collider is destroyed or its mesh swapped.
 class MeshCollider : public Collider {
 public:
     // Set before the object wakes (or call setMesh afterwards).
     std::shared_ptr<const Mesh> mesh;
     void setMesh(std::shared_ptr<const Mesh> m);
+    void OnDestroy() override;
 
 protected:
     ColliderShape shape() const override;
     bool hasShape() const override { return mesh != nullptr; }
 
 private:
+    void releaseMesh(MeshId id);
     MeshId meshId_{};
     const Mesh* registered_ = nullptr;
 };

@@ -955,6 +955,10 @@ CollisionWorld::~CollisionWorld() = default;
 
 MeshId CollisionWorld::addMesh(const Mesh& mesh) { return m_impl->addMesh(mesh); }
 void CollisionWorld::removeMesh(MeshId mesh) { m_impl->removeMesh(mesh); }
+size_t CollisionWorld::meshCount() const {
+    return static_cast<size_t>(std::count_if(m_impl->meshes.begin(), m_impl->meshes.end(),
+                                             [](const auto& m) { return m.alive; }));
+}
 
 ColliderId CollisionWorld::createCollider(const ColliderDesc& desc) { return m_impl->create(desc); }
 void CollisionWorld::remove(ColliderId id) { m_impl->remove(id); }

@@ -126,6 +126,8 @@ public:
     MeshId addMesh(const Mesh& mesh);
     // Refused (logged) while a collider still uses the mesh.
     void removeMesh(MeshId mesh);
+    // Meshes added and not yet removed.
+    size_t meshCount() const;
 
     // Colliders.
     ColliderId createCollider(const ColliderDesc& desc);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
 #include <system_error>
 
 #include "platform/core/Object.h"
+#include "platform/services/Utf8.h"
 
 namespace engine {
 
@@ -22,6 +24,10 @@ struct LogState {
     bool echo = true;
     LogLevel stderrLowest = LogLevel::Info;
     std::FILE* file = nullptr;
+    // The open file's path and the bytes written to it, for the rotation.
+    std::filesystem::path filePath;
+    std::size_t fileBytes = 0;
+    std::size_t maxFileBytes = Log::kMaxFileBytes;
     uint64_t sequence = 0;
     // Recent warnings and errors, oldest first.
     std::deque<LogEntry> problems;
@@ -65,9 +71,32 @@ std::string formatLine(const LogEntry& e) {
     return line;
 }
 
-void writeFileLine(std::FILE* f, const std::string& stampedLine) {
-    std::fwrite(stampedLine.data(), 1, stampedLine.size(), f);
-    std::fflush(f);
+// Keeps the previous file as "<file>.1" (replacing an older one) and opens
+// the file empty. Under the log mutex.
+void startFreshFile(LogState& s) {
+    std::error_code ec;
+    if (std::filesystem::exists(s.filePath, ec)) {
+        std::filesystem::path previous = s.filePath;
+        previous += ".1";
+        std::filesystem::rename(s.filePath, previous, ec); // failure: the file is truncated below
+    }
+    s.file = std::fopen(s.filePath.c_str(), "w");
+    s.fileBytes = 0;
+}
+
+void writeFileLine(LogState& s, const std::string& stampedLine) {
+    if (s.fileBytes > 0 && s.fileBytes + stampedLine.size() > s.maxFileBytes) {
+        std::fclose(s.file);
+        startFreshFile(s);
+        if (!s.file) {
+            const char* note = "[error] Log: cannot start a fresh log file; logging to stderr only\n";
+            std::fwrite(note, 1, std::strlen(note), stderr);
+            return;
+        }
+    }
+    std::fwrite(stampedLine.data(), 1, stampedLine.size(), s.file);
+    std::fflush(s.file);
+    s.fileBytes += stampedLine.size();
 }
 
 } // namespace
@@ -97,9 +126,11 @@ void Log::error(std::string_view message, const Object* context) {
 void Log::write(LogLevel level, std::string_view message, const Object* context) {
     LogEntry entry;
     entry.level = level;
-    entry.message.assign(message.data(), message.size());
+    // Bytes that are not UTF-8 (a stored key, a file name) are replaced, so
+    // that every line can be written out as JSON.
+    entry.message = toValidUtf8(message);
     if (context)
-        entry.contextName = context->objectName();
+        entry.contextName = toValidUtf8(context->objectName());
 
     LogState& s = state();
     std::lock_guard lock(s.mutex);
@@ -111,7 +142,7 @@ void Log::write(LogLevel level, std::string_view message, const Object* context)
     }
     const std::string stamped = timestamp() + " " + line;
     if (s.file) {
-        writeFileLine(s.file, stamped);
+        writeFileLine(s, stamped);
     } else {
         s.early.push_back(stamped);
         if (s.early.size() > kMaxEarlyEntries)
@@ -134,20 +165,17 @@ bool Log::openFile(const std::filesystem::path& file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::filesystem::path previous = file;
-        previous += ".1";
-        std::filesystem::rename(file, previous, ec); // failure: the file is truncated below
-    }
-    s.file = std::fopen(file.c_str(), "w");
+    s.filePath = file;
+    startFreshFile(s);
     if (!s.file) {
         lock.unlock();
         error("Log: cannot open the log file " + file.string() + "; logging to stderr only");
         return false;
     }
-    for (const std::string& line : s.early)
+    for (const std::string& line : s.early) {
         std::fwrite(line.data(), 1, line.size(), s.file);
+        s.fileBytes += line.size();
+    }
     s.early.clear();
     std::fflush(s.file);
     return true;
@@ -160,6 +188,12 @@ void Log::closeFile() {
         std::fclose(s.file);
         s.file = nullptr;
     }
+}
+
+void Log::setMaxFileBytes(std::size_t bytes) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.maxFileBytes = bytes;
 }
 
 bool Log::isFileOpen() {

@@ -2,8 +2,9 @@
 // The engine log: information, warning and error entries with an optional
 // context object.
 //
-// Every entry goes to stderr (unless echo is switched off, as tests do, or the
-// entry is below the stderr level) and,
+// Messages and context names that are not UTF-8 have their stray bytes
+// replaced by U+FFFD. Every entry goes to stderr (unless echo is switched off,
+// as tests do, or the entry is below the stderr level) and,
 // once Log::openFile has been called, to the log file (orbit.log in the data
 // folder). Nothing is ever written to stdout: the headless control protocol
 // owns it. Entries logged while no file is open are kept (the last 256) and
@@ -51,10 +52,17 @@ public:
     static void error(std::string_view message, const Object* context = nullptr);
     static void write(LogLevel level, std::string_view message, const Object* context = nullptr);
 
+    // A log file stays below this size: the entry that would take it past
+    // is written to a fresh file, the full one kept as "<file>.1" (so at
+    // most twice this on disk).
+    static constexpr std::size_t kMaxFileBytes = 8u << 20;
+
     // Opens (creates or truncates) the log file; a previous file of that name
     // is kept as "<file>.1". Returns false, with an error entry on stderr,
     // when the file cannot be opened; logging then goes on to stderr only.
     static bool openFile(const std::filesystem::path& file);
+    // Tests use a smaller bound than kMaxFileBytes.
+    static void setMaxFileBytes(std::size_t bytes);
     static void closeFile();
     static bool isFileOpen();
 

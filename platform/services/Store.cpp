@@ -170,6 +170,7 @@ void Store::closeDatabase(bool leaveFilesAsTheyAre) {
 void Store::openInMemory() {
     flush();
     closeDatabase();
+    flushFailing_ = false;
     path_.clear();
     values_.clear();
     pending_.clear();
@@ -203,19 +204,20 @@ bool Store::open(const fs::path& dataDir) {
         values_.clear();
         path_.clear();
         Log::error("Store: cannot use the database " + file.string() + " (" + reason +
-                   "); running with an in-memory store, nothing will be saved");
+                   "); the file is left as it is and the game plays on an in-memory store: this session's progress is not saved");
         return false;
     }
     return true;
 }
 
 Store::OpenResult Store::tryOpen(std::string& reason) {
-    const bool existed = nameTaken(path_);
     auto fail = [&](int rc, const std::string& what) {
         reason = what + ": " + sqliteMessage(db_, rc);
-        if (isDamageCode(rc) || ((rc & 0xff) == SQLITE_CANTOPEN && existed))
-            return OpenResult::Damaged;
-        return OpenResult::Unavailable;
+        // Only what SQLite itself calls damage moves the file aside. A file
+        // it cannot open for other reasons (no permission, a -wal that is a
+        // folder, a lock, a full disk) may hold good progress: it stays as
+        // it is.
+        return isDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
 
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -454,8 +456,7 @@ bool Store::flush() {
     std::string failure;
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Log::error("Store: cannot start saving to " + path_.string() + ": " + sqliteMessage(db_, rc) +
-                   "; the changes stay in memory");
+        reportFlushFailure("cannot start saving: " + sqliteMessage(db_, rc));
         return false;
     }
     if (pendingDeleteAll_) {
@@ -505,13 +506,23 @@ bool Store::flush() {
     if (!failure.empty()) {
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::error("Store: saving to " + path_.string() + " failed (" + failure +
-                   "); the changes stay in memory");
+        reportFlushFailure(failure);
         return false;
     }
     pending_.clear();
     pendingDeleteAll_ = false;
+    if (flushFailing_)
+        Log::info("Store: saving to " + path_.string() + " works again");
+    flushFailing_ = false;
     return true;
+}
+
+void Store::reportFlushFailure(const std::string& failure) {
+    if (flushFailing_)
+        return;
+    flushFailing_ = true;
+    Log::error("Store: saving to " + path_.string() + " failed (" + failure +
+               "); progress is kept in memory and saved when saving works again (said once)");
 }
 
 } // namespace engine

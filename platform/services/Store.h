@@ -17,13 +17,17 @@
 // Reading a key with another type than it holds returns the default (as the
 // usual engine store does): getInt on a string key gives the default.
 //
-// Failures never reach the caller: a database that is damaged (not a SQLite
-// file, wrong schema, integrity check failing) or that exists but cannot be
-// opened is reported as an error log entry, moved aside under a new name
-// (prefs.sqlite3.damaged-<n>, never overwriting a file; its -wal, -shm and
-// -journal files go along, untouched), and the store starts fresh. When no database can be used
-// at all (a data folder that cannot be written, a database locked by another
-// process) the error is logged and the store runs in memory only.
+// Failures never reach the caller: a database that is damaged (SQLite
+// reports it corrupt or not a database, the integrity check fails, or it
+// holds another schema) is reported as an error log entry, moved aside under
+// a new name (prefs.sqlite3.damaged-<n>, never overwriting a file; its -wal,
+// -shm and -journal files go along, untouched), and the store starts fresh.
+// A database that cannot be opened for any other reason (no permission, a
+// -wal that is a folder, a data folder that cannot be written, a lock held
+// by another process, a full disk) is left untouched: the error is logged
+// once and the store runs in memory only. A flush that fails later is
+// logged once too (until a flush succeeds again); its changes wait for the
+// next flush.
 //
 // Main thread only.
 #include <cstddef>
@@ -103,6 +107,7 @@ private:
     bool prepareStatements(std::string& reason);
     void closeDatabase(bool leaveFilesAsTheyAre = false);
     void set(std::string_view key, Value value);
+    void reportFlushFailure(const std::string& failure);
     const Value* find(std::string_view key) const;
 
     sqlite3* db_ = nullptr;
@@ -113,6 +118,8 @@ private:
     // Changes since the last flush: a value, or nullopt for a deletion.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool pendingDeleteAll_ = false;
+    // The last flush failed (and said so).
+    bool flushFailing_ = false;
 };
 
 } // namespace engine

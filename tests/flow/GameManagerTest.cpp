@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/TuningBounds.h"
 #include "content/scenes/Scenes.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -278,8 +279,13 @@ TEST_F(GameManagerTest, LevelOpenedDirectlyMakesItsOwnManagerWithTheBuiltInRecor
 
 // ---------------------------------------------------------------- bad data
 
-TEST_F(GameManagerTest, LevelOrderWithNoSceneOfTheBuildKeepsTheBootSceneWithAMessage) {
+// Only level scenes are played. An order naming the boot scene would reload
+// it for ever; one naming nothing the build knows would play nothing. Either
+// way the built-in order is played, with an error naming the document.
+TEST_F(GameManagerTest, LevelOrderWithNoLevelSceneOfTheBuildPlaysTheBuiltInOrder) {
     const char* orders[] = {
+        R"({"defaultLevels":[{"name":"Boot","scale":1.0}]})",
+        R"({"defaultLevels":[{"name":"Boot","scale":1.0},{"name":"","scale":1.0}]})",
         R"({"defaultLevels":[{"name":"Atlantis_abstract","scale":1.0}]})",
         R"({"defaultLevels":[{"name":7,"scale":1.0}]})",
         R"({"defaultLevels":[]})",
@@ -289,13 +295,25 @@ TEST_F(GameManagerTest, LevelOrderWithNoSceneOfTheBuildKeepsTheBootSceneWithAMes
         SCOPED_TRACE(order);
         restartSession();
         setRemoteDocument("levelsSettings", order);
-        EXPECT_FALSE(boot(3.0));
+        ASSERT_TRUE(boot(3.0)) << logText();
+        EXPECT_EQ(activeScene(), "Apple_abstract");
+        EXPECT_TRUE(GameManager::bootError.empty());
+        EXPECT_TRUE(anyContains(messages(LogLevel::Error), "\"levelsSettings\" names no level scene")) << logText();
+        EXPECT_EQ(gameManager()->levelOrderAndScale.GetMaximumLevels(), 9);
+        const int loads = static_cast<int>(world().findObjectsOfType<GameManager>().size());
         runSeconds(2.0);
-        EXPECT_EQ(activeScene(), kBootSceneName);
-        EXPECT_FALSE(GameManager::bootError.empty());
-        EXPECT_TRUE(anyContains(messages(LogLevel::Error), "the level order is empty")) << logText();
-        EXPECT_EQ(world().findObjectsOfType<GameManager>().size(), 1u) << "the boot scene is not reloaded";
+        EXPECT_EQ(activeScene(), "Apple_abstract") << "no scene is reloaded";
+        EXPECT_EQ(static_cast<int>(world().findObjectsOfType<GameManager>().size()), loads);
     }
+}
+
+// The boot scene listed among levels is dropped; the levels around it play.
+TEST_F(GameManagerTest, TheBootSceneIsNeverALevel) {
+    setRemoteDocument("levelsSettings",
+                      R"({"defaultLevels":[{"name":"Boot","scale":1.0},{"name":"Cola_abstract","scale":1.0}]})");
+    ASSERT_TRUE(boot(3.0)) << logText();
+    EXPECT_EQ(activeScene(), "Cola_abstract");
+    EXPECT_EQ(gameManager()->levelOrderAndScale.GetMaximumLevels(), 0);
 }
 
 TEST_F(GameManagerTest, UnwritableDataFolderLeavesThePlayInMemory) {
@@ -404,6 +422,70 @@ TEST_F(GameManagerTest, StoredLevelKeysOfTheWrongTypeReadAsAbsent) {
     ASSERT_TRUE(boot());
     EXPECT_EQ(activeScene(), "Apple_abstract");
     EXPECT_EQ(GameManager::CurrentLevelForSDKAndPlayer(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class StoredNumbersTest : public GameFixture {};
+
+// Stored level counters out of their range are repaired when read, with a
+// warning, before the game counts on from them.
+TEST_F(StoredNumbersTest, OutOfRangeLevelCountersAreRepairedOnLoad) {
+    struct Case {
+        int index, number;
+        int expectedIndex, expectedNumber, indexAfterNext;
+        const char* warned;
+    };
+    const Case cases[] = {
+        {2147483647, 5, 0, 5, 0, "\"currentLevel\" 2147483647 is outside the level order"},
+        {-2147483647 - 1, 5, 0, 5, 0, "\"currentLevel\" -2147483648 is outside"},
+        {1, -2147483647 - 1, 1, 1, 2, "\"currLvlSdk\" -2147483648 is outside"},
+        {1, 0, 1, 1, 2, "\"currLvlSdk\" 0 is outside"},
+        {1, 2147483647, 1, GameManager::kMaxLevelNumber, 2, "\"currLvlSdk\" 2147483647 is outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warned);
+        restartSession();
+        ASSERT_TRUE(bootToLevel(c.index, c.number)) << logText();
+        EXPECT_EQ(GameManager::currentLevel, c.expectedIndex);
+        EXPECT_EQ(GameManager::CurrentLevelForSDKAndPlayer(), c.expectedNumber);
+        EXPECT_TRUE(anyContains(messages(engine::LogLevel::Warning), c.warned)) << logText();
+        // Won, and NEXT pressed: the counters move on without overflowing.
+        gameManager()->SetLevel(1);
+        finishFrame();
+        EXPECT_EQ(GameManager::currentLevel, c.indexAfterNext);
+        EXPECT_EQ(GameManager::CurrentLevelForSDKAndPlayer(),
+                  std::min(c.expectedNumber + 1, GameManager::kMaxLevelNumber));
+        EXPECT_EQ(engine::Store::shared().getInt(GameManager::kLevelNumberKey),
+                  GameManager::CurrentLevelForSDKAndPlayer());
+    }
+}
+
+class RemoteBoundsTest : public GameFixture {};
+
+// Remote pool sizes and level scales beyond their bounds are bounded, with a
+// warning; the level still plays.
+TEST_F(RemoteBoundsTest, PoolSizesAndScalesFromTheRemoteConfigurationAreBounded) {
+    const std::string row = R"({"number":1,"botAmount":1,"botSpeed":2.7,"goal":5,"goalAmount":0,)"
+                            R"("swordsAmount":2147483647,"shroomsAmount":10000000,"digAmount":-5,"splatoonMode":true})";
+    setRemoteDocument("settingsByNumber", R"({"settingsList":[)" + row + R"(],"defaultForOtherLevelLaps":)" + row + "}");
+    setRemoteDocument("levelsSettings",
+                      R"({"defaultLevels":[{"name":"Apple_abstract","scale":3.4e38},{"name":"Banana_abstract","scale":1e-30}]})");
+    ASSERT_TRUE(boot()) << logText();
+    const LevelNumberAndSettings& tuned = levelManager()->currentLevelSettings;
+    EXPECT_EQ(tuned.swordsAmount, kMaxPowerUpPoolSize);
+    EXPECT_EQ(tuned.shroomsAmount, kMaxPowerUpPoolSize);
+    EXPECT_EQ(tuned.digAmount, 0);
+    EXPECT_TRUE(anyContains(messages(engine::LogLevel::Warning), "\"settingsList[0].swordsAmount\" is 2147483647"))
+        << logText();
+    EXPECT_TRUE(anyContains(messages(engine::LogLevel::Warning), "\"defaultLevels[0].scale\" is 3.4e+38")) << logText();
+    EXPECT_FLOAT_EQ(gameManager()->levelOrderAndScale.GetCurrentSceneScale(0, false), kMaxLevelScale);
+    EXPECT_FLOAT_EQ(gameManager()->levelOrderAndScale.GetCurrentSceneScale(1, false), kMinLevelScale);
+    levelManager()->StartLevel();
+    runSeconds(1.0);
+    EXPECT_EQ(levelManager()->LevelStage(), eLevelStage::game);
 }
 
 } // namespace

@@ -130,4 +130,19 @@ TEST_F(LevelScenesTest, CloudAndPreyLevelsLieBeyondTheFirstThreeAndEachKindHasAn
     EXPECT_EQ(levelKindOf(kExtraScenes[1]), LevelKind::prey);
 }
 
+// Every load of a level scene adds its mesh to the collision world; leaving
+// the scene must take it out again, or each retry keeps megabytes of search
+// structures alive.
+TEST_F(LevelScenesTest, ReloadingALevelKeepsOneMeshInTheCollisionWorld) {
+    ASSERT_TRUE(boot());
+    engine::CollisionWorld& collision = engine::Physics::get().collisionWorld();
+    const std::size_t afterBoot = collision.meshCount();
+    ASSERT_GE(afterBoot, 1u);
+    for (int retry = 0; retry < 12; ++retry) {
+        world().loadScene(kDefaultOrder[static_cast<std::size_t>(retry) % 3]);
+        finishFrame();
+        ASSERT_EQ(collision.meshCount(), afterBoot) << "after load " << retry + 1;
+    }
+}
+
 } // namespace

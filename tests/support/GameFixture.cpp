@@ -45,6 +45,7 @@ void GameFixture::resetClassWideState() {
     LevelGoal::links = LevelGoal::Links{};
     LevelScaleController::ResetForNewRun();
     LevelOrderAndScale::ForgetLoadedOrder();
+    LevelOrderAndScale::bootScene.clear();
     GoalAndProgressionSettings::ForgetLoadedHistory();
     engine::PathAgent::setGraph(nullptr);
     ResetScreensForNewRun();

@@ -133,3 +133,37 @@ TEST(Log, UnopenableFileIsReportedAndLoggingGoesOn) {
     Log::info("still fine");
     EXPECT_TRUE(capture.contains(LogLevel::Info, "still fine"));
 }
+
+TEST(Log, BytesThatAreNotUtf8AreReplacedInEntriesAndTheFile) {
+    orbit_test::TempDir dir;
+    LogCapture capture;
+    Named ctx(std::string("Bot \xC3", 5));
+    const auto logFile = dir / Log::kFileName;
+    ASSERT_TRUE(Log::openFile(logFile));
+    Log::warning(std::string("key \"caf\xE9\" and \xED\xA0\x80 and ok \xC3\xA9"), &ctx);
+    Log::closeFile();
+    const auto entries = capture.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "key \"caf\xEF\xBF\xBD\" and \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD and ok \xC3\xA9");
+    EXPECT_EQ(entries[0].contextName, "Bot \xEF\xBF\xBD");
+    const std::string text = orbit_test::readFile(logFile);
+    EXPECT_NE(text.find("caf\xEF\xBF\xBD"), std::string::npos) << text;
+}
+
+TEST(Log, TheFileIsRotatedBySizeWhileTheProgramRuns) {
+    orbit_test::TempDir dir;
+    LogCapture capture;
+    const auto logFile = dir / Log::kFileName;
+    Log::setMaxFileBytes(4096);
+    ASSERT_TRUE(Log::openFile(logFile));
+    const std::string filler(100, 'x');
+    for (int i = 0; i < 500; ++i) Log::info("line " + std::to_string(i) + " " + filler);
+    Log::closeFile();
+    Log::setMaxFileBytes(Log::kMaxFileBytes);
+    const auto current = std::filesystem::file_size(logFile);
+    const auto previous = std::filesystem::file_size(dir / "orbit.log.1");
+    EXPECT_LE(current, 4096u);
+    EXPECT_LE(previous, 4096u);
+    EXPECT_GT(previous, 3000u);
+    EXPECT_NE(orbit_test::readFile(logFile).find("line 499 "), std::string::npos) << "the latest lines are kept";
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <csignal>
 #include <map>
 #include <sqlite3.h>
@@ -459,4 +461,82 @@ TEST(Store, SharedStoreStartsInMemory) {
     shared.setInt("sharedKey", 4);
     EXPECT_EQ(Store::shared().getInt("sharedKey"), 4);
     shared.deleteAll();
+}
+
+// A healthy store that cannot be opened for a reason other than damage keeps
+// its file exactly as it was; the session plays on in memory and says so once.
+TEST(Store, AHealthyStoreThatCannotBeOpenedIsLeftUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> block; // makes the file unusable
+        std::function<void(const fs::path&)> unblock;
+    };
+    std::unique_ptr<RawDb> locker;
+    const std::vector<Case> cases = {
+        {"its -wal is a folder", [](const fs::path& d) { fs::create_directory(d / "prefs.sqlite3-wal"); },
+         [](const fs::path& d) { fs::remove(d / "prefs.sqlite3-wal"); }},
+        {"another process holds a write lock",
+         [&](const fs::path& d) {
+             locker = std::make_unique<RawDb>(d / "prefs.sqlite3");
+             locker->exec("PRAGMA locking_mode=EXCLUSIVE");
+             locker->exec("BEGIN EXCLUSIVE");
+         },
+         [&](const fs::path&) { locker.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orbit_test::TempDir dir;
+        {
+            Store store;
+            ASSERT_TRUE(store.open(dir.path()));
+            store.setInt("currentLevel", 7);
+            store.setString("PlayerName", "Ada");
+            ASSERT_TRUE(store.flush());
+        }
+        const std::string before = orbit_test::readFile(dir / "prefs.sqlite3");
+        c.block(dir.path());
+        {
+            LogCapture capture;
+            Store store;
+            EXPECT_FALSE(store.open(dir.path()));
+            EXPECT_FALSE(store.isPersistent());
+            EXPECT_EQ(capture.count(LogLevel::Error), 1u) << "said once";
+            EXPECT_TRUE(capture.contains(LogLevel::Error, "in-memory store"));
+            store.setInt("currentLevel", 8);
+            EXPECT_EQ(store.getInt("currentLevel"), 8) << "this session's progress is kept in memory";
+            EXPECT_TRUE(store.flush());
+            EXPECT_EQ(capture.count(LogLevel::Error), 1u);
+        }
+        c.unblock(dir.path());
+        EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3.damaged-1")) << "nothing is moved aside";
+        EXPECT_TRUE(orbit_test::readFile(dir / "prefs.sqlite3") == before) << "the file is untouched";
+        Store again;
+        ASSERT_TRUE(again.open(dir.path()));
+        EXPECT_EQ(again.getInt("currentLevel"), 7);
+        EXPECT_EQ(again.getString("PlayerName"), "Ada");
+    }
+}
+
+// Saving that keeps failing (here: another process took the write lock
+// after the store opened) says so once, keeps the changes and saves them
+// when it works again.
+TEST(Store, FailingSavesAreReportedOnceAndSavedWhenPossible) {
+    orbit_test::TempDir dir;
+    LogCapture capture;
+    Store store;
+    ASSERT_TRUE(store.open(dir.path()));
+    {
+        RawDb locker(dir / "prefs.sqlite3");
+        locker.exec("BEGIN EXCLUSIVE");
+        for (int i = 0; i < 3; ++i) {
+            store.setInt("Money", 10 + i);
+            EXPECT_FALSE(store.flush());
+        }
+        EXPECT_EQ(capture.count(LogLevel::Error), 1u) << "said once, not at every save";
+        locker.exec("ROLLBACK");
+    }
+    EXPECT_TRUE(store.flush());
+    store.close();
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_EQ(store.getInt("Money"), 12);
 }
