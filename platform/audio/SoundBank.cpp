@@ -66,6 +66,7 @@ void noise(std::vector<float>& out, int rate, float startSeconds, float seconds,
         const float a = 1.f - std::exp(-kTau * cut / static_cast<float>(rate));
         low += a * (source.next() - low);
         float env = std::exp(-t / decay);
+        if (t < 0.003f) env *= t / 0.003f;
         const float tail = static_cast<float>(n - i) / (0.005f * static_cast<float>(rate));
         if (tail < 1.f) env *= tail;
         out[from + i] += gain * env * low;
