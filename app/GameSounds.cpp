@@ -33,9 +33,11 @@ float eatPitch(int points) {
 void cueForPulse(engine::HapticPulse pulse) {
     switch (pulse) {
     case engine::HapticPulse::Medium: cue("kill"); break;
-    case engine::HapticPulse::Success: cue("win"); break;
     case engine::HapticPulse::Failure: cue("death"); break;
-    case engine::HapticPulse::Light: break; // eating: its sound comes with the food's size
+    // Eating: its sound comes with the food's size. A win: its tune comes
+    // with the win screen, a second after the last kill's sound.
+    case engine::HapticPulse::Light:
+    case engine::HapticPulse::Success: break;
     }
 }
 
@@ -53,7 +55,7 @@ struct GameSounds::State {
     // What was seen at the previous frame.
     const Player* player = nullptr;
     int food = 0, powerUps = 0, kills = 0;
-    bool digging = false, resurrected = false, loseShown = false;
+    bool digging = false, resurrected = false, revivalPending = false, winShown = false, loseShown = false;
     std::string timerText;
     size_t sdkCalls = 0;
     std::map<std::string, int> botTails;
@@ -81,6 +83,14 @@ void GameSounds::frameUpdate(float, float) {
             engine::SoundCues::shared().playMusic("music_match");
     }
 
+    // An advertisement card: a show call in the stand-in's record.
+    if (s.sdk) {
+        const auto& calls = s.sdk->calls();
+        for (size_t i = s.sdkCalls; i < calls.size(); ++i)
+            if (calls[i].call == "showInterstitial" || calls[i].call == "showRewarded") cue("ad");
+        s.sdkCalls = calls.size();
+    }
+
     // The player's worm: counts, dig and second chance. A new worm (a new
     // scene) or counts set back at a match start only take a new baseline.
     Player* p = Player::Instance.get();
@@ -97,6 +107,7 @@ void GameSounds::frameUpdate(float, float) {
         }
         s.digging = p && p->IsDigging();
         s.resurrected = p && p->alreadyResurrected;
+        s.revivalPending = false;
     } else {
         IPlayerStats& stats = tracker->LevelStats();
         const int food = stats.CollectedFood();
@@ -124,12 +135,30 @@ void GameSounds::frameUpdate(float, float) {
         const bool digging = p->IsDigging();
         if (digging != s.digging) cue(digging ? "dig_in" : "dig_out");
         s.digging = digging;
-        if (p->alreadyResurrected && !s.resurrected) cue("second_chance");
+        // A second life booster brings the worm back at once; a rewarded
+        // second chance shows its offer first, and the worm comes back when
+        // the offer closes with the worm alive and the match going on.
+        CanvasController* screens = CanvasController::Instance.get();
+        const bool offerShown = screens && screens->secondChanceUI && screens->secondChanceUI->activeInHierarchy();
+        if (p->alreadyResurrected && !s.resurrected) {
+            if (offerShown)
+                s.revivalPending = true;
+            else
+                cue("second_chance");
+        }
+        const bool matchOn = level && level->LevelStage() != eLevelStage::levelEnd;
+        if (s.revivalPending && !offerShown) {
+            if (!p->IsDead() && matchOn) cue("second_chance");
+            s.revivalPending = false;
+        }
         s.resurrected = p->alreadyResurrected;
     }
 
-    // The lose screen and the countdown before the booster pause.
+    // The win and lose screens and the countdown before the booster pause.
     CanvasController* canvas = CanvasController::Instance.get();
+    const bool winShown = canvas && canvas->winScreenUI && canvas->winScreenUI->activeInHierarchy();
+    if (winShown && !s.winShown) cue("win");
+    s.winShown = winShown;
     const bool loseShown = canvas && canvas->loseScreenUI && canvas->loseScreenUI->activeInHierarchy();
     if (loseShown && !s.loseShown) cue("lose");
     s.loseShown = loseShown;
@@ -137,12 +166,4 @@ void GameSounds::frameUpdate(float, float) {
     const std::string timer = timerShown ? canvas->timerText->text : std::string();
     if (!timer.empty() && timer != s.timerText) cue("tick");
     s.timerText = timer;
-
-    // An advertisement card: a show call in the stand-in's record.
-    if (s.sdk) {
-        const auto& calls = s.sdk->calls();
-        for (size_t i = s.sdkCalls; i < calls.size(); ++i)
-            if (calls[i].call == "showInterstitial" || calls[i].call == "showRewarded") cue("ad");
-        s.sdkCalls = calls.size();
-    }
 }

@@ -8,9 +8,10 @@
 //   "sword_cut"      the armed player kills or cuts a worm
 //   "kill"           a medium haptic pulse (a worm killed by the player)
 //   "death"          a failure pulse (the player's worm died, also before a second chance)
-//   "second_chance"  the worm comes back after a second chance
+//   "second_chance"  the worm comes back (a second life booster, or a rewarded
+//                    second chance once the advertisement has paid out)
 //   "dig_in"/"dig_out" the player's worm goes under and comes up
-//   "win"            a success pulse (a level won)
+//   "win"            the win screen comes up (after the success pulse)
 //   "lose"           the lose screen comes up
 //   "button"         any button press that runs its handlers
 //   "tick"           each second of the countdown before the booster pause
