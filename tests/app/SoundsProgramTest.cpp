@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,6 +66,19 @@ protected:
     static std::vector<std::string> without(std::vector<std::string> names, const std::string& name) {
         names.erase(std::remove(names.begin(), names.end(), name), names.end());
         return names;
+    }
+
+    // Level number 6 (the duck, every bot to kill) with the tutorial done:
+    // second chances and the booster countdown are offered.
+    void storeLaterLevel() {
+        fs::create_directories(dir_ / "data");
+        engine::Store store;
+        ASSERT_TRUE(store.open(dir_ / "data"));
+        store.setInt("currentLevel", 3);
+        store.setInt("currLvlSdk", 6);
+        store.setInt("TUTORIAL_BEATEN", 1);
+        store.flush();
+        store.close();
     }
 
     fs::path dir_;
@@ -136,10 +151,90 @@ TEST_F(SoundsProgramTest, AWonKillEveryBotMatchSoundsItsKillsAndTheWin) {
     EXPECT_EQ(count(all, "kill"), kills) << "one kill sound per bot the player killed";
     EXPECT_EQ(count(all, "music_match"), 1);
     EXPECT_GE(count(all, "powerup"), 1);
+    EXPECT_GE(count(all, "sword_cut"), 1) << "the armed worm cut or killed";
     EXPECT_EQ(count(all, "button"), 2);
     // The win comes after the last kill.
     const auto win = std::find(all.begin(), all.end(), "win");
     EXPECT_EQ(std::find(win, all.end(), "kill"), all.end());
+}
+
+TEST_F(SoundsProgramTest, ASecondChanceSoundsTheAdvertisementAndTheReturnOnlyWhenTaken) {
+    const std::vector<std::string> start{
+        R"({"cmd":"ads","rewarded":true,"interstitial":true,"reward":true})",
+        R"({"cmd":"run","seconds":1})",
+        R"({"cmd":"click","button":"StartGameButton"})",
+        R"({"cmd":"run","seconds":0.5})",
+        R"({"cmd":"click","button":"StartGameButton"})",
+        R"({"cmd":"run","seconds":2})",
+        R"({"cmd":"state"})", // 0: the match
+        R"({"cmd":"kill","player":true})",
+        R"({"cmd":"run","seconds":1})",
+        R"({"cmd":"state"})", // 1: the offer
+    };
+    const struct {
+        const char* button;
+        std::vector<std::string> after;
+    } cases[] = {{"SecondChanceButton", {"button", "ad", "second_chance"}},
+                 {"NoThanksSecondChanceButton", {"button", "lose"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        fs::remove_all(dir_ / "data");
+        storeLaterLevel();
+        std::vector<std::string> lines = start;
+        lines.push_back(std::string(R"({"cmd":"click","button":")") + c.button + "\"}");
+        lines.push_back(R"({"cmd":"run","seconds":3})");
+        lines.push_back(R"({"cmd":"state"})");
+        const std::vector<json> s = states(lines);
+        ASSERT_EQ(s.size(), 3u);
+        ASSERT_EQ(s[0]["levelNumber"], 6);
+        EXPECT_EQ(without(sounds(s[1]), "eat"), (std::vector<std::string>{"death"}))
+            << "the offer is no second chance yet";
+        EXPECT_EQ(s[1]["screens"][0], "secondChanceUI");
+        EXPECT_EQ(without(sounds(s[2]), "eat"), c.after);
+    }
+}
+
+TEST_F(SoundsProgramTest, TheBoosterCountdownTicksEachSecondAndItsAdvertisementSounds) {
+    storeLaterLevel();
+    // The countdown 8 s into the match instead of a minute.
+    const fs::path config = dir_ / "remote.json";
+    {
+        std::ofstream out(config);
+        out << R"({"generalSettings": {"playerSpeed": 3.3, "showTaskWindow": true, "tutorialTimeOne": 2,
+            "tutorialTimeTwo": 5, "pointsPrefabName": "spherePoint", "placePointsInterval": 0.5,
+            "levelToStartShowTimeUI": 3, "levelToStartOfferBoosters": 3, "amountAliveBotsToStartChase": 2,
+            "rangeAroundPlayerToFindPoint": 5.5, "timeAfterLevelStartToShowTimeUI": 8,
+            "humansOnGenocideModeSpawnInterval": 1, "coefficientOfDecreasingSaveCooldown": 0.6,
+            "coefficientOfDecreasingSwitchDirectionCooldown": 0.6}})";
+    }
+    std::vector<std::string> lines{R"({"cmd":"ads","rewarded":true,"interstitial":true})",
+                                   R"({"cmd":"run","seconds":1})",
+                                   R"({"cmd":"click","button":"StartGameButton"})",
+                                   R"({"cmd":"run","seconds":0.5})",
+                                   R"({"cmd":"click","button":"StartGameButton"})",
+                                   R"({"cmd":"state"})"};
+    for (int i = 0; i < 12; ++i) {
+        lines.push_back(R"({"cmd":"run","seconds":1})");
+        lines.push_back(R"({"cmd":"state"})");
+    }
+    lines.push_back(R"({"cmd":"click","button":"NoThanksOnTimeUIButton"})");
+    lines.push_back(R"({"cmd":"run","seconds":1})");
+    lines.push_back(R"({"cmd":"state"})");
+    const std::vector<json> s = states(lines, "--remote-config " + config.string());
+    ASSERT_EQ(s.size(), 14u);
+    int ticks = 0, secondsWithTicks = 0;
+    bool pausedAfterTicks = false;
+    for (size_t i = 1; i + 1 < s.size(); ++i) {
+        const int n = count(sounds(s[i]), "tick");
+        ticks += n;
+        secondsWithTicks += n > 0 ? 1 : 0;
+        EXPECT_LE(n, 1) << "one tick a second";
+        if (s[i]["stage"] == "pause") pausedAfterTicks = ticks > 0;
+    }
+    EXPECT_EQ(ticks, 4) << "3, 2, 1 and 0";
+    EXPECT_EQ(secondsWithTicks, 4);
+    EXPECT_TRUE(pausedAfterTicks);
+    EXPECT_EQ(without(sounds(s.back()), "eat"), (std::vector<std::string>{"button", "ad"}));
 }
 
 } // namespace
