@@ -1,6 +1,10 @@
 #include "render/AudioOut.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,32 +15,80 @@
 
 namespace render {
 
-AudioOut::AudioOut() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::info(std::string("Sound: no audio (") + SDL_GetError() + "); playing silent");
-    } else {
-        SDL_AudioSpec want{};
-        want.freq = engine::SoundBank::kDefaultSampleRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device_ == 0)
-            engine::Log::info(std::string("Sound: no audio device (") + SDL_GetError() + "); playing silent");
-        else
-            engine::Log::info("Sound: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-                              " at " + std::to_string(have.freq) + " Hz");
+namespace {
+
+// Standard error sent to /dev/null while alive.
+class MutedStderr {
+public:
+    MutedStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+        if (quiet >= 0) close(quiet);
     }
+    ~MutedStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    MutedStderr(const MutedStderr&) = delete;
+    MutedStderr& operator=(const MutedStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Opens a device on the first driver that has one: SDL_AUDIODRIVER when set,
+// else SDL's own order with ALSA (the noisiest when it fails) tried last. The sound servers' and ALSA's
+// own complaints about a machine without sound stay off the console (the
+// log says what happened).
+SDL_AudioDeviceID openDevice(const SDL_AudioSpec& want, SDL_AudioSpec& have) {
+    MutedStderr muted;
+    auto tryDriver = [&](const char* name) -> SDL_AudioDeviceID {
+        if (SDL_AudioInit(name) != 0) return 0;
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (id == 0) SDL_AudioQuit();
+        return id;
+    };
+    if (SDL_getenv("SDL_AUDIODRIVER")) return tryDriver(nullptr);
+    bool alsa = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const char* name = SDL_GetAudioDriver(i);
+        if (std::strcmp(name, "alsa") == 0) alsa = true;
+        if (std::strcmp(name, "alsa") == 0 || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0)
+            continue;
+        if (SDL_AudioDeviceID id = tryDriver(name)) return id;
+    }
+    return alsa ? tryDriver("alsa") : 0;
+}
+
+} // namespace
+
+AudioOut::AudioOut() {
+    SDL_AudioSpec want{};
+    want.freq = engine::SoundBank::kDefaultSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    device_ = openDevice(want, have);
+    if (device_ == 0)
+        engine::Log::info(std::string("Sound: no audio device (") + SDL_GetError() + "); playing silent");
+    else
+        engine::Log::info("Sound: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
+                          " at " + std::to_string(have.freq) + " Hz");
     engine::SoundCues::shared().setOutput(&mixer_);
     mixer_.music(engine::SoundCues::shared().currentMusic());
 }
 
 AudioOut::~AudioOut() {
     engine::SoundCues::shared().setOutput(nullptr);
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        SDL_AudioQuit();
+    }
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOut::pump(bool paused) {

@@ -16,7 +16,7 @@ namespace render {
 
 class AudioOut {
 public:
-    static constexpr double kQueueSeconds = 0.06;
+    static constexpr double kQueueSeconds = 0.08;
 
     AudioOut();
     ~AudioOut();
