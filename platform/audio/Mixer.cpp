@@ -8,6 +8,7 @@
 namespace engine {
 
 void Mixer::start(const std::string& name, float pitch) {
+    if (paused_) return; // a press on a pause screen would otherwise play late, at the resume
     const std::vector<float>* samples = bank_.find(name);
     if (!samples || samples->empty()) {
         Log::warning("No sound named " + name + "; not played");

@@ -5,7 +5,8 @@
 //
 // Levels: effects at `volume`, music at `volume` × kMusicLevel when music is
 // on. Muted (volume 0) or paused, mix() writes silence; paused, the voices
-// and the music hold their place. Output is clamped to -1..1.
+// and the music hold their place, and effects started meanwhile are dropped
+// (they would play late, at the resume). Output is clamped to -1..1.
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
     explicit Mixer(const SoundBank& bank) : bank_(bank) {}
 
     // An effect from the bank (an unknown name or a pitch that is not
-    // positive and finite is skipped). Pitch is the playback rate.
+    // positive and finite is skipped with a warning; while paused, quietly).
+    // Pitch is the playback rate.
     void start(const std::string& name, float pitch) override;
     void music(const std::string& name) override;
 

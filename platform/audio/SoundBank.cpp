@@ -35,14 +35,19 @@ void tone(std::vector<float>& out, int rate, float startSeconds, float seconds, 
     if (static_cast<int>(out.size()) < from + n) out.resize(from + n, 0.f);
     float phase = 0.f;
     const float attack = std::min(0.005f, seconds * 0.25f);
+    // The decay as a running product (one exp per tone, not per sample).
+    const float fall = std::exp(-1.f / (decay * static_cast<float>(rate)));
+    float decayed = 1.f;
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
         const float u = static_cast<float>(i) / static_cast<float>(n);
         const float f = f0 + (f1 - f0) * u;
         phase += kTau * f / static_cast<float>(rate);
+        if (phase > kTau) phase -= kTau;
         float s = std::sin(phase);
         if (shape > 0.f) s = (1.f - shape) * s + shape * std::tanh(4.f * s);
-        float env = std::exp(-t / decay);
+        float env = decayed;
+        decayed *= fall;
         if (t < attack) env *= t / attack;
         // The last 5 ms fade to silence: no click at the end.
         const float tail = static_cast<float>(n - i) / (0.005f * static_cast<float>(rate));
@@ -59,13 +64,16 @@ void noise(std::vector<float>& out, int rate, float startSeconds, float seconds,
     const int n = static_cast<int>(seconds * static_cast<float>(rate));
     if (static_cast<int>(out.size()) < from + n) out.resize(from + n, 0.f);
     float low = 0.f;
+    const float fall = std::exp(-1.f / (decay * static_cast<float>(rate)));
+    float decayed = 1.f;
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
         const float u = static_cast<float>(i) / static_cast<float>(n);
         const float cut = cut0 + (cut1 - cut0) * u;
         const float a = 1.f - std::exp(-kTau * cut / static_cast<float>(rate));
         low += a * (source.next() - low);
-        float env = std::exp(-t / decay);
+        float env = decayed;
+        decayed *= fall;
         if (t < 0.003f) env *= t / 0.003f;
         const float tail = static_cast<float>(n - i) / (0.005f * static_cast<float>(rate));
         if (tail < 1.f) env *= tail;

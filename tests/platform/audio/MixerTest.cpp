@@ -53,6 +53,8 @@ TEST(Mixer, PausedWritesSilenceAndHoldsTheSoundsPlace) {
     paused.music("music_match");
     paused.setPaused(true);
     EXPECT_EQ(peak(mixFrames(paused, 3000)), 0.f) << "neither effects nor music while paused";
+    paused.start("button", 1.f);
+    EXPECT_EQ(paused.activeVoices(), 1) << "a sound asked while paused is dropped, not played late";
     paused.music("");
     paused.setPaused(false);
     EXPECT_EQ(mixFrames(paused, 3000), mixFrames(playing, 3000)) << "resumes where it stopped";
