@@ -22,7 +22,9 @@
 
 namespace {
 
-void cue(const char* name, float pitch = 1.f) { engine::SoundCues::shared().play(name, pitch); }
+void cue(const char* name, float pitch = 1.f) {
+    engine::SoundCues::shared().play(name, pitch);
+}
 
 // Food worth 1, 2 and 3 points lies at scales 1, 1.5 and 2.
 float eatPitch(int points) {
@@ -32,12 +34,17 @@ float eatPitch(int points) {
 
 void cueForPulse(engine::HapticPulse pulse) {
     switch (pulse) {
-    case engine::HapticPulse::Medium: cue("kill"); break;
-    case engine::HapticPulse::Failure: cue("death"); break;
+    case engine::HapticPulse::Medium:
+        cue("kill");
+        break;
+    case engine::HapticPulse::Failure:
+        cue("death");
+        break;
     // Eating: its sound comes with the food's size. A win: its tune comes
     // with the win screen, a second after the last kill's sound.
     case engine::HapticPulse::Light:
-    case engine::HapticPulse::Success: break;
+    case engine::HapticPulse::Success:
+        break;
     }
 }
 
@@ -46,7 +53,9 @@ void cueForPulse(engine::HapticPulse pulse) {
 struct GameSounds::State {
     explicit State(engine::SdkStandIn* standIn)
         : sdk(standIn),
-          haptics(nullptr, [] { return engine::SoundSettings::read(engine::Store::shared()).rumbleOn; }, cueForPulse) {}
+          haptics(
+              nullptr, [] { return engine::SoundSettings::read(engine::Store::shared()).rumbleOn; },
+              cueForPulse) {}
 
     engine::SdkStandIn* sdk;
     engine::RumbleHaptics haptics;
@@ -64,12 +73,14 @@ struct GameSounds::State {
 GameSounds::GameSounds(engine::SdkStandIn* sdk) : state_(std::make_unique<State>(sdk)) {
     engine::Haptics::setCurrent(&state_->haptics);
     state_->clickObserver = engine::Button::addClickObserver([](engine::Button&) { cue("button"); });
-    if (sdk) state_->sdkCalls = sdk->calls().size();
+    if (sdk)
+        state_->sdkCalls = sdk->calls().size();
 }
 
 GameSounds::~GameSounds() {
     engine::Button::removeClickObserver(state_->clickObserver);
-    if (&engine::Haptics::current() == &state_->haptics) engine::Haptics::setCurrent(nullptr);
+    if (&engine::Haptics::current() == &state_->haptics)
+        engine::Haptics::setCurrent(nullptr);
 }
 
 void GameSounds::frameUpdate(float, float) {
@@ -87,7 +98,8 @@ void GameSounds::frameUpdate(float, float) {
     if (s.sdk) {
         const auto& calls = s.sdk->calls();
         for (size_t i = s.sdkCalls; i < calls.size(); ++i)
-            if (calls[i].call == "showInterstitial" || calls[i].call == "showRewarded") cue("ad");
+            if (calls[i].call == "showInterstitial" || calls[i].call == "showRewarded")
+                cue("ad");
         s.sdkCalls = calls.size();
     }
 
@@ -113,33 +125,41 @@ void GameSounds::frameUpdate(float, float) {
         const int food = stats.CollectedFood();
         const int powerUps = stats.CollectedSword() + stats.CollectedMushrooms() + stats.CollectedDig();
         const int kills = stats.WormsKilled();
-        if (food > s.food) cue("eat", eatPitch(food - s.food));
-        if (powerUps > s.powerUps) cue("powerup");
+        if (food > s.food)
+            cue("eat", eatPitch(food - s.food));
+        if (powerUps > s.powerUps)
+            cue("powerup");
         bool cut = kills > s.kills && p->inRageMode;
         s.food = food;
         s.powerUps = powerUps;
         s.kills = kills;
 
-        // A living bot's tail that got shorter while the player is armed.
+        // A living bot's tail that got shorter by more than its last part
+        // (which plume mode takes) while the player is armed.
         std::map<std::string, int> tails;
-        for (const BotDebugState& bot : BotsDebug::BotsState()) {
-            if (!bot.alive) continue;
-            tails[bot.name] = bot.tail;
-            auto before = s.botTails.find(bot.name);
-            if ((p->inRageMode || p->inShovelMode) && before != s.botTails.end() && bot.tail < before->second - 1)
-                cut = true;
-        }
+        if (p->inRageMode || p->inShovelMode)
+            for (const BotDebugState& bot : BotsDebug::BotsState()) {
+                if (!bot.alive)
+                    continue;
+                tails[bot.name] = bot.tail;
+                auto before = s.botTails.find(bot.name);
+                if (before != s.botTails.end() && bot.tail < before->second - 1)
+                    cut = true;
+            }
         s.botTails = std::move(tails);
-        if (cut) cue("sword_cut");
+        if (cut)
+            cue("sword_cut");
 
         const bool digging = p->IsDigging();
-        if (digging != s.digging) cue(digging ? "dig_in" : "dig_out");
+        if (digging != s.digging)
+            cue(digging ? "dig_in" : "dig_out");
         s.digging = digging;
         // A second life booster brings the worm back at once; a rewarded
         // second chance shows its offer first, and the worm comes back when
         // the offer closes with the worm alive and the match going on.
         CanvasController* screens = CanvasController::Instance.get();
-        const bool offerShown = screens && screens->secondChanceUI && screens->secondChanceUI->activeInHierarchy();
+        const bool offerShown =
+            screens && screens->secondChanceUI && screens->secondChanceUI->activeInHierarchy();
         if (p->alreadyResurrected && !s.resurrected) {
             if (offerShown)
                 s.revivalPending = true;
@@ -148,7 +168,8 @@ void GameSounds::frameUpdate(float, float) {
         }
         const bool matchOn = level && level->LevelStage() != eLevelStage::levelEnd;
         if (s.revivalPending && !offerShown) {
-            if (!p->IsDead() && matchOn) cue("second_chance");
+            if (!p->IsDead() && matchOn)
+                cue("second_chance");
             s.revivalPending = false;
         }
         s.resurrected = p->alreadyResurrected;
@@ -157,13 +178,17 @@ void GameSounds::frameUpdate(float, float) {
     // The win and lose screens and the countdown before the booster pause.
     CanvasController* canvas = CanvasController::Instance.get();
     const bool winShown = canvas && canvas->winScreenUI && canvas->winScreenUI->activeInHierarchy();
-    if (winShown && !s.winShown) cue("win");
+    if (winShown && !s.winShown)
+        cue("win");
     s.winShown = winShown;
     const bool loseShown = canvas && canvas->loseScreenUI && canvas->loseScreenUI->activeInHierarchy();
-    if (loseShown && !s.loseShown) cue("lose");
+    if (loseShown && !s.loseShown)
+        cue("lose");
     s.loseShown = loseShown;
-    const bool timerShown = canvas && canvas->TimeUI && canvas->TimeUI->activeInHierarchy() && canvas->timerText;
+    const bool timerShown =
+        canvas && canvas->TimeUI && canvas->TimeUI->activeInHierarchy() && canvas->timerText;
     const std::string timer = timerShown ? canvas->timerText->text : std::string();
-    if (!timer.empty() && timer != s.timerText) cue("tick");
+    if (!timer.empty() && timer != s.timerText)
+        cue("tick");
     s.timerText = timer;
 }

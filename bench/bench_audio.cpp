@@ -24,7 +24,8 @@ void BM_MixFrameFullVoices(benchmark::State& state) {
     mixer.music("music_match");
     std::vector<float> frame(735);
     for (auto _ : state) {
-        while (mixer.activeVoices() < engine::Mixer::kMaxVoices) mixer.start("death", 0.9f);
+        while (mixer.activeVoices() < engine::Mixer::kMaxVoices)
+            mixer.start("death", 0.9f);
         mixer.mix(frame.data(), static_cast<int>(frame.size()));
         benchmark::DoNotOptimize(frame.data());
     }

@@ -24,11 +24,14 @@ public:
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
         const int quiet = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
-        if (quiet >= 0) close(quiet);
+        if (saved_ >= 0 && quiet >= 0)
+            dup2(quiet, STDERR_FILENO);
+        if (quiet >= 0)
+            close(quiet);
     }
     ~MutedStderr() {
-        if (saved_ < 0) return;
+        if (saved_ < 0)
+            return;
         dup2(saved_, STDERR_FILENO);
         close(saved_);
     }
@@ -46,19 +49,25 @@ private:
 SDL_AudioDeviceID openDevice(const SDL_AudioSpec& want, SDL_AudioSpec& have) {
     MutedStderr muted;
     auto tryDriver = [&](const char* name) -> SDL_AudioDeviceID {
-        if (SDL_AudioInit(name) != 0) return 0;
+        if (SDL_AudioInit(name) != 0)
+            return 0;
         const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (id == 0) SDL_AudioQuit();
+        if (id == 0)
+            SDL_AudioQuit();
         return id;
     };
-    if (SDL_getenv("SDL_AUDIODRIVER")) return tryDriver(nullptr);
+    if (SDL_getenv("SDL_AUDIODRIVER"))
+        return tryDriver(nullptr);
     bool alsa = false;
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
         const char* name = SDL_GetAudioDriver(i);
-        if (std::strcmp(name, "alsa") == 0) alsa = true;
-        if (std::strcmp(name, "alsa") == 0 || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0)
+        if (std::strcmp(name, "alsa") == 0)
+            alsa = true;
+        if (std::strcmp(name, "alsa") == 0 || std::strcmp(name, "dummy") == 0 ||
+            std::strcmp(name, "disk") == 0)
             continue;
-        if (SDL_AudioDeviceID id = tryDriver(name)) return id;
+        if (SDL_AudioDeviceID id = tryDriver(name))
+            return id;
     }
     return alsa ? tryDriver("alsa") : 0;
 }
@@ -76,8 +85,9 @@ AudioOut::AudioOut() {
     if (device_ == 0)
         engine::Log::info(std::string("Sound: no audio device (") + SDL_GetError() + "); playing silent");
     else
-        engine::Log::info("Sound: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-                          " at " + std::to_string(have.freq) + " Hz");
+        engine::Log::info(
+            "Sound: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
+            " at " + std::to_string(have.freq) + " Hz");
     engine::SoundCues::shared().setOutput(&mixer_);
     mixer_.music(engine::SoundCues::shared().currentMusic());
 }
@@ -107,20 +117,24 @@ void AudioOut::pump(bool paused) {
     }
     if (paused != devicePaused_) {
         SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-        if (paused) SDL_ClearQueuedAudio(device_);
+        if (paused)
+            SDL_ClearQueuedAudio(device_);
         devicePaused_ = paused;
     }
-    if (paused) return;
+    if (paused)
+        return;
     const Uint32 queuedFrames = SDL_GetQueuedAudioSize(device_) / sizeof(float);
     const Uint32 wanted = static_cast<Uint32>(kQueueSeconds * sampleRate_);
-    if (queuedFrames >= wanted) return;
+    if (queuedFrames >= wanted)
+        return;
     std::vector<float> buffer(wanted - queuedFrames);
     mixer_.mix(buffer.data(), static_cast<int>(buffer.size()));
     SDL_QueueAudio(device_, buffer.data(), static_cast<Uint32>(buffer.size() * sizeof(float)));
 }
 
 void PadRumbler::rumble(const engine::RumblePattern& pattern) {
-    if (!pad_) return;
+    if (!pad_)
+        return;
     auto motor = [](float strength) { return static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 65535.f); };
     SDL_GameControllerRumble(pad_, motor(pattern.lowStrength), motor(pattern.highStrength),
                              static_cast<Uint32>(std::max(pattern.milliseconds, 0)));

@@ -23,7 +23,9 @@ private:
     uint32_t state_ = 12345u;
 };
 
-float midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+float midi(float note) {
+    return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
 
 // Writes one tone into out from sample `from`: a frequency gliding from f0 to
 // f1 over the tone's length, shaped by a short attack and an exponential
@@ -32,7 +34,8 @@ void tone(std::vector<float>& out, int rate, float startSeconds, float seconds, 
           float gain, float decay, float shape = 0.f) {
     const int from = static_cast<int>(startSeconds * static_cast<float>(rate));
     const int n = static_cast<int>(seconds * static_cast<float>(rate));
-    if (static_cast<int>(out.size()) < from + n) out.resize(from + n, 0.f);
+    if (static_cast<int>(out.size()) < from + n)
+        out.resize(from + n, 0.f);
     float phase = 0.f;
     const float attack = std::min(0.005f, seconds * 0.25f);
     // The decay as a running product (one exp per tone, not per sample).
@@ -43,15 +46,19 @@ void tone(std::vector<float>& out, int rate, float startSeconds, float seconds, 
         const float u = static_cast<float>(i) / static_cast<float>(n);
         const float f = f0 + (f1 - f0) * u;
         phase += kTau * f / static_cast<float>(rate);
-        if (phase > kTau) phase -= kTau;
+        if (phase > kTau)
+            phase -= kTau;
         float s = std::sin(phase);
-        if (shape > 0.f) s = (1.f - shape) * s + shape * std::tanh(4.f * s);
+        if (shape > 0.f)
+            s = (1.f - shape) * s + shape * std::tanh(4.f * s);
         float env = decayed;
         decayed *= fall;
-        if (t < attack) env *= t / attack;
+        if (t < attack)
+            env *= t / attack;
         // The last 5 ms fade to silence: no click at the end.
         const float tail = static_cast<float>(n - i) / (0.005f * static_cast<float>(rate));
-        if (tail < 1.f) env *= tail;
+        if (tail < 1.f)
+            env *= tail;
         out[from + i] += gain * env * s;
     }
 }
@@ -62,7 +69,8 @@ void noise(std::vector<float>& out, int rate, float startSeconds, float seconds,
     Noise source;
     const int from = static_cast<int>(startSeconds * static_cast<float>(rate));
     const int n = static_cast<int>(seconds * static_cast<float>(rate));
-    if (static_cast<int>(out.size()) < from + n) out.resize(from + n, 0.f);
+    if (static_cast<int>(out.size()) < from + n)
+        out.resize(from + n, 0.f);
     float low = 0.f;
     const float fall = std::exp(-1.f / (decay * static_cast<float>(rate)));
     float decayed = 1.f;
@@ -74,18 +82,23 @@ void noise(std::vector<float>& out, int rate, float startSeconds, float seconds,
         low += a * (source.next() - low);
         float env = decayed;
         decayed *= fall;
-        if (t < 0.003f) env *= t / 0.003f;
+        if (t < 0.003f)
+            env *= t / 0.003f;
         const float tail = static_cast<float>(n - i) / (0.005f * static_cast<float>(rate));
-        if (tail < 1.f) env *= tail;
+        if (tail < 1.f)
+            env *= tail;
         out[from + i] += gain * env * low;
     }
 }
 
 void normalize(std::vector<float>& s, float peak) {
     float top = 0.f;
-    for (float v : s) top = std::max(top, std::abs(v));
-    if (top <= 0.f) return;
-    for (float& v : s) v *= peak / top;
+    for (float v : s)
+        top = std::max(top, std::abs(v));
+    if (top <= 0.f)
+        return;
+    for (float& v : s)
+        v *= peak / top;
 }
 
 // A loop of `bars` chords, each `barSeconds` long: soft pad notes and, when
@@ -96,14 +109,15 @@ std::vector<float> musicLoop(int rate, const std::vector<std::vector<float>>& ch
     std::vector<float> out(static_cast<size_t>(chords.size() * barSeconds * rate), 0.f);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         const float start = static_cast<float>(bar) * barSeconds;
-        for (float note : chords[bar]) tone(out, rate, start, barSeconds, midi(note), midi(note), 0.25f, 1.6f);
+        for (float note : chords[bar])
+            tone(out, rate, start, barSeconds, midi(note), midi(note), 0.25f, 1.6f);
         tone(out, rate, start, barSeconds, midi(chords[bar][0] - 12), midi(chords[bar][0] - 12), 0.35f, 1.2f);
         if (pulse) {
             const int steps = 8;
             for (int k = 0; k < steps; ++k) {
                 const float note = chords[bar][k % chords[bar].size()] + ((k / 3) % 2 ? 12.f : 0.f);
-                tone(out, rate, start + barSeconds * k / steps, barSeconds / steps, midi(note), midi(note), 0.18f,
-                     0.08f, 0.3f);
+                tone(out, rate, start + barSeconds * k / steps, barSeconds / steps, midi(note), midi(note),
+                     0.18f, 0.08f, 0.3f);
             }
         }
     }
@@ -114,14 +128,15 @@ std::vector<float> musicLoop(int rate, const std::vector<std::vector<float>>& ch
 } // namespace
 
 float SoundBank::pitchForSize(float size) {
-    if (!std::isfinite(size)) size = 1.f;
+    if (!std::isfinite(size))
+        size = 1.f;
     return std::pow(std::max(size, 0.25f), -0.75f);
 }
 
 const std::vector<std::string>& SoundBank::effectNames() {
-    static const std::vector<std::string> names{"eat",     "powerup", "sword_cut", "kill",   "death",
-                                                "second_chance", "dig_in", "dig_out", "win", "lose",
-                                                "button",  "tick",    "ad"};
+    static const std::vector<std::string> names{"eat",           "powerup", "sword_cut", "kill", "death",
+                                                "second_chance", "dig_in",  "dig_out",   "win",  "lose",
+                                                "button",        "tick",    "ad"};
     return names;
 }
 
@@ -141,7 +156,8 @@ SoundBank::SoundBank(int sampleRate) : sampleRate_(std::max(8000, sampleRate)) {
     effect("eat", [&](auto& s) { tone(s, r, 0, 0.08f, 700, 1050, 1, 0.04f); });
     effect("powerup", [&](auto& s) {
         const float notes[] = {72, 76, 79, 84};
-        for (int i = 0; i < 4; ++i) tone(s, r, 0.07f * i, 0.14f, midi(notes[i]), midi(notes[i]), 1, 0.08f, 0.4f);
+        for (int i = 0; i < 4; ++i)
+            tone(s, r, 0.07f * i, 0.14f, midi(notes[i]), midi(notes[i]), 1, 0.08f, 0.4f);
     });
     effect("sword_cut", [&](auto& s) {
         noise(s, r, 0, 0.18f, 6000, 1500, 1, 0.06f);
@@ -170,14 +186,14 @@ SoundBank::SoundBank(int sampleRate) : sampleRate_(std::max(8000, sampleRate)) {
     effect("win", [&](auto& s) {
         const float notes[] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i)
-            tone(s, r, 0.12f * i, i == 3 ? 0.6f : 0.2f, midi(notes[i]), midi(notes[i]), 1, i == 3 ? 0.3f : 0.12f,
-                 0.25f);
+            tone(s, r, 0.12f * i, i == 3 ? 0.6f : 0.2f, midi(notes[i]), midi(notes[i]), 1,
+                 i == 3 ? 0.3f : 0.12f, 0.25f);
     });
     effect("lose", [&](auto& s) {
         const float notes[] = {67, 63, 60};
         for (int i = 0; i < 3; ++i)
-            tone(s, r, 0.22f * i, i == 2 ? 0.6f : 0.26f, midi(notes[i]), midi(notes[i]) * (i == 2 ? 0.94f : 1.f), 1,
-                 0.25f, 0.2f);
+            tone(s, r, 0.22f * i, i == 2 ? 0.6f : 0.26f, midi(notes[i]),
+                 midi(notes[i]) * (i == 2 ? 0.94f : 1.f), 1, 0.25f, 0.2f);
     });
     effect("button", [&](auto& s) { tone(s, r, 0, 0.04f, 1300, 1100, 1, 0.015f); });
     effect("tick", [&](auto& s) { tone(s, r, 0, 0.06f, 880, 880, 1, 0.025f, 0.5f); });
@@ -191,7 +207,8 @@ SoundBank::SoundBank(int sampleRate) : sampleRate_(std::max(8000, sampleRate)) {
     const std::vector<std::vector<float>> match{{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};
     sounds_["music_menu"] = musicLoop(r, menu, 2.4f, false);
     sounds_["music_match"] = musicLoop(r, match, 2.0f, true);
-    for (const std::string& name : musicNames()) normalize(sounds_[name], kMusicPeak);
+    for (const std::string& name : musicNames())
+        normalize(sounds_[name], kMusicPeak);
 }
 
 const std::vector<float>* SoundBank::find(const std::string& name) const {
@@ -206,7 +223,8 @@ bool SoundBank::isMusic(const std::string& name) const {
 
 std::vector<std::string> SoundBank::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, samples] : sounds_) out.push_back(name);
+    for (const auto& [name, samples] : sounds_)
+        out.push_back(name);
     return out;
 }
 

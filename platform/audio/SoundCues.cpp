@@ -8,20 +8,26 @@ SoundCues& SoundCues::shared() {
 }
 
 void SoundCues::play(std::string_view name, float pitch) {
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     started_.emplace_back(name);
-    while (started_.size() > kMaxKept) started_.pop_front();
-    if (output_) output_->start(std::string(name), pitch);
+    while (started_.size() > kMaxKept)
+        started_.pop_front();
+    if (output_)
+        output_->start(std::string(name), pitch);
 }
 
 void SoundCues::playMusic(std::string_view name) {
-    if (music_ == name) return;
+    if (music_ == name)
+        return;
     music_ = std::string(name);
     if (!music_.empty()) {
         started_.push_back(music_);
-        while (started_.size() > kMaxKept) started_.pop_front();
+        while (started_.size() > kMaxKept)
+            started_.pop_front();
     }
-    if (output_) output_->music(music_);
+    if (output_)
+        output_->music(music_);
 }
 
 std::vector<std::string> SoundCues::takeStarted() {

@@ -40,9 +40,9 @@ public:
 
 class RumbleHaptics : public Haptics {
 public:
-    // rumbler nullptr: Rumbler::current() at each pulse. enabled is asked at every pulse (the player's rumble setting); an empty
-    // one means always on. A pulse is also passed on to `also` when set (the
-    // program's sounds).
+    // rumbler nullptr: Rumbler::current() at each pulse. enabled is asked at every pulse (the player's rumble
+    // setting); an empty one means always on. A pulse is also passed on to `also` when set (the program's
+    // sounds).
     RumbleHaptics(Rumbler* rumbler, std::function<bool()> enabled, std::function<void(HapticPulse)> also = {})
         : rumbler_(rumbler), enabled_(std::move(enabled)), also_(std::move(also)) {}
 

@@ -22,13 +22,15 @@ using json = nlohmann::json;
 class SoundsProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+        if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+            GTEST_SKIP() << "the program is not built";
         char pattern[] = "/tmp/orbit-sounds-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
 
     // The answers of the `state` commands among the lines, in order.
@@ -36,30 +38,38 @@ protected:
         fs::path input = dir_ / "commands.jsonl";
         {
             std::ofstream out(input);
-            for (const auto& l : lines) out << l << '\n';
+            for (const auto& l : lines)
+                out << l << '\n';
         }
-        const std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 --data-dir " +
-                                    (dir_ / "data").string() + " " + extraArgs + " < " + input.string() + " 2>" +
-                                    (dir_ / "stderr.txt").string();
+        const std::string command = std::string(ORBIT_BINARY_DIR) +
+                                    "/orbit --headless --control --seed 5 --data-dir " +
+                                    (dir_ / "data").string() + " " + extraArgs + " < " + input.string() +
+                                    " 2>" + (dir_ / "stderr.txt").string();
         std::vector<json> out;
         FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
+        if (!pipe)
+            return out;
         char buffer[1 << 16];
         std::string text;
-        while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
         const int status = pclose(pipe);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
+            if (end == std::string::npos)
+                end = text.size();
             json answer = json::parse(text.substr(start, end - start), nullptr, false);
-            if (answer.is_object() && answer.contains("sounds")) out.push_back(answer);
+            if (answer.is_object() && answer.contains("sounds"))
+                out.push_back(answer);
             start = end + 1;
         }
         return out;
     }
-    static std::vector<std::string> sounds(const json& state) { return state["sounds"].get<std::vector<std::string>>(); }
+    static std::vector<std::string> sounds(const json& state) {
+        return state["sounds"].get<std::vector<std::string>>();
+    }
     static int count(const std::vector<std::string>& names, const std::string& name) {
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
@@ -125,9 +135,10 @@ TEST_F(SoundsProgramTest, AMatchNamesItsSoundsOnceEachInTheOrderTheyStarted) {
 
 TEST_F(SoundsProgramTest, AWonKillEveryBotMatchSoundsItsKillsAndTheWin) {
     // The armed autopilot clears a killAll level with two bots.
-    std::vector<std::string> lines{R"({"cmd":"run","seconds":1})", R"({"cmd":"click","button":"StartGameButton"})",
-                                   R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})",
-                                   R"({"cmd":"autopilot","on":true})"};
+    std::vector<std::string> lines{
+        R"({"cmd":"run","seconds":1})", R"({"cmd":"click","button":"StartGameButton"})",
+        R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})",
+        R"({"cmd":"autopilot","on":true})"};
     for (int i = 0; i < 30; ++i) {
         lines.push_back(R"({"cmd":"give","item":"sword","to":"player"})");
         lines.push_back(R"({"cmd":"click","button":"NoThanksOnTimeUIButton"})");
@@ -144,7 +155,8 @@ TEST_F(SoundsProgramTest, AWonKillEveryBotMatchSoundsItsKillsAndTheWin) {
     }
     const json& last = s.back();
     ASSERT_EQ(last["stage"], "levelEnd") << "the match was won in a minute";
-    for (const json& bot : last["bots"]) kills += bot["alive"].get<bool>() ? 0 : 1;
+    for (const json& bot : last["bots"])
+        kills += bot["alive"].get<bool>() ? 0 : 1;
     EXPECT_EQ(count(all, "win"), 1);
     EXPECT_EQ(count(all, "lose"), 0);
     EXPECT_EQ(count(all, "death"), 0);
@@ -207,12 +219,10 @@ TEST_F(SoundsProgramTest, TheBoosterCountdownTicksEachSecondAndItsAdvertisementS
             "humansOnGenocideModeSpawnInterval": 1, "coefficientOfDecreasingSaveCooldown": 0.6,
             "coefficientOfDecreasingSwitchDirectionCooldown": 0.6}})";
     }
-    std::vector<std::string> lines{R"({"cmd":"ads","rewarded":true,"interstitial":true})",
-                                   R"({"cmd":"run","seconds":1})",
-                                   R"({"cmd":"click","button":"StartGameButton"})",
-                                   R"({"cmd":"run","seconds":0.5})",
-                                   R"({"cmd":"click","button":"StartGameButton"})",
-                                   R"({"cmd":"state"})"};
+    std::vector<std::string> lines{
+        R"({"cmd":"ads","rewarded":true,"interstitial":true})", R"({"cmd":"run","seconds":1})",
+        R"({"cmd":"click","button":"StartGameButton"})",        R"({"cmd":"run","seconds":0.5})",
+        R"({"cmd":"click","button":"StartGameButton"})",        R"({"cmd":"state"})"};
     for (int i = 0; i < 12; ++i) {
         lines.push_back(R"({"cmd":"run","seconds":1})");
         lines.push_back(R"({"cmd":"state"})");
@@ -229,7 +239,8 @@ TEST_F(SoundsProgramTest, TheBoosterCountdownTicksEachSecondAndItsAdvertisementS
         ticks += n;
         secondsWithTicks += n > 0 ? 1 : 0;
         EXPECT_LE(n, 1) << "one tick a second";
-        if (s[i]["stage"] == "pause") pausedAfterTicks = ticks > 0;
+        if (s[i]["stage"] == "pause")
+            pausedAfterTicks = ticks > 0;
     }
     EXPECT_EQ(ticks, 4) << "3, 2, 1 and 0";
     EXPECT_EQ(secondsWithTicks, 4);

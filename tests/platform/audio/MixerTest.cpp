@@ -28,7 +28,8 @@ std::vector<float> mixFrames(Mixer& mixer, int frames) {
 
 float peak(const std::vector<float>& s) {
     float top = 0.f;
-    for (float v : s) top = std::max(top, std::abs(v));
+    for (float v : s)
+        top = std::max(top, std::abs(v));
     return top;
 }
 
@@ -37,7 +38,8 @@ TEST(Mixer, VolumeScalesEffectsAndZeroIsSilence) {
     loud.setVolume(1.f);
     quiet.setVolume(0.25f);
     muted.setVolume(0.f);
-    for (Mixer* m : {&loud, &quiet, &muted}) m->start("kill", 1.f);
+    for (Mixer* m : {&loud, &quiet, &muted})
+        m->start("kill", 1.f);
     const float loudPeak = peak(mixFrames(loud, 4000));
     EXPECT_NEAR(loudPeak, SoundBank::kEffectPeak, 0.02f);
     EXPECT_NEAR(peak(mixFrames(quiet, 4000)), loudPeak * 0.25f, 0.01f);
@@ -64,12 +66,15 @@ TEST(Mixer, ManySoundsAtOnceNeverPassFullScaleAndOldestMakeRoom) {
     Mixer mixer(bank());
     mixer.setVolume(1.f);
     mixer.music("music_match");
-    for (int i = 0; i < 40; ++i) mixer.start(i % 2 ? "kill" : "death", 1.f);
+    for (int i = 0; i < 40; ++i)
+        mixer.start(i % 2 ? "kill" : "death", 1.f);
     EXPECT_EQ(mixer.activeVoices(), Mixer::kMaxVoices);
     const std::vector<float> out = mixFrames(mixer, 6000);
-    for (float v : out) ASSERT_TRUE(std::isfinite(v) && v >= -1.f && v <= 1.f);
+    for (float v : out)
+        ASSERT_TRUE(std::isfinite(v) && v >= -1.f && v <= 1.f);
     // Every effect runs out; the loop goes on.
-    for (int i = 0; i < 20; ++i) mixFrames(mixer, 4096);
+    for (int i = 0; i < 20; ++i)
+        mixFrames(mixer, 4096);
     EXPECT_EQ(mixer.activeVoices(), 0);
     EXPECT_GT(peak(mixFrames(mixer, 4096)), 0.f);
 }
@@ -94,7 +99,9 @@ TEST(Mixer, MusicOffLeavesEffectsAndBadRequestsAreSkippedWithAWarning) {
 
 class RecordingOutput : public SoundOutput {
 public:
-    void start(const std::string& name, float pitch) override { started.push_back(name + "@" + std::to_string(pitch)); }
+    void start(const std::string& name, float pitch) override {
+        started.push_back(name + "@" + std::to_string(pitch));
+    }
     void music(const std::string& name) override { musics.push_back(name); }
     std::vector<std::string> started, musics;
 };
@@ -114,7 +121,8 @@ TEST(SoundCues, KeepsNamesUntilTakenAndPassesThemToTheOutput) {
     EXPECT_EQ(output.started, (std::vector<std::string>{"button@1.000000"}));
     EXPECT_EQ(output.musics, (std::vector<std::string>{"music_menu", "music_match"}));
 
-    for (size_t i = 0; i < SoundCues::kMaxKept + 10; ++i) cues.play(i < 10 ? "old" : "new");
+    for (size_t i = 0; i < SoundCues::kMaxKept + 10; ++i)
+        cues.play(i < 10 ? "old" : "new");
     const std::vector<std::string> kept = cues.takeStarted();
     EXPECT_EQ(kept.size(), SoundCues::kMaxKept);
     EXPECT_EQ(std::count(kept.begin(), kept.end(), "old"), 0) << "the oldest go when nobody asks";
@@ -135,9 +143,7 @@ TEST(SoundSettings, DefaultsAndStoredValuesWithBadOnesRepaired) {
     EXPECT_FALSE(set.musicOn);
     EXPECT_FALSE(set.rumbleOn);
 
-    const struct {
-        float stored, read;
-    } cases[] = {{1.7f, 1.f}, {-0.5f, 0.f}, {NAN, 0.8f}, {INFINITY, 0.8f}};
+    const struct { float stored, read; } cases[] = {{1.7f, 1.f}, {-0.5f, 0.f}, {NAN, 0.8f}, {INFINITY, 0.8f}};
     for (const auto& c : cases) {
         store.setFloat("SoundVolume", c.stored);
         EXPECT_FLOAT_EQ(SoundSettings::read(store).volume, c.read) << c.stored;

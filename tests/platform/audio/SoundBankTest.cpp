@@ -19,14 +19,16 @@ const SoundBank& bank() {
 
 float peak(const std::vector<float>& s) {
     float top = 0.f;
-    for (float v : s) top = std::max(top, std::abs(v));
+    for (float v : s)
+        top = std::max(top, std::abs(v));
     return top;
 }
 
 int zeroCrossings(const std::vector<float>& s) {
     int n = 0;
     for (size_t i = 1; i < s.size(); ++i)
-        if ((s[i - 1] < 0.f) != (s[i] < 0.f)) ++n;
+        if ((s[i - 1] < 0.f) != (s[i] < 0.f))
+            ++n;
     return n;
 }
 
@@ -41,7 +43,8 @@ std::vector<float> played(const std::string& name, float pitch) {
         mixer.mix(block.data(), static_cast<int>(block.size()));
         out.insert(out.end(), block.begin(), block.end());
     }
-    while (!out.empty() && out.back() == 0.f) out.pop_back();
+    while (!out.empty() && out.back() == 0.f)
+        out.pop_back();
     return out;
 }
 
@@ -52,7 +55,8 @@ TEST(SoundBank, EverySoundIsThereWithALengthThatFitsItsUse) {
         ASSERT_NE(s, nullptr) << name;
         const float seconds = static_cast<float>(s->size()) / rate;
         EXPECT_GE(seconds, 0.03f) << name;
-        EXPECT_LE(seconds, 1.2f) << name << ": an effect stays short (the win and lose tunes are the longest)";
+        EXPECT_LE(seconds, 1.2f) << name
+                                 << ": an effect stays short (the win and lose tunes are the longest)";
         EXPECT_FALSE(bank().isMusic(name)) << name;
     }
     for (const std::string& name : SoundBank::musicNames()) {
@@ -68,7 +72,8 @@ TEST(SoundBank, SamplesAreFiniteBelowTheirPeakAndStartAndEndSilent) {
     for (const std::string& name : bank().names()) {
         const std::vector<float>& s = *bank().find(name);
         const float limit = bank().isMusic(name) ? SoundBank::kMusicPeak : SoundBank::kEffectPeak;
-        for (float v : s) ASSERT_TRUE(std::isfinite(v)) << name;
+        for (float v : s)
+            ASSERT_TRUE(std::isfinite(v)) << name;
         EXPECT_LE(peak(s), limit + 1e-5f) << name;
         EXPECT_GT(peak(s), limit * 0.99f) << name << ": normalized to its level";
         // No click where it starts or stops (or, for a loop, where it wraps).
@@ -81,8 +86,10 @@ TEST(SoundBank, MusicLoopsMeetThemselvesWithoutAJump) {
     for (const std::string& name : SoundBank::musicNames()) {
         const std::vector<float>& s = *bank().find(name);
         float largestStep = 0.f;
-        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-        EXPECT_LE(std::abs(s.front() - s.back()), largestStep + 1e-6f) << name << ": the wrap is no larger than a step";
+        for (size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep + 1e-6f)
+            << name << ": the wrap is no larger than a step";
     }
 }
 

@@ -19,7 +19,8 @@ public:
 };
 
 TEST(GamepadRumble, EachPulseKindHasItsOwnStrengthAndLength) {
-    const HapticPulse kinds[] = {HapticPulse::Light, HapticPulse::Medium, HapticPulse::Success, HapticPulse::Failure};
+    const HapticPulse kinds[] = {HapticPulse::Light, HapticPulse::Medium, HapticPulse::Success,
+                                 HapticPulse::Failure};
     for (HapticPulse kind : kinds) {
         const RumblePattern p = rumbleFor(kind);
         EXPECT_GT(p.lowStrength, 0.f) << toString(kind);
@@ -40,7 +41,8 @@ TEST(GamepadRumble, PulsesRumbleOnlyWithAPadAndTheSettingOnAndAlwaysReachTheSoun
     FakeRumbler pad;
     bool enabled = true;
     std::vector<HapticPulse> heard;
-    RumbleHaptics haptics(&pad, [&] { return enabled; }, [&](HapticPulse p) { heard.push_back(p); });
+    RumbleHaptics haptics(
+        &pad, [&] { return enabled; }, [&](HapticPulse p) { heard.push_back(p); });
 
     haptics.medium();
     ASSERT_EQ(pad.rumbles.size(), 1u);
@@ -53,7 +55,8 @@ TEST(GamepadRumble, PulsesRumbleOnlyWithAPadAndTheSettingOnAndAlwaysReachTheSoun
     pad.plugged = false;
     haptics.success();
     EXPECT_EQ(pad.rumbles.size(), 1u) << "rumble switched off, then no pad";
-    EXPECT_EQ(heard, (std::vector<HapticPulse>{HapticPulse::Medium, HapticPulse::Failure, HapticPulse::Success}));
+    EXPECT_EQ(heard,
+              (std::vector<HapticPulse>{HapticPulse::Medium, HapticPulse::Failure, HapticPulse::Success}));
 }
 
 TEST(GamepadRumble, WithoutItsOwnPadTheProgramsPadIsUsed) {
