@@ -29,6 +29,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/core/World.h"
+#include "platform/audio/SoundCues.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdk/SdkStandIn.h"
 #include "platform/services/JsonRecord.h"
@@ -185,6 +186,8 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
         json out = ControlProtocol::ok();
         json state = gameState();
         for (auto& [k, v] : state.items()) out[k] = v;
+        // The sounds started since the previous `state`, oldest first.
+        out["sounds"] = engine::SoundCues::shared().takeStarted();
         return out;
     });
     protocol.setHandler("joystick", [](const json& c) {

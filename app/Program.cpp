@@ -13,11 +13,13 @@
 #include "app/BalanceMatch.h"
 #include "app/ControlProtocol.h"
 #include "app/GameControl.h"
+#include "app/GameSounds.h"
 #include "app/HeadlessDemo.h"
 #include "app/Replays.h"
 #include "config/OrbitApp.h"
 #include "flow/GameManager.h"
 #include "content/Content.h"
+#include "platform/audio/SoundCues.h"
 #include "platform/core/World.h"
 #include "platform/physics/CollisionWorld.h"
 #include "platform/sdk/PublisherSdkSystem.h"
@@ -175,6 +177,10 @@ int runProgram(const Options& options) {
     if (!options.remoteConfig.empty()) sdk->loadRemoteConfig(options.remoteConfig);
     registerContent(world);
     setAutopilotEnabled(options.autopilot);
+    // The sounds are named in every run (the protocol's `sounds`); only the
+    // windowed program plays them.
+    engine::SoundCues::shared().reset();
+    world.addSystem(std::make_unique<GameSounds>(sdk.get()));
 #ifdef ORBIT_HAS_RENDER
     if (!options.headless) {
         // A player sees the simulated advertisements for a few seconds; the

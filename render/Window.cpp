@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "render/AudioOut.h"
 #include "render/Gl.h"
 #include "render/GlWindow.h"
 #include "render/InputRouter.h"
@@ -137,6 +138,8 @@ private:
     GlWindow gl_;
     SDL_Window* window_ = nullptr;
     SDL_GameController* pad_ = nullptr;
+    PadRumbler rumbler_{pad_};
+    std::unique_ptr<AudioOut> audio_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<Painter2D> painter_;
     UiRenderer ui_;
@@ -192,10 +195,15 @@ bool Game::open(std::string& why) {
     if (!options_.autopilot)
         engine::Joystick::setCurrent(&engine::JoystickInput::shared());
     engine::JoystickInput::shared().reset();
+    audio_ = std::make_unique<AudioOut>();
+    engine::Rumbler::setCurrent(&rumbler_);
     return true;
 }
 
 void Game::close() {
+    if (engine::Rumbler::current() == &rumbler_)
+        engine::Rumbler::setCurrent(nullptr);
+    audio_.reset();
     if (painter_)
         painter_->release();
     if (scene_)
@@ -490,6 +498,8 @@ int Game::run() {
             world_.step(std::min(dt, 0.25));
         if (world_.quitting())
             break;
+        if (audio_)
+            audio_->pump(world_.applicationPaused());
         const auto drawStart = clock::now();
         drawFrame(realSeconds_);
         if (statsEvery_ > 0)

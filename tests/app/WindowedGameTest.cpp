@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +25,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/services/Store.h"
 
 extern char** environ;
 
@@ -310,6 +315,46 @@ TEST_F(WindowedGame, AWindowedMatchIsRecordedAndVerifiesHeadless) {
     EXPECT_EQ(waitFor(pid, 90.0), 0) << readFile(dir_ / "viewer.err");
     EXPECT_GT(pngSize(dir_ / "viewer.png").first, 0);
     EXPECT_EQ(fs::last_write_time(dir_ / "data" / "prefs.sqlite3", ec), before);
+}
+
+TEST_F(WindowedGame, TheWindowPlaysTheMusicAndAPressThroughTheAudioDeviceAtTheStoredVolume) {
+    // SDL's disk driver writes what a sound card would play: 44.1 kHz mono
+    // floats. The menu's music is quiet; the press on PLAY is a louder click.
+    const struct {
+        float volume;
+        float lowestPeak, highestPeak;
+    } cases[] = {{0.8f, 0.2f, 1.f}, {0.f, 0.f, 0.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        {
+            engine::Store store;
+            ASSERT_TRUE(store.open(dir_ / "data"));
+            store.setFloat("SoundVolume", c.volume);
+            store.flush();
+        }
+        const fs::path raw = dir_ / "audio.raw";
+        fs::remove(raw);
+        pid_t pid = spawn(args({"--screenshot", (dir_ / "shot.png").string(), "--after", "3"}),
+                          env({{"ORBIT_CLICK", "StartGameButton@1.5"},
+                               {"SDL_AUDIODRIVER", "disk"},
+                               {"SDL_DISKAUDIOFILE", raw.string()}}),
+                          (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(waitFor(pid, 60.0), 0) << log();
+        EXPECT_NE(log().find("Sound: disk at 44100 Hz"), std::string::npos) << log();
+
+        const std::string bytes = readFile(raw);
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        ASSERT_GT(samples.size(), 44100u) << "at least a second was played";
+        float peak = 0.f;
+        for (float v : samples) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::abs(v));
+        }
+        EXPECT_GE(peak, c.lowestPeak);
+        EXPECT_LE(peak, c.highestPeak);
+    }
 }
 
 } // namespace
