@@ -24,6 +24,8 @@
 #include "config/SharedTypes.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingsWindow.h"
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdk/SdkStandIn.h"
@@ -95,6 +97,14 @@ json gameState() {
     }
     s["screens"] = nullptr;
     if (CanvasController* canvas = CanvasController::Instance.get()) s["screens"] = canvas->shownScreenNames();
+    s["pause"] = nullptr;
+    if (PauseMenu* pause = PauseMenu::Instance.get()) {
+        SettingsWindow* settings = pause->settings;
+        s["pause"] = {{"shown", pause->Shown()},
+                      {"settings", settings && settings->IsOpen()},
+                      {"countdown", pause->CountdownLeft()},
+                      {"timeScale", number(world.time().timeScale())}};
+    }
     s["player"] = playerState();
     s["bots"] = nullptr;
     s["food"] = nullptr;

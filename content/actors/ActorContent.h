@@ -37,8 +37,17 @@ void registerActorTemplates();
 // The worm colours: at least twelve clearly different materials, shared by
 // every level of the run.
 std::shared_ptr<WormsMaterialsSO> wormColours();
-// The colour each worm colour material has in the content.
+// The colour each worm colour material has in the content, in the palette the
+// settings choose.
 std::vector<glm::vec4> wormColourDefaults();
+// The sixteen worm colours of a palette (safe: the colour-blind-safe one), in
+// the order of the materials.
+std::vector<glm::vec4> wormPalette(bool safe);
+// The colour of the default food.
+glm::vec4 foodColour();
+// Recolours the worm colour materials (and the level's restorer) for the
+// palette the settings choose.
+void applyWormPalette(bool safe);
 
 struct LevelActorObjects {
     Player* player = nullptr;
