@@ -267,33 +267,32 @@ std::vector<glm::vec4> wormPalette(bool safe) {
 
 glm::vec4 foodColour() { return kFoodColour; }
 
-namespace {
-
-// The colour of each worm colour material in a palette.
-std::vector<glm::vec4> materialColours(bool safe) {
+std::vector<glm::vec4> wormColoursFor(const std::vector<engine::MaterialPtr>& materials, bool safe) {
     const std::vector<glm::vec4> palette = wormPalette(safe);
     const std::vector<ColourEntry>& entries = colourEntries();
     std::vector<glm::vec4> colours;
-    for (const engine::MaterialPtr& m : wormColours()->materials) {
+    for (const engine::MaterialPtr& m : materials) {
+        glm::vec4 colour = m ? m->color : glm::vec4(1.f);
         for (size_t i = 0; i < entries.size(); ++i)
-            if (m && m->name == entries[i].name) colours.push_back(palette[i]);
+            if (m && m->name == entries[i].name) colour = palette[i];
+        colours.push_back(colour);
     }
     return colours;
 }
 
-} // namespace
-
-std::vector<glm::vec4> wormColourDefaults() { return materialColours(GameSettings::SafePalette()); }
+std::vector<glm::vec4> wormColourDefaults() {
+    return wormColoursFor(wormColours()->materials, GameSettings::SafePalette());
+}
 
 void applyWormPalette(bool safe) {
-    const std::vector<glm::vec4> colours = materialColours(safe);
+    const std::vector<glm::vec4> colours = wormColoursFor(wormColours()->materials, safe);
     const std::vector<engine::MaterialPtr>& materials = wormColours()->materials;
     for (size_t i = 0; i < materials.size() && i < colours.size(); ++i)
         if (materials[i]) materials[i]->color = colours[i];
     // The level's restorer puts these colours back when the level ends.
     if (engine::World* world = engine::World::currentOrNull())
         for (DefaultColorsRestorer* restorer : world->findObjectsOfType<DefaultColorsRestorer>())
-            restorer->defaultAlbedosOfThatMaterials = colours;
+            restorer->defaultAlbedosOfThatMaterials = wormColoursFor(restorer->changingSharedMaterials, safe);
 }
 
 LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::string& sceneName) {

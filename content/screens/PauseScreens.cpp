@@ -65,7 +65,8 @@ engine::Button* button(const char* name, GameObject* parent, const char* label, 
 // A button in a top-right corner of its screen.
 template <class F>
 engine::Button* cornerButton(const char* name, GameObject* parent, const char* label, vec2 size, F action) {
-    engine::Button* b = ui::createButton(name, parent, label, vec2(1.f, 1.f), size, "button", vec2(-24.f, -24.f));
+    // Below the clock of the top-right corner.
+    engine::Button* b = ui::createButton(name, parent, label, vec2(1.f, 1.f), size, "button", vec2(-24.f, -90.f));
     ui::layoutOf(b->gameObject()).pivot = vec2(1.f, 1.f);
     b->onClick.add(std::move(action));
     return b;
