@@ -300,3 +300,30 @@ TEST_F(WindowedGame, AWindowedMatchIsRecordedAndVerifiesHeadless) {
 }
 
 } // namespace
+
+TEST_F(WindowedGame, FocusLossShowsThePauseScreenAndResumingCountsDown) {
+    // Esc on the menu does nothing; the window then loses its focus during the
+    // match and gets it back: the pause screen stays up (the match frozen)
+    // until RESUME is pressed, and play goes on only after a countdown.
+    const fs::path shot = dir_ / "countdown.png";
+    pid_t pid = spawn(args({"--screenshot", shot.string(), "--after", "5"}),
+                      env({{"ORBIT_CLICK", "StartGameButton@1.5,PauseResumeButton@3.5"},
+                           {"ORBIT_WINDOW_EVENTS", "escape@1.0,focuslost@2.5,focusgained@3"}}),
+                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 90.0), 0) << log();
+    nlohmann::json s = state();
+    ASSERT_TRUE(s.is_object()) << log();
+    const std::string text = log();
+    EXPECT_NE(text.find("Window: sent escape"), std::string::npos) << text;
+    EXPECT_NE(text.find("PauseMenu: paused"), std::string::npos) << "the focus loss shows the pause screen\n" << text;
+    ASSERT_EQ(s["clicks"].size(), 2u) << "the start button was there after Esc on the menu, and RESUME after "
+                                         "the focus came back: "
+                                      << s.dump();
+    EXPECT_EQ(s["stage"], "game");
+    EXPECT_EQ(s["pause"]["shown"], false) << s.dump();
+    EXPECT_GE(s["pause"]["countdown"].get<int>(), 1) << "RESUME counts down three seconds: " << s.dump();
+    EXPECT_EQ(s["pause"]["timeScale"], 0.0) << s.dump();
+    EXPECT_EQ(s["applicationPaused"], false);
+    EXPECT_EQ(text.find("PauseMenu: resumed"), std::string::npos) << text;
+}
