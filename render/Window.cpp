@@ -35,6 +35,7 @@
 #include "render/Screenshot.h"
 #include "render/UiRenderer.h"
 #include "ui/PauseMenu.h"
+#include "ui/SettingsWindow.h"
 
 namespace render {
 
@@ -496,6 +497,7 @@ void Game::writeState() const {
     j["pause"] = nullptr;
     if (const PauseMenu* pause = PauseMenu::Instance.get())
         j["pause"] = {{"shown", pause->Shown()},
+                      {"settings", pause->settings && pause->settings->IsOpen()},
                       {"countdown", pause->CountdownLeft()},
                       {"timeScale", world_.time().timeScale()}};
     j["applicationPaused"] = world_.applicationPaused();
