@@ -7,11 +7,14 @@
 
 namespace {
 
-engine::Store& store() { return engine::Store::shared(); }
+engine::Store& store() {
+    return engine::Store::shared();
+}
 
 float clampedFloat(const char* key, float fallback, float lo, float hi) {
     const float v = store().getFloat(key, fallback);
-    if (!std::isfinite(v)) return fallback;
+    if (!std::isfinite(v))
+        return fallback;
     return std::clamp(v, lo, hi);
 }
 
@@ -22,21 +25,36 @@ void setFlag(const char* key, bool on) {
 
 } // namespace
 
-float GameSettings::SoundVolume() { return clampedFloat(kSoundVolumeKey, kDefaultSoundVolume, 0.f, 1.f); }
-bool GameSettings::MusicOn() { return store().getInt(kMusicOnKey, 1) != 0; }
-bool GameSettings::RumbleOn() { return store().getInt(kRumbleOnKey, 1) != 0; }
+float GameSettings::SoundVolume() {
+    return clampedFloat(kSoundVolumeKey, kDefaultSoundVolume, 0.f, 1.f);
+}
+bool GameSettings::MusicOn() {
+    return store().getInt(kMusicOnKey, 1) != 0;
+}
+bool GameSettings::RumbleOn() {
+    return store().getInt(kRumbleOnKey, 1) != 0;
+}
 float GameSettings::SteeringSensitivity() {
     return clampedFloat(kSteeringSensitivityKey, 1.f, kMinSteering, kMaxSteering);
 }
-bool GameSettings::SafePalette() { return store().getInt(kSafePaletteKey, 0) != 0; }
-bool GameSettings::ReducedCameraMotion() { return store().getInt(kReducedCameraMotionKey, 0) != 0; }
+bool GameSettings::SafePalette() {
+    return store().getInt(kSafePaletteKey, 0) != 0;
+}
+bool GameSettings::ReducedCameraMotion() {
+    return store().getInt(kReducedCameraMotionKey, 0) != 0;
+}
 
 void GameSettings::SetSoundVolume(float volume) {
-    store().setFloat(kSoundVolumeKey, std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : kDefaultSoundVolume);
+    store().setFloat(kSoundVolumeKey,
+                     std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : kDefaultSoundVolume);
     store().flush();
 }
-void GameSettings::SetMusicOn(bool on) { setFlag(kMusicOnKey, on); }
-void GameSettings::SetRumbleOn(bool on) { setFlag(kRumbleOnKey, on); }
+void GameSettings::SetMusicOn(bool on) {
+    setFlag(kMusicOnKey, on);
+}
+void GameSettings::SetRumbleOn(bool on) {
+    setFlag(kRumbleOnKey, on);
+}
 void GameSettings::SetSteeringSensitivity(float factor) {
     store().setFloat(kSteeringSensitivityKey,
                      std::isfinite(factor) ? std::clamp(factor, kMinSteering, kMaxSteering) : 1.f);
@@ -44,6 +62,9 @@ void GameSettings::SetSteeringSensitivity(float factor) {
 }
 void GameSettings::SetSafePalette(bool on) {
     setFlag(kSafePaletteKey, on);
-    if (applyPalette) applyPalette(on);
+    if (applyPalette)
+        applyPalette(on);
 }
-void GameSettings::SetReducedCameraMotion(bool on) { setFlag(kReducedCameraMotionKey, on); }
+void GameSettings::SetReducedCameraMotion(bool on) {
+    setFlag(kReducedCameraMotionKey, on);
+}

@@ -11,7 +11,9 @@
 #include "ui/SettingsWindow.h"
 #include "ui/StartGameButton.h"
 
-void PauseMenu::Awake() { Instance = engine::Ref<PauseMenu>(this); }
+void PauseMenu::Awake() {
+    Instance = engine::Ref<PauseMenu>(this);
+}
 
 void PauseMenu::Start() {
     if (startOnLoad_) {
@@ -22,35 +24,44 @@ void PauseMenu::Start() {
 
 void PauseMenu::OnDestroy() {
     freeze(false);
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this)
+        Instance = {};
 }
 
 bool PauseMenu::InMatch() {
     const LevelManager* level = LevelManager::Instance();
-    if (!level) return false;
+    if (!level)
+        return false;
     const eLevelStage stage = level->LevelStage();
     return stage == eLevelStage::game || stage == eLevelStage::pause;
 }
 
-bool PauseMenu::Shown() const { return shown_; }
+bool PauseMenu::Shown() const {
+    return shown_;
+}
 
 void PauseMenu::freeze(bool frozen) {
-    if (frozen == frozen_) return;
+    if (frozen == frozen_)
+        return;
     frozen_ = frozen;
-    if (engine::World* world = engine::World::currentOrNull()) world->time().setTimeScale(frozen ? 0.f : 1.f);
+    if (engine::World* world = engine::World::currentOrNull())
+        world->time().setTimeScale(frozen ? 0.f : 1.f);
 }
 
 void PauseMenu::Pause() {
-    if (!InMatch() || Shown()) return;
+    if (!InMatch() || Shown())
+        return;
     if (countdown_.isRunning()) {
         stopRoutine(countdown_);
         countdown_.reset();
     }
     countdownLeft_ = 0;
-    if (countdownText) countdownText->gameObject().setActive(false);
+    if (countdownText)
+        countdownText->gameObject().setActive(false);
     freeze(true);
     shown_ = true;
-    if (pauseScreen) pauseScreen->setActive(true);
+    if (pauseScreen)
+        pauseScreen->setActive(true);
     engine::Log::info("PauseMenu: paused", this);
     pausing_ = true;
     engine::World::current().setApplicationPaused(true);
@@ -58,18 +69,23 @@ void PauseMenu::Pause() {
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
-    if (!paused || pausing_) return;
+    if (!paused || pausing_)
+        return;
     // Paused from outside: the window lost its focus, or the protocol paused.
-    if (!InMatch()) return;
+    if (!InMatch())
+        return;
     fromOutside_ = true;
     Pause();
 }
 
 void PauseMenu::Resume() {
-    if (!Shown()) return;
-    if (settings && settings->IsOpen()) settings->Close();
+    if (!Shown())
+        return;
+    if (settings && settings->IsOpen())
+        settings->Close();
     shown_ = false;
-    if (pauseScreen) pauseScreen->setActive(false);
+    if (pauseScreen)
+        pauseScreen->setActive(false);
     engine::World::current().setApplicationPaused(false);
     if (fromOutside_) {
         fromOutside_ = false;
@@ -81,20 +97,24 @@ void PauseMenu::Resume() {
 }
 
 engine::Routine PauseMenu::CountdownRoutine() {
-    if (countdownText) countdownText->gameObject().setActive(true);
+    if (countdownText)
+        countdownText->gameObject().setActive(true);
     for (int left = kResumeCountdownSeconds; left > 0; --left) {
         countdownLeft_ = left;
-        if (countdownText) countdownText->text = std::to_string(left);
+        if (countdownText)
+            countdownText->text = std::to_string(left);
         co_await engine::WaitRealSeconds{1.0};
     }
     countdownLeft_ = 0;
-    if (countdownText) countdownText->gameObject().setActive(false);
+    if (countdownText)
+        countdownText->gameObject().setActive(false);
     freeze(false);
     engine::Log::info("PauseMenu: resumed after the countdown", this);
 }
 
 void PauseMenu::Restart() {
-    if (!Shown()) return;
+    if (!Shown())
+        return;
     shown_ = false;
     freeze(false);
     engine::World::current().setApplicationPaused(false);
@@ -103,7 +123,8 @@ void PauseMenu::Restart() {
 }
 
 void PauseMenu::ToMenu() {
-    if (!Shown()) return;
+    if (!Shown())
+        return;
     shown_ = false;
     freeze(false);
     engine::World::current().setApplicationPaused(false);
@@ -111,14 +132,16 @@ void PauseMenu::ToMenu() {
 }
 
 void PauseMenu::OpenSettings() {
-    if (settings) settings->Open(pauseScreen);
+    if (settings)
+        settings->Open(pauseScreen);
 }
 
 engine::Routine PauseMenu::StartAfterRestartRoutine() {
     // After the level manager has shown its menu at its first frame.
     co_await engine::NextFrame{};
     if (LevelManager* level = LevelManager::Instance())
-        if (level->LevelStage() == eLevelStage::menu) StartGameButton::onGameStartButton.raise();
+        if (level->LevelStage() == eLevelStage::menu)
+            StartGameButton::onGameStartButton.raise();
 }
 
 bool PauseMenu::Escape() {

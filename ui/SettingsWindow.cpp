@@ -10,33 +10,43 @@
 namespace {
 
 void show(engine::Text* label, const std::string& text) {
-    if (label) label->text = text;
+    if (label)
+        label->text = text;
 }
 
-std::string onOff(bool on) { return on ? "ON" : "OFF"; }
+std::string onOff(bool on) {
+    return on ? "ON" : "OFF";
+}
 
 } // namespace
 
-void SettingsWindow::Awake() { Instance = engine::Ref<SettingsWindow>(this); }
+void SettingsWindow::Awake() {
+    Instance = engine::Ref<SettingsWindow>(this);
+}
 
 void SettingsWindow::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this)
+        Instance = {};
 }
 
 void SettingsWindow::Open(engine::GameObject* from) {
     returnTo_ = engine::Ref<engine::GameObject>(from);
-    if (from) from->setActive(false);
+    if (from)
+        from->setActive(false);
     Refresh();
     gameObject().setActive(true);
 }
 
 void SettingsWindow::Close() {
     gameObject().setActive(false);
-    if (engine::GameObject* back = returnTo_.get()) back->setActive(true);
+    if (engine::GameObject* back = returnTo_.get())
+        back->setActive(true);
     returnTo_ = {};
 }
 
-bool SettingsWindow::IsOpen() const { return gameObject().activeInHierarchy(); }
+bool SettingsWindow::IsOpen() const {
+    return gameObject().activeInHierarchy();
+}
 
 void SettingsWindow::NextVolume() {
     // Round to the step so that repeated float steps land on 0, 0.2 ... 1.

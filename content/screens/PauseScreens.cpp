@@ -46,8 +46,7 @@ GameObject* dialog(const char* name, GameObject* canvas) {
 }
 
 void title(GameObject* parent, const char* text, float y) {
-    engine::Text* label =
-        &*ui::createText("Title", parent, text, vec2(0.5f, y), vec2(1000.f, 150.f), 96.f);
+    engine::Text* label = ui::createText("Title", parent, text, vec2(0.5f, y), vec2(1000.f, 150.f), 96.f);
     centre(&label->gameObject());
     label->bold = true;
     label->color = kWhite;
@@ -62,17 +61,19 @@ engine::Button* button(const char* name, GameObject* parent, const char* label, 
     return b;
 }
 
-// A button in a top-right corner of its screen.
+// A button in a corner of its screen (corner: (1, 1) top right), pushed in by offset.
 template <class F>
-engine::Button* cornerButton(const char* name, GameObject* parent, const char* label, vec2 size, F action) {
-    // Below the clock of the top-right corner.
-    engine::Button* b = ui::createButton(name, parent, label, vec2(1.f, 1.f), size, "button", vec2(-24.f, -90.f));
-    ui::layoutOf(b->gameObject()).pivot = vec2(1.f, 1.f);
+engine::Button* cornerButton(const char* name, GameObject* parent, const char* label, vec2 corner,
+                             vec2 offset, vec2 size, F action) {
+    engine::Button* b = ui::createButton(name, parent, label, corner, size, "button", offset);
+    ui::layoutOf(b->gameObject()).pivot = corner;
     b->onClick.add(std::move(action));
     return b;
 }
 
-PauseMenu* pauseMenu() { return PauseMenu::Instance.get(); }
+PauseMenu* pauseMenu() {
+    return PauseMenu::Instance.get();
+}
 
 } // namespace
 
@@ -81,16 +82,20 @@ PauseMenu* addPauseAndSettings(GameObject* canvas, GameObject* menuScreen, GameO
     GameObject* pause = dialog("PauseUI", canvas);
     title(pause, "PAUSED", 0.8f);
     button("PauseResumeButton", pause, "RESUME", vec2(0.5f, 0.62f), kMenuButton, [] {
-        if (PauseMenu* p = pauseMenu()) p->Resume();
+        if (PauseMenu* p = pauseMenu())
+            p->Resume();
     });
     button("PauseRestartButton", pause, "RESTART", vec2(0.5f, 0.48f), kMenuButton, [] {
-        if (PauseMenu* p = pauseMenu()) p->Restart();
+        if (PauseMenu* p = pauseMenu())
+            p->Restart();
     });
     button("PauseSettingsButton", pause, "SETTINGS", vec2(0.5f, 0.34f), kMenuButton, [] {
-        if (PauseMenu* p = pauseMenu()) p->OpenSettings();
+        if (PauseMenu* p = pauseMenu())
+            p->OpenSettings();
     });
     button("PauseMenuButton", pause, "MENU", vec2(0.5f, 0.2f), kMenuButton, [] {
-        if (PauseMenu* p = pauseMenu()) p->ToMenu();
+        if (PauseMenu* p = pauseMenu())
+            p->ToMenu();
     });
 
     // The settings screen.
@@ -115,14 +120,17 @@ PauseMenu* addPauseAndSettings(GameObject* canvas, GameObject* menuScreen, GameO
     float y = kFirstRow;
     for (const Row& row : rows) {
         auto press = row.press;
-        engine::Button* b = button(row.name, settingsScreen, " ", vec2(0.5f, y), kSettingButton, [press, held] {
-            if (SettingsWindow* s = held.get()) (s->*press)();
-        });
+        engine::Button* b =
+            button(row.name, settingsScreen, " ", vec2(0.5f, y), kSettingButton, [press, held] {
+                if (SettingsWindow* s = held.get())
+                    (s->*press)();
+            });
         *row.label = b->gameObject().getComponent<engine::Text>();
         y -= kRowStep;
     }
     button("SettingsBackButton", settingsScreen, "BACK", vec2(0.5f, 0.12f), kMenuButton, [held] {
-        if (SettingsWindow* s = held.get()) s->Close();
+        if (SettingsWindow* s = held.get())
+            s->Close();
     });
     settings->Refresh();
 
@@ -135,13 +143,18 @@ PauseMenu* addPauseAndSettings(GameObject* canvas, GameObject* menuScreen, GameO
     countdown->gameObject().setActive(false);
 
     // The corner buttons that open them.
-    cornerButton("PauseButton", inGameScreen, "II", kPauseButton, [] {
-        if (PauseMenu* p = pauseMenu()) p->Pause();
+    // The pause button below the clock of the top-right corner; the menu's
+    // settings button in the lower-right corner (the title spans the top).
+    cornerButton("PauseButton", inGameScreen, "II", vec2(1.f, 1.f), vec2(-24.f, -90.f), kPauseButton, [] {
+        if (PauseMenu* p = pauseMenu())
+            p->Pause();
     });
     GameObject* menu = menuScreen;
-    cornerButton("MenuSettingsButton", menuScreen, "SETTINGS", kCornerButton, [menu, held] {
-        if (SettingsWindow* s = held.get()) s->Open(menu);
-    });
+    cornerButton("MenuSettingsButton", menuScreen, "SETTINGS", vec2(1.f, 0.f), vec2(-24.f, 24.f),
+                 kCornerButton, [menu, held] {
+                     if (SettingsWindow* s = held.get())
+                         s->Open(menu);
+                 });
 
     // On an object that stays active whatever screen is shown.
     auto* pauseMenuComponent = canvas->addComponent<PauseMenu>();

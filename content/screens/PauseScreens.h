@@ -1,7 +1,7 @@
 #pragma once
 // The pause and settings screens of a level scene, over every other screen
 // of its canvas: the pause button on the in-game display (top right), the
-// settings button on the menu (top right), the pause screen (RESUME, RESTART,
+// settings button on the menu (bottom right), the pause screen (RESUME, RESTART,
 // SETTINGS, MENU), the settings screen (one button per setting, BACK) and the
 // resume countdown's number. Laid out to fit a screen 1080 units tall, so
 // portrait and landscape both work.

@@ -21,13 +21,15 @@ using json = nlohmann::json;
 class SettingsProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+        if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+            GTEST_SKIP() << "the program is not built";
         char pattern[] = "/tmp/orbit-settings-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
 
     // One run of the program on the data folder `data`; the answers, one per line.
@@ -35,33 +37,42 @@ protected:
         fs::path input = dir_ / "commands.jsonl";
         {
             std::ofstream out(input);
-            for (const auto& l : lines) out << l << '\n';
+            for (const auto& l : lines)
+                out << l << '\n';
         }
-        std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 --data-dir " +
-                              (dir_ / data).string() + " < " + input.string() + " 2>" + (dir_ / "stderr.txt").string();
+        std::string command = std::string(ORBIT_BINARY_DIR) +
+                              "/orbit --headless --control --seed 5 --data-dir " + (dir_ / data).string() +
+                              " < " + input.string() + " 2>" + (dir_ / "stderr.txt").string();
         std::vector<json> answers;
         FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return answers;
+        if (!pipe)
+            return answers;
         char buffer[1 << 16];
         std::string all;
-        while (fgets(buffer, sizeof buffer, pipe)) all += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            all += buffer;
         const int status = pclose(pipe);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText();
         size_t start = 0;
         while (start < all.size()) {
             size_t end = all.find('\n', start);
-            if (end == std::string::npos) end = all.size();
-            if (end > start) answers.push_back(json::parse(all.substr(start, end - start), nullptr, false));
+            if (end == std::string::npos)
+                end = all.size();
+            if (end > start)
+                answers.push_back(json::parse(all.substr(start, end - start), nullptr, false));
             start = end + 1;
         }
-        for (const json& a : answers) EXPECT_EQ(a.value("ok", false), true) << a.dump() << "\n" << stderrText();
+        for (const json& a : answers)
+            EXPECT_EQ(a.value("ok", false), true) << a.dump() << "\n" << stderrText();
         return answers;
     }
     std::string stderrText() const {
         std::ifstream in(dir_ / "stderr.txt");
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    static std::string click(const std::string& button) { return R"({"cmd":"click","button":")" + button + R"("})"; }
+    static std::string click(const std::string& button) {
+        return R"({"cmd":"click","button":")" + button + R"("})";
+    }
     static std::string store(const std::string& key) { return R"({"cmd":"store","key":")" + key + R"("})"; }
 
     fs::path dir_;
@@ -69,11 +80,11 @@ protected:
 
 TEST_F(SettingsProgramTest, SettingsChosenInOneRunAreStoredAndInForceInTheNext) {
     // First run: from the menu, every setting one press on.
-    std::vector<json> first = run({R"({"cmd":"run","seconds":1})", click("MenuSettingsButton"), R"({"cmd":"state"})",
-                                   click("SettingsVolumeButton"), click("SettingsMusicButton"),
-                                   click("SettingsRumbleButton"), click("SettingsSteeringButton"),
-                                   click("SettingsPaletteButton"), click("SettingsCameraButton"), R"({"cmd":"state"})",
-                                   click("SettingsBackButton"), R"({"cmd":"state"})", R"({"cmd":"quit"})"});
+    std::vector<json> first =
+        run({R"({"cmd":"run","seconds":1})", click("MenuSettingsButton"), R"({"cmd":"state"})",
+             click("SettingsVolumeButton"), click("SettingsMusicButton"), click("SettingsRumbleButton"),
+             click("SettingsSteeringButton"), click("SettingsPaletteButton"), click("SettingsCameraButton"),
+             R"({"cmd":"state"})", click("SettingsBackButton"), R"({"cmd":"state"})", R"({"cmd":"quit"})"});
     ASSERT_EQ(first.size(), 13u);
     EXPECT_EQ(first[2]["pause"]["settings"], true) << "the settings screen opens from the menu";
     EXPECT_EQ(first[2]["wormPalette"], "standard");
@@ -84,8 +95,8 @@ TEST_F(SettingsProgramTest, SettingsChosenInOneRunAreStoredAndInForceInTheNext) 
     // Second run: the stored values, and the palette worn from the start.
     std::vector<json> second =
         run({R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", store("SoundVolume"), store("MusicOn"),
-             store("RumbleOn"), store("SteeringSensitivity"), store("SafePalette"), store("ReducedCameraMotion"),
-             R"({"cmd":"quit"})"});
+             store("RumbleOn"), store("SteeringSensitivity"), store("SafePalette"),
+             store("ReducedCameraMotion"), R"({"cmd":"quit"})"});
     ASSERT_EQ(second.size(), 9u);
     EXPECT_EQ(second[1]["wormPalette"], "safe");
     struct Expected {
@@ -115,18 +126,21 @@ TEST_F(SettingsProgramTest, StoredSteeringSensitivityChangesHowFarTheWormTurns) 
     // setting reaches the steering.
     auto prepare = [&](const std::string& data, int presses) {
         std::vector<std::string> lines = {R"({"cmd":"run","seconds":1})", click("MenuSettingsButton")};
-        for (int i = 0; i < presses; ++i) lines.push_back(click("SettingsSteeringButton"));
+        for (int i = 0; i < presses; ++i)
+            lines.push_back(click("SettingsSteeringButton"));
         lines.push_back(click("SettingsBackButton"));
         lines.push_back(R"({"cmd":"quit"})");
         run(lines, data);
     };
     prepare("plain", 0);
     prepare("sharp", 2); // 1 -> 1.25 -> 1.5
-    const std::vector<std::string> match = {
-        R"({"cmd":"run","seconds":1})",          click("StartGameButton"),
-        R"({"cmd":"joystick","x":1,"y":0.3})",    R"({"cmd":"run","seconds":1.5})",
-        R"({"cmd":"state"})",                     store("SteeringSensitivity"),
-        R"({"cmd":"quit"})"};
+    const std::vector<std::string> match = {R"({"cmd":"run","seconds":1})",
+                                            click("StartGameButton"),
+                                            R"({"cmd":"joystick","x":1,"y":0.3})",
+                                            R"({"cmd":"run","seconds":1.5})",
+                                            R"({"cmd":"state"})",
+                                            store("SteeringSensitivity"),
+                                            R"({"cmd":"quit"})"};
     std::vector<json> plain = run(match, "plain");
     std::vector<json> sharp = run(match, "sharp");
     ASSERT_EQ(plain.size(), 7u);
@@ -136,26 +150,28 @@ TEST_F(SettingsProgramTest, StoredSteeringSensitivityChangesHowFarTheWormTurns) 
     const json& a = plain[4]["player"]["position"];
     const json& b = sharp[4]["player"]["position"];
     double d2 = 0;
-    for (int i = 0; i < 3; ++i) d2 += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
+    for (int i = 0; i < 3; ++i)
+        d2 += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
     EXPECT_GT(d2, 1e-4) << a.dump() << " vs " << b.dump();
 }
 
 TEST_F(SettingsProgramTest, PauseFreezesTheMatchAndAnOutsidePauseCountsDownOnResume) {
-    std::vector<json> r = run({
-        R"({"cmd":"run","seconds":1})", click("StartGameButton"), R"({"cmd":"run","seconds":1})",
-        // 3: the pause button: frozen, and RESUME plays on at once.
-        click("PauseButton"), R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
-        R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", click("PauseResumeButton"),
-        R"({"cmd":"frames","count":1})", R"({"cmd":"state"})",
-        // 11: the outside pause (as the window's focus loss) shows the pause screen ...
-        R"({"cmd":"pause","on":true})", R"({"cmd":"pause","on":false})", R"({"cmd":"run","seconds":1})",
-        R"({"cmd":"state"})",
-        // 15: ... the settings open over it and BACK returns to it ...
-        click("PauseSettingsButton"), R"({"cmd":"state"})", click("SettingsBackButton"), R"({"cmd":"state"})",
-        // 19: ... and RESUME counts down three seconds, frozen, before play goes on.
-        click("PauseResumeButton"), R"({"cmd":"run","seconds":0.5})", R"({"cmd":"state"})",
-        R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
-        R"({"cmd":"quit"})"});
+    std::vector<json> r =
+        run({R"({"cmd":"run","seconds":1})", click("StartGameButton"), R"({"cmd":"run","seconds":1})",
+             // 3: the pause button: frozen, and RESUME plays on at once.
+             click("PauseButton"), R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+             R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", click("PauseResumeButton"),
+             R"({"cmd":"frames","count":1})", R"({"cmd":"state"})",
+             // 11: the outside pause (as the window's focus loss) shows the pause screen ...
+             R"({"cmd":"pause","on":true})", R"({"cmd":"pause","on":false})", R"({"cmd":"run","seconds":1})",
+             R"({"cmd":"state"})",
+             // 15: ... the settings open over it and BACK returns to it ...
+             click("PauseSettingsButton"), R"({"cmd":"state"})", click("SettingsBackButton"),
+             R"({"cmd":"state"})",
+             // 19: ... and RESUME counts down three seconds, frozen, before play goes on.
+             click("PauseResumeButton"), R"({"cmd":"run","seconds":0.5})", R"({"cmd":"state"})",
+             R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})", R"({"cmd":"run","seconds":1})",
+             R"({"cmd":"state"})", R"({"cmd":"quit"})"});
     ASSERT_EQ(r.size(), 27u);
     auto position = [&](size_t i) { return r[i]["player"]["position"].dump(); };
 
@@ -183,10 +199,11 @@ TEST_F(SettingsProgramTest, PauseFreezesTheMatchAndAnOutsidePauseCountsDownOnRes
 }
 
 TEST_F(SettingsProgramTest, RestartFromThePauseScreenStartsTheLevelAgainAndMenuReturnsToItsMenu) {
-    std::vector<json> r = run({R"({"cmd":"run","seconds":1})", click("StartGameButton"), R"({"cmd":"run","seconds":2})",
-                               click("PauseButton"), click("PauseRestartButton"), R"({"cmd":"run","seconds":1})",
-                               R"({"cmd":"state"})", click("PauseButton"), click("PauseMenuButton"),
-                               R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"quit"})"});
+    std::vector<json> r =
+        run({R"({"cmd":"run","seconds":1})", click("StartGameButton"), R"({"cmd":"run","seconds":2})",
+             click("PauseButton"), click("PauseRestartButton"), R"({"cmd":"run","seconds":1})",
+             R"({"cmd":"state"})", click("PauseButton"), click("PauseMenuButton"),
+             R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"quit"})"});
     ASSERT_EQ(r.size(), 12u);
     EXPECT_EQ(r[6]["stage"], "game") << "RESTART plays the level again at once";
     EXPECT_EQ(r[6]["pause"]["shown"], false);

@@ -19,7 +19,9 @@ namespace {
 using Mat3 = std::array<std::array<double, 3>, 3>;
 using Rgb = std::array<double, 3>;
 
-double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double toLinear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 double toSrgb(double c) {
     c = std::clamp(c, 0.0, 1.0);
     return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
@@ -46,10 +48,12 @@ const Vision kVisions[] = {
 
 Rgb seenBy(const Vision& v, const glm::vec4& c) {
     Rgb srgb{c.r, c.g, c.b};
-    if (v.normal) return srgb;
+    if (v.normal)
+        return srgb;
     Rgb lin{toLinear(srgb[0]), toLinear(srgb[1]), toLinear(srgb[2])};
     Rgb out{};
-    for (int i = 0; i < 3; ++i) out[i] = toSrgb(v.m[i][0] * lin[0] + v.m[i][1] * lin[1] + v.m[i][2] * lin[2]);
+    for (int i = 0; i < 3; ++i)
+        out[i] = toSrgb(v.m[i][0] * lin[0] + v.m[i][1] * lin[1] + v.m[i][2] * lin[2]);
     return out;
 }
 
@@ -59,12 +63,18 @@ Rgb toLab(const Rgb& srgb) {
     const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
     const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
-    auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
+    auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
     return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
 }
 
-double degrees(double rad) { return rad * 180.0 / M_PI; }
-double radians(double deg) { return deg * M_PI / 180.0; }
+double degrees(double rad) {
+    return rad * 180.0 / M_PI;
+}
+double radians(double deg) {
+    return deg * M_PI / 180.0;
+}
 
 // CIEDE2000 (Sharma, Wu and Dalal 2005).
 double ciede2000(const Rgb& lab1, const Rgb& lab2) {
@@ -76,7 +86,8 @@ double ciede2000(const Rgb& lab1, const Rgb& lab2) {
     const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
     const double C1p = std::hypot(a1p, b1), C2p = std::hypot(a2p, b2);
     auto hue = [](double b, double a) {
-        if (a == 0.0 && b == 0.0) return 0.0;
+        if (a == 0.0 && b == 0.0)
+            return 0.0;
         double h = degrees(std::atan2(b, a));
         return h < 0.0 ? h + 360.0 : h;
     };
@@ -85,16 +96,21 @@ double ciede2000(const Rgb& lab1, const Rgb& lab2) {
     double dh = 0.0;
     if (C1p * C2p != 0.0) {
         dh = h2 - h1;
-        if (dh > 180.0) dh -= 360.0;
-        else if (dh < -180.0) dh += 360.0;
+        if (dh > 180.0)
+            dh -= 360.0;
+        else if (dh < -180.0)
+            dh += 360.0;
     }
     const double dH = 2.0 * std::sqrt(C1p * C2p) * std::sin(radians(dh / 2.0));
     const double Lb = (L1 + L2) / 2.0, Cbp = (C1p + C2p) / 2.0;
     double hb = h1 + h2;
     if (C1p * C2p != 0.0) {
-        if (std::fabs(h1 - h2) <= 180.0) hb = (h1 + h2) / 2.0;
-        else if (h1 + h2 < 360.0) hb = (h1 + h2 + 360.0) / 2.0;
-        else hb = (h1 + h2 - 360.0) / 2.0;
+        if (std::fabs(h1 - h2) <= 180.0)
+            hb = (h1 + h2) / 2.0;
+        else if (h1 + h2 < 360.0)
+            hb = (h1 + h2 + 360.0) / 2.0;
+        else
+            hb = (h1 + h2 - 360.0) / 2.0;
     }
     const double T = 1.0 - 0.17 * std::cos(radians(hb - 30.0)) + 0.24 * std::cos(radians(2.0 * hb)) +
                      0.32 * std::cos(radians(3.0 * hb + 6.0)) - 0.20 * std::cos(radians(4.0 * hb - 63.0));
@@ -128,7 +144,8 @@ TEST(WormPalette, Ciede2000MatchesPublishedPairs) {
         {{50.0, 0.0, 0.0}, {50.0, -1.0, 2.0}, 2.3669},
         {{50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
     };
-    for (const Pair& p : pairs) EXPECT_NEAR(ciede2000(p.a, p.b), p.expected, 1e-4);
+    for (const Pair& p : pairs)
+        EXPECT_NEAR(ciede2000(p.a, p.b), p.expected, 1e-4);
 }
 
 TEST(WormPalette, EveryWormColourIsFarFromTheFoodInBothPalettes) {
@@ -147,7 +164,8 @@ TEST(WormPalette, SafePaletteStaysApartUnderColourVisionDeficiencies) {
         double closest = 1e9;
         for (size_t i = 0; i < colours.size(); ++i) {
             EXPECT_GT(difference(v, colours[i], foodColour()), kFromFood) << v.name << ": colour " << i;
-            for (size_t j = i + 1; j < colours.size(); ++j) closest = std::min(closest, difference(v, colours[i], colours[j]));
+            for (size_t j = i + 1; j < colours.size(); ++j)
+                closest = std::min(closest, difference(v, colours[i], colours[j]));
         }
         EXPECT_GT(closest, kBetweenWorms) << v.name;
     }
@@ -160,7 +178,8 @@ TEST(WormPalette, TheStandardPaletteFailsWhereTheSafeOneHolds) {
     double closest = 1e9;
     for (const Vision& v : kVisions)
         for (size_t i = 0; i < colours.size(); ++i)
-            for (size_t j = i + 1; j < colours.size(); ++j) closest = std::min(closest, difference(v, colours[i], colours[j]));
+            for (size_t j = i + 1; j < colours.size(); ++j)
+                closest = std::min(closest, difference(v, colours[i], colours[j]));
     EXPECT_LT(closest, kBetweenWorms);
 }
 
