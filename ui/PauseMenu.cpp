@@ -22,6 +22,13 @@ void PauseMenu::Start() {
     }
 }
 
+void PauseMenu::Update() {
+    // Off at the level's end (and on the menu), where there is nothing to pause.
+    const bool wanted = InMatch();
+    if (pauseButton && pauseButton->activeSelf() != wanted)
+        pauseButton->setActive(wanted);
+}
+
 void PauseMenu::OnDestroy() {
     freeze(false);
     if (Instance.get() == this)

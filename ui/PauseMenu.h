@@ -30,6 +30,8 @@ public:
     // ---- editor values ----
     engine::GameObject* pauseScreen = nullptr;
     SettingsWindow* settings = nullptr;
+    // The on-screen pause button, shown only while a match runs.
+    engine::GameObject* pauseButton = nullptr;
     // The big countdown number, shown only while counting.
     engine::Text* countdownText = nullptr;
 
@@ -57,6 +59,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 

@@ -145,10 +145,11 @@ PauseMenu* addPauseAndSettings(GameObject* canvas, GameObject* menuScreen, GameO
     // The corner buttons that open them.
     // The pause button below the clock of the top-right corner; the menu's
     // settings button in the lower-right corner (the title spans the top).
-    cornerButton("PauseButton", inGameScreen, "II", vec2(1.f, 1.f), vec2(-24.f, -90.f), kPauseButton, [] {
-        if (PauseMenu* p = pauseMenu())
-            p->Pause();
-    });
+    engine::Button* pauseButton =
+        cornerButton("PauseButton", inGameScreen, "II", vec2(1.f, 1.f), vec2(-24.f, -90.f), kPauseButton, [] {
+            if (PauseMenu* p = pauseMenu())
+                p->Pause();
+        });
     GameObject* menu = menuScreen;
     cornerButton("MenuSettingsButton", menuScreen, "SETTINGS", vec2(1.f, 0.f), vec2(-24.f, 24.f),
                  kCornerButton, [menu, held] {
@@ -161,5 +162,6 @@ PauseMenu* addPauseAndSettings(GameObject* canvas, GameObject* menuScreen, GameO
     pauseMenuComponent->pauseScreen = pause;
     pauseMenuComponent->settings = settings;
     pauseMenuComponent->countdownText = countdown;
+    pauseMenuComponent->pauseButton = &pauseButton->gameObject();
     return pauseMenuComponent;
 }
