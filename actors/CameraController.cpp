@@ -15,6 +15,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ glm::vec3 turnToward(const glm::vec3& d0, const glm::vec3& d1, float t) {
 // Points of the fly-over after the start. The camera keeps its distance from
 // the level centre, so the path runs along the sphere on which it already is.
 constexpr int kFlightArcPoints = 8;
+// With reduced camera motion the camera turns at this share of its rate.
+constexpr float kReducedRotationRate = 0.5f;
 
 } // namespace
 
@@ -136,10 +139,13 @@ void CameraController::ComputeActualValues() {
         actualDamping = damping;
         actualRotDamping = rotationDamping;
     }
+    const bool reduced = GameSettings::ReducedCameraMotion();
+    if (reduced) actualRotDamping *= kReducedRotationRate;
 
     const Player* player = Player::Instance.get();
     const bool headingDown = player && player->WormMovesToCameraDown();
-    actualDistance += ((headingDown ? -distance : 0.f) - actualDistance) * clamp01(2.f * time.deltaTime());
+    // Reduced motion: no swing in front of a worm heading down.
+    actualDistance += ((headingDown && !reduced ? -distance : 0.f) - actualDistance) * clamp01(2.f * time.deltaTime());
 
     const SnakeTail* tail = SnakeTail::Instance.get();
     const int parts = tail ? tail->PartsCount() : 0;
@@ -190,6 +196,13 @@ void CameraController::ChangeTarget(engine::Transform& obj) {
 
     levelStarted = false;
 
+    flightTween_.kill();
+    if (GameSettings::ReducedCameraMotion()) {
+        // Reduced motion: a cut to the new target instead of the fly-over.
+        cam.setPosition(e);
+        follow = true;
+        return;
+    }
     std::vector<glm::vec3> waypoints;
     waypoints.reserve(kFlightArcPoints);
     for (int i = 1; i <= kFlightArcPoints; ++i) {

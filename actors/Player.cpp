@@ -28,6 +28,7 @@
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "stats/PlayerTracker.h"
+#include "ui/GameSettings.h"
 #include "ui/SkinsController.h"
 
 namespace {
@@ -160,8 +161,10 @@ glm::vec3 Player::MovementControl() {
         if (!cam) cam = engine::Camera::main();
         const glm::vec3 camRight = cam ? cam->transform().right() : glm::vec3(1.f, 0.f, 0.f);
         const glm::vec3 camUp = cam ? cam->transform().up() : kWorldUp;
-        if (j.x != 0.f) d += camRight * (j.x * controlSens);
-        if (j.y != 0.f) d += camUp * (j.y * controlSens);
+        // The player's own sensitivity setting scales the tuned one.
+        const float sens = controlSens * GameSettings::SteeringSensitivity();
+        if (j.x != 0.f) d += camRight * (j.x * sens);
+        if (j.y != 0.f) d += camUp * (j.y * sens);
         lastDir = d;
     } else {
         lastDir = forward;

@@ -6,11 +6,13 @@
 #include <limits>
 
 #include "actors/Player.h"
+#include "actors/WormsMaterialsSO.h"
 #include "bots/Autopilot.h"
 #include "bots/Bot.h"
 #include "bots/BotsDebug.h"
 #include "bots/CloudBot.h"
 #include "bots/PreyBot.h"
+#include "content/actors/ActorContent.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/ui/ButtonLookup.h"
@@ -28,6 +30,8 @@
 #include "config/SharedTypes.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingsWindow.h"
 #include "platform/core/World.h"
 #include "platform/audio/SoundCues.h"
 #include "platform/input/Joystick.h"
@@ -77,6 +81,19 @@ json playerState() {
     return out;
 }
 
+// Which palette the worm colour materials wear now: "safe", "standard", or
+// "mixed" when they match neither.
+std::string wormPaletteWorn() {
+    const std::vector<engine::MaterialPtr>& materials = wormColours()->materials;
+    for (bool safe : {true, false}) {
+        const std::vector<glm::vec4> palette = wormColoursFor(materials, safe);
+        bool all = materials.size() == palette.size();
+        for (size_t i = 0; all && i < materials.size(); ++i) all = materials[i] && materials[i]->color == palette[i];
+        if (all) return safe ? "safe" : "standard";
+    }
+    return "mixed";
+}
+
 // The worn skin and the shop's tiles in list order, with the states they show.
 json skinsState() {
     SkinsController* controller = SkinsController::Instance.get();
@@ -116,6 +133,15 @@ json gameState() {
     }
     s["screens"] = nullptr;
     if (CanvasController* canvas = CanvasController::Instance.get()) s["screens"] = canvas->shownScreenNames();
+    s["wormPalette"] = wormPaletteWorn();
+    s["pause"] = nullptr;
+    if (PauseMenu* pause = PauseMenu::Instance.get()) {
+        SettingsWindow* settings = pause->settings;
+        s["pause"] = {{"shown", pause->Shown()},
+                      {"settings", settings && settings->IsOpen()},
+                      {"countdown", pause->CountdownLeft()},
+                      {"timeScale", number(world.time().timeScale())}};
+    }
     s["player"] = playerState();
     s["bots"] = nullptr;
     s["food"] = nullptr;

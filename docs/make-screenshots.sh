@@ -8,7 +8,8 @@
 #
 #   sh docs/make-screenshots.sh [BUILD_DIR] [all|levels]
 #
-# "levels" takes only the pictures of a cloud level and a prey level.
+# "levels" takes only the pictures of a cloud level and a prey level, "pause"
+# only the settings and pause screens and a match in the colour-blind-safe palette.
 set -e
 BUILD=${1:-build}
 WHAT=${2:-all}
@@ -119,6 +120,19 @@ if [ -x "$BUILD/bench/bench_render" ]; then
     "$BUILD/bench/bench_render" --gallery "$DOCS/looks.png" 1600x900 && echo "wrote $DOCS/looks.png"
     "$BUILD/bench/bench_render" --pictures "$DOCS/pictures.png" && echo "wrote $DOCS/pictures.png"
 fi
+fi
+
+# The settings screen (opened from the menu, the safe palette chosen), the
+# pause screen during a match, and a match in the colour-blind-safe palette.
+if [ "$WHAT" = all ] || [ "$WHAT" = pause ]; then
+for size in 1280x720 720x1280; do
+    take settings "$size" 2.5 "MenuSettingsButton@1,SettingsPaletteButton@1.5" config.json '"SettingsUI"' || true
+    take pause "$size" 4 "StartGameButton@1,PauseButton@3" config.json '"PauseUI"' --autopilot || true
+done
+EXTRA_PREFS=",('SafePalette','int',1)"
+take match-safe-palette 1280x720 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+EXTRA_PREFS=""
+[ "$WHAT" = pause ] && exit 0
 fi
 
 # A cloud level (the floating island) and a prey level (the tree stump):

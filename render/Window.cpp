@@ -35,6 +35,8 @@
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/UiRenderer.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingsWindow.h"
 
 namespace render {
 
@@ -78,9 +80,10 @@ struct PlannedClick {
     bool done = false;
 };
 
-std::vector<PlannedClick> plannedClicks() {
+// "name@seconds,name@seconds" from an environment variable.
+std::vector<PlannedClick> plannedFrom(const char* variable) {
     std::vector<PlannedClick> out;
-    const char* env = std::getenv("ORBIT_CLICK");
+    const char* env = std::getenv(variable);
     if (!env)
         return out;
     std::stringstream list(env);
@@ -97,6 +100,13 @@ std::vector<PlannedClick> plannedClicks() {
     }
     return out;
 }
+
+std::vector<PlannedClick> plannedClicks() { return plannedFrom("ORBIT_CLICK"); }
+
+// Window events planned by ORBIT_WINDOW_EVENTS ("focuslost@2.5,focusgained@3,
+// escape@4": what, @ real seconds), pushed through SDL's queue as the desktop
+// would send them, so that scripted runs can lose the focus or press Esc.
+std::vector<PlannedClick> plannedWindowEvents() { return plannedFrom("ORBIT_WINDOW_EVENTS"); }
 
 // No window can be opened: says why; the program runs the headless demo.
 int noWindow(const Options& options, const std::string& why) {
@@ -128,6 +138,7 @@ private:
     void updateSteering();
     void drawFrame(double seconds);
     void injectPlannedClicks(double seconds);
+    void injectPlannedWindowEvents(double seconds);
     void setPaused(bool paused);
     void writeState() const;
     glm::vec2 toPixels(int x, int y) const;
@@ -153,6 +164,7 @@ private:
     bool pointerIsTouch_ = false;
     SDL_FingerID finger_ = 0;
     std::vector<PlannedClick> clicks_ = plannedClicks();
+    std::vector<PlannedClick> windowEvents_ = plannedWindowEvents();
     std::vector<std::string> clicksMade_;
     long long frames_ = 0;
     const int statsEvery_ = std::getenv("ORBIT_RENDER_STATS") ? 60 : 0;
@@ -318,6 +330,12 @@ void Game::pollEvents() {
                 break;
             }
             if (k == SDLK_ESCAPE || k == SDLK_p) {
+                // A level's pause menu: Esc closes the settings or the pause
+                // screen, pauses a running match, and does nothing on the menu.
+                if (PauseMenu* menu = PauseMenu::Instance.get()) {
+                    menu->Escape();
+                    break;
+                }
                 bool pause = !overlays_.paused();
                 overlays_.setPaused(pause);
                 setPaused(pause);
@@ -421,6 +439,31 @@ void Game::injectPlannedClicks(double seconds) {
     }
 }
 
+void Game::injectPlannedWindowEvents(double seconds) {
+    for (PlannedClick& c : windowEvents_) {
+        if (c.done || seconds < c.at)
+            continue;
+        c.done = true;
+        SDL_Event e{};
+        if (c.name == "focuslost" || c.name == "focusgained") {
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(window_);
+            e.window.event = c.name == "focuslost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+        } else if (c.name == "escape") {
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = SDL_GetWindowID(window_);
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        } else {
+            engine::Log::warning("Window: no window event " + c.name + " to send");
+            continue;
+        }
+        SDL_PushEvent(&e);
+        engine::Log::info("Window: sent " + c.name + " after " + std::to_string(seconds) + " s");
+    }
+}
+
 void Game::drawFrame(double seconds) {
     scene_->draw(world_, width_, height_, seconds);
     painter_->begin(width_, height_);
@@ -458,6 +501,13 @@ void Game::writeState() const {
     j["ratePopUp"] = overlays_.ratePopUpShown();
     j["popUps"] = ui_.popUpsShown();
     j["clicks"] = clicksMade_;
+    j["pause"] = nullptr;
+    if (const PauseMenu* pause = PauseMenu::Instance.get())
+        j["pause"] = {{"shown", pause->Shown()},
+                      {"settings", pause->settings && pause->settings->IsOpen()},
+                      {"countdown", pause->CountdownLeft()},
+                      {"timeScale", world_.time().timeScale()}};
+    j["applicationPaused"] = world_.applicationPaused();
     j["frames"] = frames_;
     j["seconds"] = realSeconds_;
     j["size"] = {width_, height_};
@@ -489,6 +539,7 @@ int Game::run() {
         engine::Camera::setScreenSize(width_, height_);
         input_.setScreen(width_, height_);
         injectPlannedClicks(realSeconds_);
+        injectPlannedWindowEvents(realSeconds_);
         pollEvents();
         if (!running_)
             break;

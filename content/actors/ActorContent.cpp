@@ -23,6 +23,8 @@
 #include "platform/graphics/Renderers.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
+#include "platform/core/World.h"
+#include "ui/GameSettings.h"
 #include "ui/SkinsController.h"
 
 using namespace actor_tuning;
@@ -200,6 +202,9 @@ engine::GameObject* buildPlayerWorm() {
     return head;
 }
 
+// The default food's colour (the golden points every level starts with).
+constexpr glm::vec4 kFoodColour{1.f, 0.85f, 0.2f, 1.f};
+
 struct ColourEntry {
     const char* name;
     glm::vec4 color;
@@ -208,15 +213,31 @@ struct ColourEntry {
 const std::vector<ColourEntry>& colourEntries() {
     static const std::vector<ColourEntry> entries = {
         {"Worm_Red", {0.92f, 0.16f, 0.18f, 1.f}},      {"Worm_Orange", {1.f, 0.55f, 0.05f, 1.f}},
-        {"Worm_Yellow", {1.f, 0.88f, 0.1f, 1.f}},      {"Worm_Lime", {0.6f, 0.95f, 0.12f, 1.f}},
+        {"Worm_Yellow", {0.55f, 0.55f, 0.05f, 1.f}},      {"Worm_Lime", {0.6f, 0.95f, 0.12f, 1.f}},
         {"Worm_Green", {0.1f, 0.7f, 0.25f, 1.f}},      {"Worm_Teal", {0.05f, 0.7f, 0.65f, 1.f}},
         {"Worm_Cyan", {0.2f, 0.9f, 1.f, 1.f}},         {"Worm_Blue", {0.15f, 0.35f, 0.95f, 1.f}},
         {"Worm_Navy", {0.1f, 0.12f, 0.45f, 1.f}},      {"Worm_Purple", {0.55f, 0.2f, 0.85f, 1.f}},
         {"Worm_Magenta", {0.95f, 0.2f, 0.75f, 1.f}},   {"Worm_Pink", {1.f, 0.6f, 0.75f, 1.f}},
         {"Worm_Brown", {0.5f, 0.3f, 0.12f, 1.f}},      {"Worm_White", {0.96f, 0.96f, 0.96f, 1.f}},
-        {"Worm_Black", {0.1f, 0.1f, 0.1f, 1.f}},       {"Worm_Gold", {0.85f, 0.65f, 0.2f, 1.f}},
+        {"Worm_Black", {0.1f, 0.1f, 0.1f, 1.f}},       {"Worm_Gold", {0.7f, 0.45f, 0.15f, 1.f}},
     };
     return entries;
+}
+
+// The colour-blind-safe palette, in the order of the entries above: sixteen
+// colours picked to stay apart from each other and from the food under
+// protanopia, deuteranopia and tritanopia (dark and light shades do much of
+// the work, since hue alone cannot tell sixteen worms apart for everyone).
+const std::vector<glm::vec4>& safeColours() {
+    static const std::vector<glm::vec4> colours = {
+        {0.833f, 0.000f, 0.000f, 1.f}, {0.667f, 0.333f, 0.333f, 1.f}, {0.833f, 1.000f, 1.000f, 1.f},
+        {0.000f, 0.667f, 0.500f, 1.f}, {0.167f, 0.333f, 0.333f, 1.f}, {0.333f, 0.500f, 0.500f, 1.f},
+        {0.833f, 0.833f, 1.000f, 1.f}, {0.500f, 0.333f, 1.000f, 1.f}, {0.000f, 0.000f, 0.167f, 1.f},
+        {0.333f, 0.000f, 0.667f, 1.f}, {0.500f, 0.167f, 0.167f, 1.f}, {0.667f, 0.667f, 0.833f, 1.f},
+        {0.167f, 0.000f, 0.000f, 1.f}, {0.500f, 0.500f, 0.667f, 1.f}, {0.167f, 0.167f, 0.333f, 1.f},
+        {0.333f, 0.333f, 0.500f, 1.f},
+    };
+    return colours;
 }
 
 } // namespace
@@ -226,7 +247,7 @@ void registerActorTemplates() {
     engine::TemplateRegistry::add(engine::Template(kDigOutFxTemplate, buildDigOutFx));
     engine::TemplateRegistry::add(engine::Template(kBodyPartTemplate, buildBodyPart));
     static const FoodLook foods[] = {
-        {"spherePoint", {1.f, 0.85f, 0.2f, 1.f}, engine::PrimitiveShape::Sphere},
+        {"spherePoint", kFoodColour, engine::PrimitiveShape::Sphere},
         {"berry", {0.85f, 0.1f, 0.35f, 1.f}, engine::PrimitiveShape::Sphere},
         {"pumpkin", {1.f, 0.5f, 0.05f, 1.f}, engine::PrimitiveShape::Sphere},
         {"watermelon", {0.2f, 0.65f, 0.2f, 1.f}, engine::PrimitiveShape::Sphere},
@@ -247,19 +268,50 @@ std::shared_ptr<WormsMaterialsSO> wormColours() {
     return colours;
 }
 
-std::vector<glm::vec4> wormColourDefaults() {
+std::vector<glm::vec4> wormPalette(bool safe) {
+    std::vector<glm::vec4> out;
+    const std::vector<ColourEntry>& entries = colourEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        out.push_back(safe && i < safeColours().size() ? safeColours()[i] : entries[i].color);
+    return out;
+}
+
+glm::vec4 foodColour() { return kFoodColour; }
+
+std::vector<glm::vec4> wormColoursFor(const std::vector<engine::MaterialPtr>& materials, bool safe) {
+    const std::vector<glm::vec4> palette = wormPalette(safe);
+    const std::vector<ColourEntry>& entries = colourEntries();
     std::vector<glm::vec4> colours;
-    for (const engine::MaterialPtr& m : wormColours()->materials) {
-        for (const ColourEntry& entry : colourEntries())
-            if (m && m->name == entry.name) colours.push_back(entry.color);
+    for (const engine::MaterialPtr& m : materials) {
+        glm::vec4 colour = m ? m->color : glm::vec4(1.f);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (m && m->name == entries[i].name) colour = palette[i];
+        colours.push_back(colour);
     }
     return colours;
+}
+
+std::vector<glm::vec4> wormColourDefaults() {
+    return wormColoursFor(wormColours()->materials, GameSettings::SafePalette());
+}
+
+void applyWormPalette(bool safe) {
+    const std::vector<glm::vec4> colours = wormColoursFor(wormColours()->materials, safe);
+    const std::vector<engine::MaterialPtr>& materials = wormColours()->materials;
+    for (size_t i = 0; i < materials.size() && i < colours.size(); ++i)
+        if (materials[i]) materials[i]->color = colours[i];
+    // The level's restorer puts these colours back when the level ends.
+    if (engine::World* world = engine::World::currentOrNull())
+        for (DefaultColorsRestorer* restorer : world->findObjectsOfType<DefaultColorsRestorer>())
+            restorer->defaultAlbedosOfThatMaterials = wormColoursFor(restorer->changingSharedMaterials, safe);
 }
 
 LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::string& sceneName) {
     (void)sceneName;
     registerActorTemplates();
     LevelActorObjects out;
+    GameSettings::applyPalette = applyWormPalette;
+    applyWormPalette(GameSettings::SafePalette());
 
     // Colours and skins first: the player dresses itself at its first frame.
     engine::GameObject* looks = engine::GameObject::create("WormLooks");

@@ -37,8 +37,20 @@ void registerActorTemplates();
 // The worm colours: at least twelve clearly different materials, shared by
 // every level of the run.
 std::shared_ptr<WormsMaterialsSO> wormColours();
-// The colour each worm colour material has in the content.
+// The colour each worm colour material has in the content, in the palette the
+// settings choose.
 std::vector<glm::vec4> wormColourDefaults();
+// The sixteen worm colours of a palette (safe: the colour-blind-safe one), in
+// the order of the materials.
+std::vector<glm::vec4> wormPalette(bool safe);
+// The colour each of these materials has in a palette, in their order (a
+// material that is no worm colour keeps its colour; the list is shuffled in play).
+std::vector<glm::vec4> wormColoursFor(const std::vector<engine::MaterialPtr>& materials, bool safe);
+// The colour of the default food.
+glm::vec4 foodColour();
+// Recolours the worm colour materials (and the level's restorer) for the
+// palette the settings choose.
+void applyWormPalette(bool safe);
 
 struct LevelActorObjects {
     Player* player = nullptr;

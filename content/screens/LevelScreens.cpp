@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/scenes/LevelScene.h"
+#include "content/screens/PauseScreens.h"
 #include "content/screens/SkinScreens.h"
 #include "flow/EventsSender.h"
 #include "flow/LevelBoosterController.h"
@@ -426,6 +427,8 @@ LevelScreensObjects addScreensToLevel(const LevelSceneObjects&, const std::strin
     // The skin won by progress: its offer window over every screen, its progress on the win screen.
     UISkinOpenWindow* skinOffer = addSkinOpenWindow(root);
     addSkinProgress(screens.winScreenUI, screens.shopUI->getComponent<UISkinsShop>(), skinOffer, 0.5f);
+    // The pause and settings screens, over everything else.
+    addPauseAndSettings(root, screens.menuUI, screens.inGameUI);
     return parts;
 }
 

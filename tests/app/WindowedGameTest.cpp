@@ -358,3 +358,78 @@ TEST_F(WindowedGame, TheWindowPlaysTheMusicAndAPressThroughTheAudioDeviceAtTheSt
 }
 
 } // namespace
+
+TEST_F(WindowedGame, FocusLossShowsThePauseScreenAndResumingCountsDown) {
+    // Esc on the menu does nothing; the window then loses its focus during the
+    // match and gets it back: the pause screen stays up (the match frozen)
+    // until RESUME is pressed, and play goes on only after a countdown.
+    const fs::path shot = dir_ / "countdown.png";
+    pid_t pid = spawn(args({"--screenshot", shot.string(), "--after", "5"}),
+                      env({{"ORBIT_CLICK", "StartGameButton@1.5,PauseResumeButton@3.5"},
+                           {"ORBIT_WINDOW_EVENTS", "escape@1.0,focuslost@2.5,focusgained@3"}}),
+                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 90.0), 0) << log();
+    nlohmann::json s = state();
+    ASSERT_TRUE(s.is_object()) << log();
+    const std::string text = log();
+    EXPECT_NE(text.find("Window: sent escape"), std::string::npos) << text;
+    EXPECT_NE(text.find("PauseMenu: paused"), std::string::npos) << "the focus loss shows the pause screen\n" << text;
+    ASSERT_EQ(s["clicks"].size(), 2u) << "the start button was there after Esc on the menu, and RESUME after "
+                                         "the focus came back: "
+                                      << s.dump();
+    EXPECT_EQ(s["stage"], "game");
+    EXPECT_EQ(s["pause"]["shown"], false) << s.dump();
+    EXPECT_GE(s["pause"]["countdown"].get<int>(), 1) << "RESUME counts down three seconds: " << s.dump();
+    EXPECT_EQ(s["pause"]["timeScale"], 0.0) << s.dump();
+    EXPECT_EQ(s["applicationPaused"], false);
+    EXPECT_EQ(text.find("PauseMenu: resumed"), std::string::npos) << text;
+}
+
+TEST_F(WindowedGame, EscPausesAMatchAndClosesTheSettingsOverThePauseScreen) {
+    pid_t pid = spawn(args({"--screenshot", (dir_ / "pause.png").string(), "--after", "4.5"}),
+                      env({{"ORBIT_CLICK", "StartGameButton@1.5,PauseSettingsButton@3"},
+                           {"ORBIT_WINDOW_EVENTS", "escape@2.5,escape@3.7"}}),
+                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 90.0), 0) << log();
+    nlohmann::json s = state();
+    ASSERT_TRUE(s.is_object()) << log();
+    ASSERT_EQ(s["clicks"].size(), 2u) << "SETTINGS was on the pause screen Esc opened: " << s.dump();
+    EXPECT_EQ(s["pause"]["settings"], false) << "the second Esc closed the settings: " << s.dump();
+    EXPECT_EQ(s["pause"]["shown"], true) << "and the pause screen is back: " << s.dump();
+    EXPECT_EQ(s["pause"]["timeScale"], 0.0);
+    EXPECT_EQ(s["pause"]["countdown"], 0) << "a pause by Esc resumes without a countdown";
+}
+
+TEST_F(WindowedGame, AMatchPausedByButtonAndByFocusLossVerifiesAsAReplay) {
+    // The pause button and a focus loss (with its countdown) in the middle of
+    // a short level: the recorded match re-simulates to the same end.
+    const fs::path remote = dir_ / "remote.json";
+    std::ofstream(remote) << R"({"settingsByNumber": {"settingsList": [{"number": 1, "botAmount": 1,
+        "botSpeed": 2.7, "goal": 1, "goalAmount": 12, "swordsAmount": 0, "shroomsAmount": 0, "digAmount": 0,
+        "suicideBotBrains": true, "stupidBots": true, "botsEvadePowerups": true, "splatoonMode": false}],
+        "defaultForOtherLevelLaps": {"number": 0, "botAmount": 5, "botSpeed": 2.7, "goal": 5, "goalAmount": 0,
+        "swordsAmount": 3, "shroomsAmount": 3, "digAmount": 3, "suicideBotBrains": false, "stupidBots": false,
+        "botsEvadePowerups": false, "splatoonMode": true}}})";
+    pid_t pid = spawn(args({"--autopilot", "--remote-config", remote.string(), "--screenshot",
+                            (dir_ / "game.png").string(), "--after", "30"}),
+                      env({{"ORBIT_CLICK", "StartGameButton@1.5,CloseFirstTutorialButton@3,PauseButton@4,"
+                                           "PauseResumeButton@4.6,PauseResumeButton@6.2,CloseSecondTutorialButton@7"},
+                           {"ORBIT_WINDOW_EVENTS", "focuslost@5.5,focusgained@5.8"}}),
+                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 150.0), 0) << log();
+    const std::string text = log();
+    EXPECT_NE(text.find("PauseMenu: resumed after the countdown"), std::string::npos) << text;
+
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec)) files.push_back(e.path());
+    ASSERT_FALSE(files.empty()) << "the match should have ended within the run:\n" << text;
+    pid = spawn({orbitBinary(), "--headless", "--replay", files.front().string(), "--verify"}, {},
+                (dir_ / "verify.out").string(), (dir_ / "verify.err").string());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitFor(pid, 120.0), 0) << readFile(dir_ / "verify.err");
+    EXPECT_NE(readFile(dir_ / "verify.out").find("replay verified"), std::string::npos);
+}
