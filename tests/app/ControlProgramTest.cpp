@@ -238,7 +238,7 @@ TEST_F(ControlProgramTest, LeaderIsTheShownNameAndButtonsListEachButtonOnce) {
     ASSERT_EQ(r.answers.size(), 13u) << r.rawOut;
     const json& buttons = r.answers[1]["buttons"];
     ASSERT_TRUE(buttons.is_array()) << r.rawOut;
-    EXPECT_EQ(buttons, json::array({"StartGameButton", "ShopButton"})) << "each shown button once";
+    EXPECT_EQ(buttons, json::array({"StartGameButton", "ShopButton", "MenuSettingsButton"})) << "each shown button once";
     const json& botLeads = r.answers[7];
     ASSERT_EQ(botLeads["stage"], "game") << botLeads.dump();
     EXPECT_EQ(botLeads["leader"], botLeads["bots"][0]["name"]) << botLeads.dump();

@@ -105,10 +105,13 @@ TEST_F(SoundsProgramTest, AMatchNamesItsSoundsOnceEachInTheOrderTheyStarted) {
         R"({"cmd":"click","button":"MenuStartButton"})",
         R"({"cmd":"run","seconds":1})",
         R"({"cmd":"state"})", // 2: the press and the match loop
-        R"({"cmd":"autopilot","on":true})",
-        R"({"cmd":"run","seconds":12})",
+        R"({"cmd":"give","item":"food1","to":"player"})",
+        R"({"cmd":"run","seconds":1})",
+        R"({"cmd":"give","item":"food2","to":"player"})",
+        R"({"cmd":"run","seconds":1})",
+        R"({"cmd":"give","item":"food3","to":"player"})",
+        R"({"cmd":"run","seconds":1})",
         R"({"cmd":"state"})", // 3: eating
-        R"({"cmd":"autopilot","on":false})",
         R"({"cmd":"give","item":"dig","to":"player"})",
         R"({"cmd":"run","seconds":0.5})",
         R"({"cmd":"state"})", // 4: under
