@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <utility>
+#include <vector>
 
 #include "content/scenes/LevelScene.h"
 #include "content/screens/SkinScreens.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/OrientationLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -24,6 +26,8 @@
 #include "ui/DisableTrailButton.h"
 #include "ui/DisableUIButton.h"
 #include "ui/InputPlayerName.h"
+#include "ui/MatchDisplay.h"
+#include "ui/MatchSummary.h"
 #include "ui/Leaderboard.h"
 #include "ui/NextLevelButton.h"
 #include "ui/NoThanksOnTimeUIButton.h"
@@ -212,7 +216,8 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
     // The place label of row 4, left of the name.
     engine::Text* place =
         ui::createText("Place", rows[3], "4th", vec2(0.f, 0.5f), vec2(74.f, 70.f), 40.f, vec2(6.f, 0.f));
-    place->color = kGold;
+    // Dark ink: the rows are light.
+    place->color = vec4(0.45f, 0.2f, 0.65f, 1.f);
     place->bold = true;
 
     board.namefield1 = names[0];
@@ -235,24 +240,63 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
     board.sphere = "icon_sphere";
     board.mellon = "icon_watermelon";
     board.pumpkin = "icon_pumpkin";
+
+    // The level, the player's length and the goal's progress, right under the clock.
+    GameObject* info = ui::createBox("MatchDisplay", inGame, vec2(1.f, 1.f), vec2(420.f, 170.f), vec2(-24.f, -96.f));
+    ui::layoutOf(*info).pivot = vec2(1.f, 1.f);
+    auto* display = info->addComponent<MatchDisplay>();
+    engine::Text** texts[3] = {&display->levelText, &display->lengthText, &display->goalText};
+    for (int i = 0; i < 3; ++i) {
+        engine::Text* line = ui::createText(i == 0 ? "Level" : i == 1 ? "Length" : "Goal", info, "",
+                                            vec2(1.f, 1.f), vec2(420.f, 54.f), i == 0 ? 46.f : 40.f,
+                                            vec2(0.f, -56.f * static_cast<float>(i)));
+        ui::layoutOf(line->gameObject()).pivot = vec2(1.f, 1.f);
+        line->alignment = engine::TextAlignment::MiddleRight;
+        line->bold = true;
+        line->color = i == 0 ? kGold : kWhite;
+        *texts[i] = line;
+    }
     return inGame;
 }
 
-GameObject* buildWin(GameObject* canvas) {
+// The match summary's lines on an end screen: a column of centred texts
+// around the given heights (portrait and landscape screens).
+std::vector<engine::Text*> summaryLines(GameObject* screen, int count, float portraitY, float landscapeY) {
+    const float lineHeight = 58.f;
+    const vec2 size{1000.f, lineHeight * static_cast<float>(count)};
+    GameObject* box = centre(ui::createBox("MatchSummary", screen, vec2(0.5f, portraitY), size));
+    auto* layout = box->addComponent<engine::OrientationLayout>();
+    layout->portrait = {vec2(0.5f, portraitY), size, vec2(0.f), vec2(0.5f)};
+    layout->landscape = {vec2(0.5f, landscapeY), size, vec2(0.f), vec2(0.5f)};
+    std::vector<engine::Text*> lines;
+    for (int i = 0; i < count; ++i) {
+        const float y = 1.f - (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        engine::Text* line = centre(ui::createText("Line" + std::to_string(i + 1), box, "", vec2(0.5f, y),
+                                                   vec2(1000.f, lineHeight), i == 0 ? 52.f : 44.f));
+        line->bold = i == 0 || i == 3;
+        line->color = i == 0 ? kGold : kWhite;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+GameObject* buildWin(GameObject* canvas, MatchSummary& summary) {
     GameObject* win = screen("WinScreenUI", canvas, true);
     title(win, "LEVEL COMPLETE!", 0.7f);
     flowButton<NextLevelButton>("NextLevelButton", win, "NEXT", vec2(0.5f, 0.3f), kWideButton);
     flowButton<WatchReplayButton>("WatchReplayButton", win, "WATCH REPLAY", vec2(0.5f, 0.12f), kSmallButton);
+    summary.winLines = summaryLines(win, 3, 0.635f, 0.52f);
     return win;
 }
 
-GameObject* buildLose(GameObject* canvas) {
+GameObject* buildLose(GameObject* canvas, MatchSummary& summary) {
     GameObject* lose = screen("LoseScreenUI", canvas, true);
     title(lose, "LEVEL FAILED", 0.72f);
     flowButton<RetryButton>("RetryButton", lose, "RETRY", vec2(0.5f, 0.4f), kWideButton);
     flowButton<SkipLevelForRewardedButton>("SkipLevelButton", lose, "SKIP LEVEL", vec2(0.5f, 0.24f),
                                            kWideButton, pics::kButtonAd);
     flowButton<WatchReplayButton>("WatchReplayButton", lose, "WATCH REPLAY", vec2(0.5f, 0.09f), kSmallButton);
+    summary.loseLines = summaryLines(lose, 4, 0.575f, 0.575f);
     return lose;
 }
 
@@ -405,8 +449,9 @@ LevelScreensObjects addScreensToLevel(const LevelSceneObjects&, const std::strin
 
     screens.menuUI = buildMenu(root, *parts.taskWindows);
     screens.inGameUI = buildInGame(root, *parts.leaderboard);
-    screens.winScreenUI = buildWin(root);
-    screens.loseScreenUI = buildLose(root);
+    auto* summary = GameObject::create("MatchSummary")->addComponent<MatchSummary>();
+    screens.winScreenUI = buildWin(root, *summary);
+    screens.loseScreenUI = buildLose(root, *summary);
     screens.boostersUI = buildBoosters(root);
     screens.secondChanceUI = buildSecondChance(root, screens);
     screens.TimeUI = buildCountdown(root, screens);
