@@ -31,6 +31,7 @@ std::string MatchDisplay::LengthText(int tailParts) {
 }
 
 std::string MatchDisplay::GoalText(eLevelGoal goal, int playerScore, int goalAmount, int botsLeft, int botsAtStart) {
+    if (goal == eLevelGoal::killAll && botsAtStart == 0) return std::string();
     if (goal == eLevelGoal::killAll) return "BOTS LEFT " + std::to_string(botsLeft) + "/" + std::to_string(botsAtStart);
     return "GOAL " + std::to_string(playerScore) + "/" + std::to_string(goalAmount);
 }

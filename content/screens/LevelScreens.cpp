@@ -59,6 +59,8 @@ constexpr int kPlayerNameLimit = 16;
 const vec4 kDim{0.f, 0.f, 0.f, 0.55f};
 const vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 const vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
+// Behind texts that lie over the match.
+const vec4 kTextBand{0.08f, 0.04f, 0.18f, 0.42f};
 // Everything is laid out to fit a screen 1080 units tall (the landscape
 // reference): vertical places are fractions of the screen, sizes fixed, so a
 // portrait screen spreads the same layout over its 1920 units.
@@ -245,11 +247,13 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
     GameObject* info = ui::createBox("MatchDisplay", inGame, vec2(1.f, 1.f), vec2(420.f, 170.f), vec2(-24.f, -96.f));
     ui::layoutOf(*info).pivot = vec2(1.f, 1.f);
     auto* display = info->addComponent<MatchDisplay>();
+    engine::Image* band = ui::createImage("Band", info, "", vec2(1.f, 1.f), vec2(350.f, 176.f), kTextBand);
+    ui::layoutOf(band->gameObject()).pivot = vec2(1.f, 1.f);
     engine::Text** texts[3] = {&display->levelText, &display->lengthText, &display->goalText};
     for (int i = 0; i < 3; ++i) {
         engine::Text* line = ui::createText(i == 0 ? "Level" : i == 1 ? "Length" : "Goal", info, "",
                                             vec2(1.f, 1.f), vec2(420.f, 54.f), i == 0 ? 46.f : 40.f,
-                                            vec2(0.f, -56.f * static_cast<float>(i)));
+                                            vec2(-16.f, -4.f - 56.f * static_cast<float>(i)));
         ui::layoutOf(line->gameObject()).pivot = vec2(1.f, 1.f);
         line->alignment = engine::TextAlignment::MiddleRight;
         line->bold = true;
@@ -268,6 +272,8 @@ std::vector<engine::Text*> summaryLines(GameObject* screen, int count, float por
     auto* layout = box->addComponent<engine::OrientationLayout>();
     layout->portrait = {vec2(0.5f, portraitY), size, vec2(0.f), vec2(0.5f)};
     layout->landscape = {vec2(0.5f, landscapeY), size, vec2(0.f), vec2(0.5f)};
+    // A dark band behind the lines keeps them readable over any level.
+    centre(ui::createImage("Band", box, "", vec2(0.5f), size + vec2(-200.f, 16.f), kTextBand));
     std::vector<engine::Text*> lines;
     for (int i = 0; i < count; ++i) {
         const float y = 1.f - (static_cast<float>(i) + 0.5f) / static_cast<float>(count);

@@ -64,6 +64,7 @@ TEST_F(MatchSummaryTest, TextsOfTheDisplayAndTheSummaryRead) {
         {eLevelGoal::collectSwords, 0, 3, 1, 4, "GOAL 0/3"},
         {eLevelGoal::killAll, 12, 0, 2, 5, "BOTS LEFT 2/5"},
         {eLevelGoal::killAll, 0, 0, 0, 3, "BOTS LEFT 0/3"},
+        {eLevelGoal::killAll, 5, 0, 0, 0, ""},
     };
     for (const GoalCase& c : goals)
         EXPECT_EQ(MatchDisplay::GoalText(c.goal, c.score, c.amount, c.left, c.atStart), c.text);
