@@ -115,9 +115,21 @@ engine::Button* plainButton(const char* name, GameObject* parent, const std::str
     return button;
 }
 
-// The four booster buttons in a two-by-two grid centred at height y.
-void boosterButtons(GameObject* parent, float y, bool onCountdownScreen) {
-    GameObject* grid = centre(ui::createBox("BoosterGrid", parent, vec2(0.5f, y), vec2(860.f, 460.f)));
+// Places an element one way on portrait screens and another on landscape ones
+// (anchor, size; centred on the anchor).
+void twoWays(GameObject* object, vec2 portraitAnchor, vec2 portraitSize, vec2 landscapeAnchor, vec2 landscapeSize) {
+    auto* layout = object->addComponent<engine::OrientationLayout>();
+    layout->portrait = {portraitAnchor, portraitSize, vec2(0.f), vec2(0.5f)};
+    layout->landscape = {landscapeAnchor, landscapeSize, vec2(0.f), vec2(0.5f)};
+}
+
+// The four booster buttons: a two-by-two grid centred at height y on a
+// portrait screen, one row of four at landscapeY on a landscape one (a grid
+// there would crowd the short screen and cover the worm in its middle).
+void boosterButtons(GameObject* parent, float y, float landscapeY, bool onCountdownScreen) {
+    const vec2 gridSize{860.f, 460.f}, rowSize{1760.f, 220.f};
+    GameObject* grid = centre(ui::createBox("BoosterGrid", parent, vec2(0.5f, y), gridSize));
+    twoWays(grid, vec2(0.5f, y), gridSize, vec2(0.5f, landscapeY), rowSize);
     struct Choice {
         eBoosterType type;
         const char* object;
@@ -130,9 +142,12 @@ void boosterButtons(GameObject* parent, float y, bool onCountdownScreen) {
         {eBoosterType::length, "LengthBoosterButton", "+6 LENGTH", vec2(0.25f, 0.25f)},
         {eBoosterType::secondLife, "SecondLifeBoosterButton", "2ND LIFE", vec2(0.75f, 0.25f)},
     };
+    int column = 0;
     for (const Choice& c : choices) {
         auto* booster =
             flowButton<BoosterButton>(c.object, grid, c.label, c.anchor, kBoosterButton, pics::kButtonAd);
+        twoWays(&booster->gameObject(), c.anchor, kBoosterButton, vec2(0.125f + 0.25f * static_cast<float>(column++), 0.5f),
+                kBoosterButton);
         booster->boosterType = c.type;
         booster->hideCountdownScreenAfterPick = onCountdownScreen;
         booster->gameObject().getComponent<engine::Image>()->sprite =
@@ -217,7 +232,7 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
     }
     // The place label of row 4, left of the name.
     engine::Text* place =
-        ui::createText("Place", rows[3], "4th", vec2(0.f, 0.5f), vec2(74.f, 70.f), 40.f, vec2(6.f, 0.f));
+        ui::createText("Place", rows[3], "4th", vec2(0.f, 0.5f), vec2(74.f, 70.f), 32.f, vec2(6.f, 0.f));
     // Dark ink: the rows are light.
     place->color = vec4(0.45f, 0.2f, 0.65f, 1.f);
     place->bold = true;
@@ -309,7 +324,7 @@ GameObject* buildLose(GameObject* canvas, MatchSummary& summary) {
 GameObject* buildBoosters(GameObject* canvas) {
     GameObject* boosters = screen("BoostersUI", canvas, true);
     title(boosters, "TAKE A BOOSTER", 0.88f);
-    boosterButtons(boosters, 0.52f, false);
+    boosterButtons(boosters, 0.52f, 0.52f, false);
     flowButton<StartGameButton>("BoostersStartButton", boosters, "NO THANKS, PLAY", vec2(0.5f, 0.17f),
                                 kWideButton)
         ->openBoosterWindow = false;
@@ -338,14 +353,19 @@ GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
     // Its offers can be taken only once the game has paused.
     countdown->addComponent<engine::CanvasGroup>();
     countdown->addComponent<PressableInStage>()->stage = eLevelStage::pause;
-    title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
+    // The offer keeps the middle of the screen, where the worm crawls, free:
+    // title and count above it (under the leaderboard on a portrait screen),
+    // the boosters below it.
+    engine::Text* heading = title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
+    twoWays(&heading->gameObject(), vec2(0.5f, 0.755f), vec2(1000.f, 128.f), vec2(0.5f, 0.92f), vec2(1000.f, 128.f));
     engine::Text* digits =
         centre(ui::createText("TimerText", countdown, "3", vec2(0.5f, 0.77f), vec2(300.f, 170.f), 150.f));
+    twoWays(&digits->gameObject(), vec2(0.5f, 0.665f), vec2(300.f, 170.f), vec2(0.5f, 0.77f), vec2(300.f, 170.f));
     digits->bold = true;
     digits->color = kGold;
     screens.timerText = digits;
-    boosterButtons(countdown, 0.45f, true);
-    flowButton<NoThanksOnTimeUIButton>("NoThanksOnTimeUIButton", countdown, "NO THANKS", vec2(0.5f, 0.12f),
+    boosterButtons(countdown, 0.235f, 0.24f, true);
+    flowButton<NoThanksOnTimeUIButton>("NoThanksOnTimeUIButton", countdown, "NO THANKS", vec2(0.5f, 0.06f),
                                        kSmallButton);
     return countdown;
 }
@@ -382,7 +402,9 @@ GameObject* buildTutorial(GameObject* canvas, TutorialController& tutorial) {
     GameObject* made[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i) {
         const Window& w = windows[i];
+        // In the lower band, clear of the worm in the middle of the screen.
         GameObject* window = ui::createBox(w.object, panel, vec2(0.5f, 0.5f), vec2(900.f, 620.f));
+        twoWays(window, vec2(0.5f, 0.2f), vec2(900.f, 620.f), vec2(0.5f, 0.2f), vec2(1000.f, 400.f));
         window->addComponent<engine::Image>()->sprite = pics::kPanel;
         engine::Text* text =
             centre(ui::createText("Text", window, w.text, vec2(0.5f, 0.62f), vec2(820.f, 320.f), 64.f));
