@@ -127,7 +127,7 @@ fi
 # left standing still while they collect).
 if [ "$WHAT" = all ] || [ "$WHAT" = summary ]; then
 for size in 1280x720 720x1280; do
-    take display "$size" 8 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+    take display "$size" 4 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
     take summary-win "$size" 40 "StartGameButton@1" easy.json '"WinScreenUI"' --autopilot || true
     take summary-lose "$size" 40 "StartGameButton@1" easy.json '"LoseScreenUI"' || true
 done

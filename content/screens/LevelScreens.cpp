@@ -281,7 +281,7 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
 // The match summary's lines on an end screen: a column of centred texts
 // around the given heights (portrait and landscape screens).
 std::vector<engine::Text*> summaryLines(GameObject* screen, int count, float portraitY, float landscapeY) {
-    const float lineHeight = 58.f;
+    const float lineHeight = count > 3 ? 50.f : 58.f;
     const vec2 size{1000.f, lineHeight * static_cast<float>(count)};
     GameObject* box = centre(ui::createBox("MatchSummary", screen, vec2(0.5f, portraitY), size));
     auto* layout = box->addComponent<engine::OrientationLayout>();
@@ -293,7 +293,7 @@ std::vector<engine::Text*> summaryLines(GameObject* screen, int count, float por
     for (int i = 0; i < count; ++i) {
         const float y = 1.f - (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
         engine::Text* line = centre(ui::createText("Line" + std::to_string(i + 1), box, "", vec2(0.5f, y),
-                                                   vec2(1000.f, lineHeight), i == 0 ? 52.f : 44.f));
+                                                   vec2(1000.f, lineHeight), i == 0 ? 48.f : 40.f));
         line->bold = i == 0 || i == 3;
         line->color = i == 0 ? kGold : kWhite;
         lines.push_back(line);
@@ -306,7 +306,7 @@ GameObject* buildWin(GameObject* canvas, MatchSummary& summary) {
     title(win, "LEVEL COMPLETE!", 0.7f);
     flowButton<NextLevelButton>("NextLevelButton", win, "NEXT", vec2(0.5f, 0.3f), kWideButton);
     flowButton<WatchReplayButton>("WatchReplayButton", win, "WATCH REPLAY", vec2(0.5f, 0.12f), kSmallButton);
-    summary.winLines = summaryLines(win, 3, 0.635f, 0.52f);
+    summary.winLines = summaryLines(win, 3, 0.205f, 0.52f);
     return win;
 }
 
