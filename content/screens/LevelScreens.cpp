@@ -357,7 +357,7 @@ GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
     // title and count above it (under the leaderboard on a portrait screen),
     // the boosters below it.
     engine::Text* heading = title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
-    twoWays(&heading->gameObject(), vec2(0.5f, 0.755f), vec2(1000.f, 128.f), vec2(0.5f, 0.92f), vec2(1000.f, 128.f));
+    twoWays(&heading->gameObject(), vec2(0.5f, 0.755f), vec2(1000.f, 128.f), vec2(0.5f, 0.92f), vec2(800.f, 128.f));
     engine::Text* digits =
         centre(ui::createText("TimerText", countdown, "3", vec2(0.5f, 0.77f), vec2(300.f, 170.f), 150.f));
     twoWays(&digits->gameObject(), vec2(0.5f, 0.665f), vec2(300.f, 170.f), vec2(0.5f, 0.77f), vec2(300.f, 170.f));

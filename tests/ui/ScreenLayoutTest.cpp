@@ -72,7 +72,7 @@ TEST_F(ScreenLayoutTest, ButtonsAndTitlesFitTheCanvasWithoutCoveringEachOther) {
 
 // The worm crawls in the middle of the screen: the mid-match booster offer and
 // the tutorial windows stay out of a band around the middle in either
-// orientation.
+// orientation, and off the leaderboard (shown with the offer).
 TEST_F(ScreenLayoutTest, MidMatchOfferAndTutorialWindowsLeaveTheWormInTheMiddleUncovered) {
     ASSERT_TRUE(bootToLevel(1, 2));
     runFrames(1);
@@ -89,9 +89,13 @@ TEST_F(ScreenLayoutTest, MidMatchOfferAndTutorialWindowsLeaveTheWormInTheMiddleU
         collect(*c.TimeUI, placed);
         for (const engine::GameObject* window : c.tutorialUI->children())
             placed.push_back({window->name(), window->getComponent<engine::RectTransform>()->canvasRect()});
+        const engine::Transform* board = c.inGameUI->transform().find("LeaderboardRows");
+        ASSERT_NE(board, nullptr);
+        const engine::UiRect boardRect = board->gameObject().getComponent<engine::RectTransform>()->canvasRect();
         for (const Placed& p : placed) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " " << p.name);
             EXPECT_FALSE(overlap(p.rect, band)) << "covers the middle of the screen";
+            EXPECT_FALSE(overlap(p.rect, boardRect)) << "covers the leaderboard";
         }
     }
 }
