@@ -28,11 +28,12 @@ void CameraFOVScaler::Update() {
     if (!camera) return;
     const float aspect = engine::Camera::aspect();
     if (aspect <= 0.f) return;
+    const float blend = aspect > 1.f && landscapeWidthToHeight >= 0.f ? landscapeWidthToHeight : widthToHeight;
     if (camera->orthographic) {
         const float kept = initial * (targetAspect / aspect);
-        camera->orthographicSize = kept + (initial - kept) * widthToHeight;
+        camera->orthographicSize = kept + (initial - kept) * blend;
     } else {
         const float kept = CalcFov(horizontalFov, aspect);
-        camera->fieldOfView = kept + (initial - kept) * widthToHeight;
+        camera->fieldOfView = kept + (initial - kept) * blend;
     }
 }

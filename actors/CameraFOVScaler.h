@@ -17,6 +17,11 @@ public:
     glm::vec2 referenceResolution{1080.f, 1920.f};
     // 0 keeps the horizontal view of the reference shape, 1 the vertical view.
     float widthToHeight = 0.f;
+    // The same blend on a landscape screen (wider than tall); negative: the
+    // landscape screen takes widthToHeight too. Keeping a portrait scene's
+    // width on a landscape screen would zoom far in, so level scenes keep
+    // most of the vertical view there.
+    float landscapeWidthToHeight = -1.f;
 
     engine::Camera* camera = nullptr;
     // Reference width ÷ height.

@@ -16,9 +16,12 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/ui/ButtonLookup.h"
+#include "platform/ui/Text.h"
 #include "ui/CanvasController.h"
 #include "ui/Leaderboard.h"
 #include "ui/LocatorManager.h"
+#include "ui/MatchDisplay.h"
+#include "ui/MatchSummary.h"
 #include "ui/UIDisablerForCreatives.h"
 #include "ui/UIWowText.h"
 #include "ui/SkinsController.h"
@@ -113,6 +116,34 @@ json skinsState() {
     return out;
 }
 
+// The in-match display's texts as shown (null outside a level).
+json displayState() {
+    MatchDisplay* display = engine::World::current().findObjectOfType<MatchDisplay>(true);
+    if (!display) return nullptr;
+    const auto text = [](const engine::Text* t) { return t ? json(t->text) : json(nullptr); };
+    return {{"level", text(display->levelText)}, {"length", text(display->lengthText)}, {"goal", text(display->goalText)}};
+}
+
+// The end screen's match summary, null until an end screen shows.
+json summaryState() {
+    MatchSummary* summary = MatchSummary::Instance.get();
+    if (!summary || !summary->shown()) return nullptr;
+    const MatchSummary::Summary& m = summary->summary();
+    json out;
+    out["won"] = m.won;
+    out["place"] = m.place;
+    out["length"] = m.length;
+    out["bestLength"] = m.bestLength;
+    out["newBest"] = m.newBest;
+    out["kills"] = m.kills;
+    out["food"] = m.food;
+    out["seconds"] = number(static_cast<float>(m.seconds));
+    out["killedBy"] = m.killedBy.empty() ? json(nullptr) : json(m.killedBy);
+    out["cause"] = m.cause.empty() ? json(nullptr) : json(m.cause);
+    out["lines"] = MatchSummary::Lines(m);
+    return out;
+}
+
 } // namespace
 
 json gameState() {
@@ -203,6 +234,8 @@ json gameState() {
         s["praise"] = wow->shownText();
     s["uiVisible"] = UIDisablerForCreatives::UIVisible;
     s["skins"] = skinsState();
+    s["display"] = displayState();
+    s["summary"] = summaryState();
     s["time"] = number(static_cast<float>(world.time().time() - world.sceneLoadTime()));
     return s;
 }

@@ -50,6 +50,7 @@
 #include "render/Pictures.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
+#include "render/NameTags.h"
 #include "render/UiRenderer.h"
 
 #endif
@@ -357,6 +358,7 @@ struct Renderer {
         engine::Camera::setScreenSize(w, h);
         scene.draw(world, w, h, seconds);
         painter.begin(w, h);
+        render::drawNameTags(world, painter, w, h, ui.lastScale());
         ui.draw(world, painter, w, h, render::UiState{});
         painter.end();
         window.swap();

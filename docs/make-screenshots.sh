@@ -9,7 +9,8 @@
 #   sh docs/make-screenshots.sh [BUILD_DIR] [all|levels]
 #
 # "levels" takes only the pictures of a cloud level and a prey level, "pause"
-# only the settings and pause screens and a match in the colour-blind-safe palette.
+# only the settings and pause screens and a match in the colour-blind-safe palette;
+# "summary" only the match display with name tags and the win and lose summaries.
 set -e
 BUILD=${1:-build}
 WHAT=${2:-all}
@@ -134,6 +135,18 @@ take match-safe-palette 1280x720 6 "StartGameButton@1" config.json '"InGameUI"' 
 EXTRA_PREFS=""
 [ "$WHAT" = pause ] && exit 0
 fi
+
+# The in-match display and name tags, and the end screens' match summaries: a
+# won match on the short goal, and one lost to the bots (the player's worm
+# left standing still while they collect).
+if [ "$WHAT" = all ] || [ "$WHAT" = summary ]; then
+for size in 1280x720 720x1280; do
+    take display "$size" 4 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+    take summary-win "$size" 40 "StartGameButton@1" easy.json '"WinScreenUI"' --autopilot || true
+    take summary-lose "$size" 40 "StartGameButton@1" easy.json '"LoseScreenUI"' || true
+done
+fi
+[ "$WHAT" = summary ] && exit 0
 
 # A cloud level (the floating island) and a prey level (the tree stump):
 # the two extra scenes as the level order, a points goal and six bots.

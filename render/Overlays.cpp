@@ -234,9 +234,10 @@ void Overlays::draw(Painter2D& p, int width, int height, float uiScale) {
 
     if (!toast_.empty() && now_ < toastUntil_) {
         TextStyle t = title;
-        t.size = std::max(20.0f, 64.0f * u);
+        // A slim strip at the top edge, above every screen's title.
+        t.size = std::max(18.0f, 44.0f * u);
         glm::vec2 m = p.measure(toast_, t.size * 0.9f, true);
-        PixelRect r{(w - m.x) * 0.5f - t.size, h * 0.14f, m.x + t.size * 2, t.size * 1.4f};
+        PixelRect r{(w - m.x) * 0.5f - t.size, 6.0f * u, m.x + t.size * 2, t.size * 1.4f};
         p.box(r, r.h * 0.5f, vec4(0.15f, 0.1f, 0.3f, 0.85f));
         p.text(toast_, r, t);
     }

@@ -30,6 +30,7 @@
 #include "render/Gl.h"
 #include "render/GlWindow.h"
 #include "render/InputRouter.h"
+#include "render/NameTags.h"
 #include "render/Overlays.h"
 #include "render/Painter2D.h"
 #include "render/SceneRenderer.h"
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<Painter2D> painter_;
     UiRenderer ui_;
     Overlays overlays_;
+    int nameTagsShown_ = 0; // bots' name tags drawn in the last frame
     UiState uiState_;
     int width_ = 0, height_ = 0; // drawable pixels
     int refreshRate_ = 60;
@@ -474,6 +476,7 @@ void Game::drawFrame(double seconds) {
         ui_.draw(world_, layoutOnly_, width_, height_, uiState_);
         layoutOnly_.end();
     } else {
+        nameTagsShown_ = drawNameTags(world_, *painter_, width_, height_, ui_.lastScale());
         ui_.draw(world_, *painter_, width_, height_, uiState_);
     }
     overlays_.update(world_);
@@ -499,6 +502,7 @@ void Game::writeState() const {
     j["screens"] = screens;
     j["advertisement"] = overlays_.advertisementShown();
     j["ratePopUp"] = overlays_.ratePopUpShown();
+    j["nameTags"] = nameTagsShown_;
     j["popUps"] = ui_.popUpsShown();
     j["clicks"] = clicksMade_;
     j["pause"] = nullptr;

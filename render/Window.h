@@ -17,8 +17,9 @@
 //       every frame for up to ten seconds until the button is shown);
 //   ORBIT_STATE_FILE=PATH  on exit writes a JSON object with the scene, the
 //       level stage, the screens shown, whether a simulated advertisement or
-//       the rate pop-up is up, how many interface pop-ups (the praise
-//       text) are playing, the clicks made and the frame count;
+//       the rate pop-up is up, how many bots' name tags were drawn, how many
+//       interface pop-ups (the praise text) are playing, the clicks made and
+//       the frame count;
 //   ORBIT_HIDE_UI=1        draws the 3D view only (for looking at it);
 //   ORBIT_RENDER_STATS=1   logs what was drawn and the frame's costs once a second;
 //   ORBIT_RENDER_PROFILE=1 prints each drawing pass's time to stderr (slow: it

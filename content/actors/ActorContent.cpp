@@ -369,6 +369,7 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
         auto* fov = cam.addComponent<CameraFOVScaler>();
         fov->referenceResolution = {1080.f, 1920.f};
         fov->widthToHeight = 0.f;
+        fov->landscapeWidthToHeight = kCameraLandscapeWidthToHeight;
         if (out.player) out.player->cam = level.camera;
     }
 

@@ -60,6 +60,9 @@ inline constexpr float kCameraMaxHeight = 2.0f;
 inline constexpr float kCameraDistance = 0.5f;
 inline constexpr float kCameraDamping = 4.0f;
 inline constexpr float kCameraRotationDamping = 7.0f;
+// How much of the portrait framing's vertical view a landscape screen keeps
+// (0: the portrait width, very close up; 1: the whole portrait height).
+inline constexpr float kCameraLandscapeWidthToHeight = 0.6f;
 
 // ---- layers ----
 inline constexpr int kLevelLayer = 0;

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <utility>
+#include <vector>
 
 #include "content/scenes/LevelScene.h"
 #include "content/screens/PauseScreens.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/OrientationLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -25,6 +27,8 @@
 #include "ui/DisableTrailButton.h"
 #include "ui/DisableUIButton.h"
 #include "ui/InputPlayerName.h"
+#include "ui/MatchDisplay.h"
+#include "ui/MatchSummary.h"
 #include "ui/Leaderboard.h"
 #include "ui/NextLevelButton.h"
 #include "ui/NoThanksOnTimeUIButton.h"
@@ -57,6 +61,8 @@ constexpr int kPlayerNameLimit = 16;
 const vec4 kDim{0.f, 0.f, 0.f, 0.55f};
 const vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 const vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
+// Behind texts that lie over the match.
+const vec4 kTextBand{0.08f, 0.04f, 0.18f, 0.42f};
 // Everything is laid out to fit a screen 1080 units tall (the landscape
 // reference): vertical places are fractions of the screen, sizes fixed, so a
 // portrait screen spreads the same layout over its 1920 units.
@@ -114,9 +120,21 @@ engine::Button* plainButton(const char* name, GameObject* parent, const std::str
     return button;
 }
 
-// The four booster buttons in a two-by-two grid centred at height y.
-void boosterButtons(GameObject* parent, float y, bool onCountdownScreen) {
-    GameObject* grid = centre(ui::createBox("BoosterGrid", parent, vec2(0.5f, y), vec2(860.f, 460.f)));
+// Places an element one way on portrait screens and another on landscape ones
+// (anchor, size; centred on the anchor).
+void twoWays(GameObject* object, vec2 portraitAnchor, vec2 portraitSize, vec2 landscapeAnchor, vec2 landscapeSize) {
+    auto* layout = object->addComponent<engine::OrientationLayout>();
+    layout->portrait = {portraitAnchor, portraitSize, vec2(0.f), vec2(0.5f)};
+    layout->landscape = {landscapeAnchor, landscapeSize, vec2(0.f), vec2(0.5f)};
+}
+
+// The four booster buttons: a two-by-two grid centred at height y on a
+// portrait screen, one row of four at landscapeY on a landscape one (a grid
+// there would crowd the short screen and cover the worm in its middle).
+void boosterButtons(GameObject* parent, float y, float landscapeY, bool onCountdownScreen) {
+    const vec2 gridSize{860.f, 460.f}, rowSize{1760.f, 220.f};
+    GameObject* grid = centre(ui::createBox("BoosterGrid", parent, vec2(0.5f, y), gridSize));
+    twoWays(grid, vec2(0.5f, y), gridSize, vec2(0.5f, landscapeY), rowSize);
     struct Choice {
         eBoosterType type;
         const char* object;
@@ -129,9 +147,12 @@ void boosterButtons(GameObject* parent, float y, bool onCountdownScreen) {
         {eBoosterType::length, "LengthBoosterButton", "+6 LENGTH", vec2(0.25f, 0.25f)},
         {eBoosterType::secondLife, "SecondLifeBoosterButton", "2ND LIFE", vec2(0.75f, 0.25f)},
     };
+    int column = 0;
     for (const Choice& c : choices) {
         auto* booster =
             flowButton<BoosterButton>(c.object, grid, c.label, c.anchor, kBoosterButton, pics::kButtonAd);
+        twoWays(&booster->gameObject(), c.anchor, kBoosterButton, vec2(0.125f + 0.25f * static_cast<float>(column++), 0.5f),
+                kBoosterButton);
         booster->boosterType = c.type;
         booster->hideCountdownScreenAfterPick = onCountdownScreen;
         booster->gameObject().getComponent<engine::Image>()->sprite =
@@ -216,8 +237,9 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
     }
     // The place label of row 4, left of the name.
     engine::Text* place =
-        ui::createText("Place", rows[3], "4th", vec2(0.f, 0.5f), vec2(74.f, 70.f), 40.f, vec2(6.f, 0.f));
-    place->color = kGold;
+        ui::createText("Place", rows[3], "4th", vec2(0.f, 0.5f), vec2(74.f, 70.f), 32.f, vec2(6.f, 0.f));
+    // Dark ink: the rows are light.
+    place->color = vec4(0.45f, 0.2f, 0.65f, 1.f);
     place->bold = true;
 
     board.namefield1 = names[0];
@@ -240,18 +262,60 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
     board.sphere = "icon_sphere";
     board.mellon = "icon_watermelon";
     board.pumpkin = "icon_pumpkin";
+
+    // The level, the player's length and the goal's progress, right under the clock.
+    GameObject* info = ui::createBox("MatchDisplay", inGame, vec2(1.f, 1.f), vec2(420.f, 170.f), vec2(-24.f, -96.f));
+    ui::layoutOf(*info).pivot = vec2(1.f, 1.f);
+    auto* display = info->addComponent<MatchDisplay>();
+    engine::Image* band = ui::createImage("Band", info, "", vec2(1.f, 1.f), vec2(350.f, 176.f), kTextBand);
+    ui::layoutOf(band->gameObject()).pivot = vec2(1.f, 1.f);
+    engine::Text** texts[3] = {&display->levelText, &display->lengthText, &display->goalText};
+    for (int i = 0; i < 3; ++i) {
+        engine::Text* line = ui::createText(i == 0 ? "Level" : i == 1 ? "Length" : "Goal", info, "",
+                                            vec2(1.f, 1.f), vec2(420.f, 54.f), i == 0 ? 46.f : 40.f,
+                                            vec2(-16.f, -4.f - 56.f * static_cast<float>(i)));
+        ui::layoutOf(line->gameObject()).pivot = vec2(1.f, 1.f);
+        line->alignment = engine::TextAlignment::MiddleRight;
+        line->bold = true;
+        line->color = i == 0 ? kGold : kWhite;
+        *texts[i] = line;
+    }
     return inGame;
 }
 
-GameObject* buildWin(GameObject* canvas) {
+// The match summary's lines on an end screen: a column of centred texts
+// around the given heights (portrait and landscape screens).
+std::vector<engine::Text*> summaryLines(GameObject* screen, int count, float portraitY, float landscapeY) {
+    const float lineHeight = count > 3 ? 50.f : 58.f;
+    const vec2 size{1000.f, lineHeight * static_cast<float>(count)};
+    GameObject* box = centre(ui::createBox("MatchSummary", screen, vec2(0.5f, portraitY), size));
+    auto* layout = box->addComponent<engine::OrientationLayout>();
+    layout->portrait = {vec2(0.5f, portraitY), size, vec2(0.f), vec2(0.5f)};
+    layout->landscape = {vec2(0.5f, landscapeY), size, vec2(0.f), vec2(0.5f)};
+    // A dark band behind the lines keeps them readable over any level.
+    centre(ui::createImage("Band", box, "", vec2(0.5f), size + vec2(-200.f, 16.f), kTextBand));
+    std::vector<engine::Text*> lines;
+    for (int i = 0; i < count; ++i) {
+        const float y = 1.f - (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        engine::Text* line = centre(ui::createText("Line" + std::to_string(i + 1), box, "", vec2(0.5f, y),
+                                                   vec2(1000.f, lineHeight), i == 0 ? 48.f : 40.f));
+        line->bold = i == 0 || i == 3;
+        line->color = i == 0 ? kGold : kWhite;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+GameObject* buildWin(GameObject* canvas, MatchSummary& summary) {
     GameObject* win = screen("WinScreenUI", canvas, true);
     title(win, "LEVEL COMPLETE!", 0.7f);
     flowButton<NextLevelButton>("NextLevelButton", win, "NEXT", vec2(0.5f, 0.3f), kWideButton);
     flowButton<WatchReplayButton>("WatchReplayButton", win, "WATCH REPLAY", vec2(0.5f, 0.12f), kSmallButton);
+    summary.winLines = summaryLines(win, 3, 0.205f, 0.52f);
     return win;
 }
 
-GameObject* buildLose(GameObject* canvas) {
+GameObject* buildLose(GameObject* canvas, MatchSummary& summary) {
     GameObject* lose = screen("LoseScreenUI", canvas, true);
     title(lose, "LEVEL FAILED", 0.72f);
     // No button here lies under a button of the second-chance screen, which
@@ -262,13 +326,15 @@ GameObject* buildLose(GameObject* canvas) {
                                            kWideButton, pics::kButtonAd);
     // Above the title, clear of everything the second-chance screen has.
     flowButton<WatchReplayButton>("WatchReplayButton", lose, "WATCH REPLAY", vec2(0.5f, 0.88f), kSmallButton);
+    // The match in words, between RETRY and SKIP LEVEL.
+    summary.loseLines = summaryLines(lose, 4, 0.31f, 0.33f);
     return lose;
 }
 
 GameObject* buildBoosters(GameObject* canvas) {
     GameObject* boosters = screen("BoostersUI", canvas, true);
     title(boosters, "TAKE A BOOSTER", 0.88f);
-    boosterButtons(boosters, 0.52f, false);
+    boosterButtons(boosters, 0.52f, 0.52f, false);
     flowButton<StartGameButton>("BoostersStartButton", boosters, "NO THANKS, PLAY", vec2(0.5f, 0.17f),
                                 kWideButton)
         ->openBoosterWindow = false;
@@ -298,14 +364,19 @@ GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
     auto* pressable = countdown->addComponent<PressableInStage>();
     pressable->stage = eLevelStage::pause;
     pressable->group = countdown->addComponent<engine::CanvasGroup>();
-    title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
+    // The offer keeps the middle of the screen, where the worm crawls, free:
+    // title and count above it (under the leaderboard on a portrait screen),
+    // the boosters below it.
+    engine::Text* heading = title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
+    twoWays(&heading->gameObject(), vec2(0.5f, 0.755f), vec2(1000.f, 128.f), vec2(0.5f, 0.92f), vec2(800.f, 128.f));
     engine::Text* digits =
         centre(ui::createText("TimerText", countdown, "3", vec2(0.5f, 0.77f), vec2(300.f, 170.f), 150.f));
+    twoWays(&digits->gameObject(), vec2(0.5f, 0.665f), vec2(300.f, 170.f), vec2(0.5f, 0.77f), vec2(300.f, 170.f));
     digits->bold = true;
     digits->color = kGold;
     screens.timerText = digits;
-    boosterButtons(countdown, 0.45f, true);
-    flowButton<NoThanksOnTimeUIButton>("NoThanksOnTimeUIButton", countdown, "NO THANKS", vec2(0.5f, 0.12f),
+    boosterButtons(countdown, 0.235f, 0.24f, true);
+    flowButton<NoThanksOnTimeUIButton>("NoThanksOnTimeUIButton", countdown, "NO THANKS", vec2(0.5f, 0.06f),
                                        kSmallButton);
     return countdown;
 }
@@ -342,7 +413,9 @@ GameObject* buildTutorial(GameObject* canvas, TutorialController& tutorial) {
     GameObject* made[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i) {
         const Window& w = windows[i];
+        // In the lower band, clear of the worm in the middle of the screen.
         GameObject* window = ui::createBox(w.object, panel, vec2(0.5f, 0.5f), vec2(900.f, 620.f));
+        twoWays(window, vec2(0.5f, 0.2f), vec2(900.f, 620.f), vec2(0.5f, 0.2f), vec2(1000.f, 400.f));
         window->addComponent<engine::Image>()->sprite = pics::kPanel;
         engine::Text* text =
             centre(ui::createText("Text", window, w.text, vec2(0.5f, 0.62f), vec2(820.f, 320.f), 64.f));
@@ -415,8 +488,9 @@ LevelScreensObjects addScreensToLevel(const LevelSceneObjects&, const std::strin
 
     screens.menuUI = buildMenu(root, *parts.taskWindows);
     screens.inGameUI = buildInGame(root, *parts.leaderboard);
-    screens.winScreenUI = buildWin(root);
-    screens.loseScreenUI = buildLose(root);
+    auto* summary = GameObject::create("MatchSummary")->addComponent<MatchSummary>();
+    screens.winScreenUI = buildWin(root, *summary);
+    screens.loseScreenUI = buildLose(root, *summary);
     screens.boostersUI = buildBoosters(root);
     screens.secondChanceUI = buildSecondChance(root, screens);
     screens.TimeUI = buildCountdown(root, screens);

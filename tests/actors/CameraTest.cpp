@@ -181,6 +181,33 @@ TEST_F(CameraFOVScalerTest, AScreenWiderOrNarrowerThanTheReferenceKeepsTheChosen
     }
 }
 
+TEST_F(CameraFOVScalerTest, ALandscapeScreenTakesItsOwnBlendAndLevelsKeepMostOfTheHeight) {
+    ASSERT_TRUE(bootLevel());
+    engine::Camera* main = engine::Camera::main();
+    CameraFOVScaler* scaler = main->getComponent<CameraFOVScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_GT(scaler->landscapeWidthToHeight, 0.5f) << "a level is not zoomed far in on a landscape screen";
+    const float sceneFov = scaler->initial;
+    const float referenceHorizontal = horizontalOf(sceneFov, 1080.f / 1920.f);
+    struct Case {
+        int width, height;
+        float landscapeBlend;
+        float expectedBlend;
+    };
+    // Portrait screens (and a negative landscape blend) keep widthToHeight, 0.
+    const Case cases[] = {{1920, 1080, 0.6f, 0.6f}, {1920, 1080, 1.f, 1.f}, {1920, 1080, -1.f, 0.f},
+                          {1080, 2400, 0.6f, 0.f}, {1536, 2048, 0.6f, 0.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.landscapeBlend);
+        engine::Camera::setScreenSize(c.width, c.height);
+        scaler->widthToHeight = 0.f;
+        scaler->landscapeWidthToHeight = c.landscapeBlend;
+        runFrames(1);
+        const float keepsWidth = CameraFOVScaler::CalcFov(referenceHorizontal, float(c.width) / float(c.height));
+        EXPECT_NEAR(main->fieldOfView, keepsWidth + (sceneFov - keepsWidth) * c.expectedBlend, 1e-3f);
+    }
+}
+
 TEST_F(CameraFOVScalerTest, AnOrthographicCameraKeepsItsWidthBySize) {
     ASSERT_TRUE(bootLevel());
     engine::GameObject* object = engine::GameObject::create("Ortho");

@@ -88,4 +88,36 @@ TEST_F(DisplayStateProgramTest, StateReportsArrowsPraiseAndTheRecordingSwitch) {
     EXPECT_EQ(a[16]["uiVisible"], true);
 }
 
+TEST_F(DisplayStateProgramTest, StateReportsTheDisplayTextsAndTheEndScreensSummary) {
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    const std::vector<json> a = run(
+        {R"({"cmd":"run","seconds":1})", R"({"cmd":"click","button":"StartGameButton"})",
+         R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})",
+         R"({"cmd":"give","to":"player","item":"food3"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+         R"({"cmd":"kill","player":true})", R"({"cmd":"run","seconds":1})",
+         R"({"cmd":"click","button":"NoThanksSecondChanceButton"})", R"({"cmd":"run","seconds":6})",
+         R"({"cmd":"state"})", R"({"cmd":"store","key":"BEST_LENGTH"})"},
+        "--scene Duck_abstract");
+    ASSERT_EQ(a.size(), 13u);
+    const json& playing = a[6];
+    ASSERT_EQ(playing["stage"], "game") << playing.dump();
+    EXPECT_TRUE(playing["summary"].is_null()) << "no summary before the match ends";
+    const int length = playing["player"]["tail"];
+    EXPECT_EQ(playing["display"]["level"], "LEVEL " + std::to_string(playing["levelNumber"].get<int>()));
+    EXPECT_EQ(playing["display"]["length"], "LENGTH " + std::to_string(length));
+    EXPECT_FALSE(playing["display"]["goal"].get<std::string>().empty());
+
+    const json& ended = a[11];
+    ASSERT_TRUE(ended["summary"].is_object()) << ended.dump();
+    const json& summary = ended["summary"];
+    EXPECT_EQ(summary["won"], false);
+    EXPECT_EQ(summary["length"], length);
+    EXPECT_EQ(summary["bestLength"], length);
+    EXPECT_EQ(summary["cause"], "crashed") << "a debug death has no killer";
+    EXPECT_TRUE(summary["killedBy"].is_null());
+    EXPECT_GE(summary["food"].get<int>(), 1);
+    EXPECT_EQ(summary["lines"].back(), "Your worm crashed");
+    EXPECT_EQ(a[12]["value"], length) << a[12].dump();
+}
+
 } // namespace

@@ -49,7 +49,8 @@ TEST_F(ScreenLayoutTest, ButtonsAndTitlesFitTheCanvasWithoutCoveringEachOther) {
     for (const engine::GameObject* window : c.tutorialUI->children())
         layers.push_back(window);
 
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1080, 1920}, {1280, 720}, {1080, 2400}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1080, 1920}, {1280, 720}, {1920, 1080}, {1080, 2400}}) {
         engine::Camera::setScreenSize(w, h);
         const engine::UiRect canvas = c.gameObject().getComponent<engine::RectTransform>()->canvasRect();
         for (const engine::GameObject* layer : layers) {
@@ -65,6 +66,36 @@ TEST_F(ScreenLayoutTest, ButtonsAndTitlesFitTheCanvasWithoutCoveringEachOther) {
                     EXPECT_FALSE(overlap(r, placed[j].rect))
                         << placed[i].name << " covers " << placed[j].name;
             }
+        }
+    }
+}
+
+// The worm crawls in the middle of the screen: the mid-match booster offer and
+// the tutorial windows stay out of a band around the middle in either
+// orientation, and off the leaderboard (shown with the offer).
+TEST_F(ScreenLayoutTest, MidMatchOfferAndTutorialWindowsLeaveTheWormInTheMiddleUncovered) {
+    ASSERT_TRUE(bootToLevel(1, 2));
+    runFrames(1);
+    CanvasController& c = screens();
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1080, 1920}, {1920, 1080}, {1280, 720}, {1080, 2400}}) {
+        engine::Camera::setScreenSize(w, h);
+        const engine::UiRect canvas = c.gameObject().getComponent<engine::RectTransform>()->canvasRect();
+        const glm::vec2 middle = canvas.center();
+        const float halfBand = (canvas.max.y - canvas.min.y) * 0.1f;
+        engine::UiRect band;
+        band.min = glm::vec2(canvas.min.x, middle.y - halfBand);
+        band.max = glm::vec2(canvas.max.x, middle.y + halfBand);
+        std::vector<Placed> placed;
+        collect(*c.TimeUI, placed);
+        for (const engine::GameObject* window : c.tutorialUI->children())
+            placed.push_back({window->name(), window->getComponent<engine::RectTransform>()->canvasRect()});
+        const engine::Transform* board = c.inGameUI->transform().find("LeaderboardRows");
+        ASSERT_NE(board, nullptr);
+        const engine::UiRect boardRect = board->gameObject().getComponent<engine::RectTransform>()->canvasRect();
+        for (const Placed& p : placed) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " " << p.name);
+            EXPECT_FALSE(overlap(p.rect, band)) << "covers the middle of the screen";
+            EXPECT_FALSE(overlap(p.rect, boardRect)) << "covers the leaderboard";
         }
     }
 }
