@@ -92,14 +92,16 @@ TEST_F(DisplayStateProgramTest, StateReportsTheDisplayTextsAndTheEndScreensSumma
     if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
     const std::vector<json> a = run(
         {R"({"cmd":"run","seconds":1})", R"({"cmd":"click","button":"StartGameButton"})",
+         // A screen takes presses from 0.3 s after it is shown.
+         R"({"cmd":"run","seconds":0.5})",
          R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})",
          R"({"cmd":"give","to":"player","item":"food3"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
          R"({"cmd":"kill","player":true})", R"({"cmd":"run","seconds":1})",
          R"({"cmd":"click","button":"NoThanksSecondChanceButton"})", R"({"cmd":"run","seconds":6})",
          R"({"cmd":"state"})", R"({"cmd":"store","key":"BEST_LENGTH"})"},
         "--scene Duck_abstract");
-    ASSERT_EQ(a.size(), 13u);
-    const json& playing = a[6];
+    ASSERT_EQ(a.size(), 14u);
+    const json& playing = a[7];
     ASSERT_EQ(playing["stage"], "game") << playing.dump();
     EXPECT_TRUE(playing["summary"].is_null()) << "no summary before the match ends";
     const int length = playing["player"]["tail"];
@@ -107,7 +109,7 @@ TEST_F(DisplayStateProgramTest, StateReportsTheDisplayTextsAndTheEndScreensSumma
     EXPECT_EQ(playing["display"]["length"], "LENGTH " + std::to_string(length));
     EXPECT_FALSE(playing["display"]["goal"].get<std::string>().empty());
 
-    const json& ended = a[11];
+    const json& ended = a[12];
     ASSERT_TRUE(ended["summary"].is_object()) << ended.dump();
     const json& summary = ended["summary"];
     EXPECT_EQ(summary["won"], false);
@@ -117,7 +119,7 @@ TEST_F(DisplayStateProgramTest, StateReportsTheDisplayTextsAndTheEndScreensSumma
     EXPECT_TRUE(summary["killedBy"].is_null());
     EXPECT_GE(summary["food"].get<int>(), 1);
     EXPECT_EQ(summary["lines"].back(), "Your worm crashed");
-    EXPECT_EQ(a[12]["value"], length) << a[12].dump();
+    EXPECT_EQ(a[13]["value"], length) << a[13].dump();
 }
 
 } // namespace

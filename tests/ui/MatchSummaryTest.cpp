@@ -161,7 +161,9 @@ TEST_F(MatchSummaryTest, LoseSummaryIsTheMatchsStatisticsAndNamesTheKiller) {
     EXPECT_EQ(s.length, length) << "the length the worm had when it died";
     EXPECT_EQ(s.killedBy, killerName);
     EXPECT_EQ(s.cause, "ran into " + killerName + "'s tail");
-    EXPECT_NEAR(s.seconds, died - start, 0.25) << "from the match's start to the death";
+    // The level ends when the declined second chance does: its screen takes
+    // presses from 0.3 s after it shows.
+    EXPECT_NEAR(s.seconds, died - start, 0.5) << "from the match's start to the death";
     EXPECT_EQ(texts(summary().loseLines), MatchSummary::Lines(s)) << "the screen shows the summary";
     EXPECT_EQ(summary().loseLines.back()->text, "Your worm ran into " + killerName + "'s tail");
 }
