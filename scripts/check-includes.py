@@ -30,10 +30,11 @@ ALLOWED = {
     # Scene-editor data builds game objects; it does not draw.
     "content": {"platform", "foundation", *GAME},
     # Drawing knows the engine. The windowed game loop still lives in
-    # render/Window.cpp and reads the level flow and the program's options:
-    # those two edges are the known exception, to be removed when that loop
-    # moves to app/.
-    "render": {"platform", "flow", "app"},
+    # render/Window.cpp and reads the level flow, the pause menu and the
+    # program's options, and the bots' name tags read the bots and the
+    # in-game screen: those edges are the known exception, to be removed when
+    # that loop moves to app/ and the tags get look data of their own.
+    "render": {"platform", "flow", "app", "ui", "bots"},
     # The program wires everything together.
     "app": {"platform", "foundation", *GAME, "content", "render"},
 }
