@@ -177,7 +177,7 @@ std::string endsChart(const std::vector<std::vector<LevelSummary>>& configs) {
     const size_t levels = configs.front().size();
     const int rowH = 18, gap = 8;
     const int h = kTop + static_cast<int>(levels * configs.size()) * rowH + static_cast<int>(levels) * gap + 36;
-    const int w = 640, left = 90;
+    const int w = 800, left = 90;
     Chart c(w, h, "How matches ended per level");
     const double plotW = w - left - kRight;
     int yPos = kTop;
