@@ -143,10 +143,11 @@ PauseMenu* addPauseAndSettings(GameObject* canvas, GameObject* menuScreen, GameO
     countdown->gameObject().setActive(false);
 
     // The corner buttons that open them.
-    // The pause button below the clock of the top-right corner; the menu's
-    // settings button in the lower-right corner (the title spans the top).
+    // The pause button in the top-right corner below the clock and the
+    // match display's band (170 units from 96 down); the menu's settings
+    // button in the lower-right corner (the title spans the top).
     engine::Button* pauseButton =
-        cornerButton("PauseButton", inGameScreen, "II", vec2(1.f, 1.f), vec2(-24.f, -90.f), kPauseButton, [] {
+        cornerButton("PauseButton", inGameScreen, "II", vec2(1.f, 1.f), vec2(-24.f, -284.f), kPauseButton, [] {
             if (PauseMenu* p = pauseMenu())
                 p->Pause();
         });
