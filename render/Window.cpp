@@ -140,6 +140,7 @@ private:
     void drawFrame(double seconds);
     void injectPlannedClicks(double seconds);
     void injectPlannedWindowEvents(double seconds);
+    bool earlierPlanned(double at) const;
     void setPaused(bool paused);
     void writeState() const;
     glm::vec2 toPixels(int x, int y) const;
@@ -167,6 +168,7 @@ private:
     SDL_FingerID finger_ = 0;
     std::vector<PlannedClick> clicks_ = plannedClicks();
     std::vector<PlannedClick> windowEvents_ = plannedWindowEvents();
+    bool sentThisFrame_ = false;
     std::vector<std::string> clicksMade_;
     long long frames_ = 0;
     const int statsEvery_ = std::getenv("ORBIT_RENDER_STATS") ? 60 : 0;
@@ -396,10 +398,24 @@ void Game::updateSteering() {
     stick.setDirection(overlays_.blocking() ? glm::vec2(0.0f) : d);
 }
 
+// Planned clicks and window events form one script: each waits for those
+// planned before it (a slow start, as under the sanitizers, would otherwise
+// send a focus loss before the click that starts the match), and at most one
+// of them goes out a frame.
+bool Game::earlierPlanned(double at) const {
+    for (const auto* list : {&clicks_, &windowEvents_})
+        for (const PlannedClick& c : *list)
+            if (!c.done && c.at < at)
+                return true;
+    return false;
+}
+
 void Game::injectPlannedClicks(double seconds) {
     for (PlannedClick& c : clicks_) {
         if (c.done || seconds < c.at)
             continue;
+        if (earlierPlanned(c.at) || sentThisFrame_)
+            break;
         std::optional<glm::vec2> at = ui_.buttonCentre(c.name);
         if (!at) {
             if (seconds > c.at + 10.0) {
@@ -434,6 +450,7 @@ void Game::injectPlannedClicks(double seconds) {
             SDL_PushEvent(&b);
         }
         c.done = true;
+        sentThisFrame_ = true;
         clicksMade_.push_back(c.name);
         engine::Log::info("Window: clicked " + c.name + " at " + std::to_string(x) + "," + std::to_string(y) +
                           " after " + std::to_string(seconds) + " s");
@@ -445,7 +462,10 @@ void Game::injectPlannedWindowEvents(double seconds) {
     for (PlannedClick& c : windowEvents_) {
         if (c.done || seconds < c.at)
             continue;
+        if (earlierPlanned(c.at) || sentThisFrame_)
+            break;
         c.done = true;
+        sentThisFrame_ = true;
         SDL_Event e{};
         if (c.name == "focuslost" || c.name == "focusgained") {
             e.type = SDL_WINDOWEVENT;
@@ -542,6 +562,7 @@ int Game::run() {
         }
         engine::Camera::setScreenSize(width_, height_);
         input_.setScreen(width_, height_);
+        sentThisFrame_ = false;
         injectPlannedClicks(realSeconds_);
         injectPlannedWindowEvents(realSeconds_);
         pollEvents();
