@@ -169,6 +169,7 @@ private:
     std::vector<PlannedClick> clicks_ = plannedClicks();
     std::vector<PlannedClick> windowEvents_ = plannedWindowEvents();
     bool sentThisFrame_ = false;
+    double scriptDelay_ = 0; // real seconds the planned script runs late
     std::vector<std::string> clicksMade_;
     long long frames_ = 0;
     const int statsEvery_ = std::getenv("ORBIT_RENDER_STATS") ? 60 : 0;
@@ -400,8 +401,9 @@ void Game::updateSteering() {
 
 // Planned clicks and window events form one script: each waits for those
 // planned before it (a slow start, as under the sanitizers, would otherwise
-// send a focus loss before the click that starts the match), and at most one
-// of them goes out a frame.
+// send a focus loss before the click that starts the match), at most one of
+// them goes out a frame, and a late one delays the rest of the script (and the
+// screenshot) by as much, so that the gaps between them stay as planned.
 bool Game::earlierPlanned(double at) const {
     for (const auto* list : {&clicks_, &windowEvents_})
         for (const PlannedClick& c : *list)
@@ -412,13 +414,13 @@ bool Game::earlierPlanned(double at) const {
 
 void Game::injectPlannedClicks(double seconds) {
     for (PlannedClick& c : clicks_) {
-        if (c.done || seconds < c.at)
+        if (c.done || seconds < c.at + scriptDelay_)
             continue;
         if (earlierPlanned(c.at) || sentThisFrame_)
             break;
         std::optional<glm::vec2> at = ui_.buttonCentre(c.name);
         if (!at) {
-            if (seconds > c.at + 10.0) {
+            if (seconds > c.at + scriptDelay_ + 10.0) {
                 c.done = true;
                 engine::Log::warning("Window: no shown button " + c.name + " to click");
             }
@@ -451,6 +453,7 @@ void Game::injectPlannedClicks(double seconds) {
         }
         c.done = true;
         sentThisFrame_ = true;
+        scriptDelay_ = std::max(scriptDelay_, seconds - c.at);
         clicksMade_.push_back(c.name);
         engine::Log::info("Window: clicked " + c.name + " at " + std::to_string(x) + "," + std::to_string(y) +
                           " after " + std::to_string(seconds) + " s");
@@ -460,12 +463,13 @@ void Game::injectPlannedClicks(double seconds) {
 
 void Game::injectPlannedWindowEvents(double seconds) {
     for (PlannedClick& c : windowEvents_) {
-        if (c.done || seconds < c.at)
+        if (c.done || seconds < c.at + scriptDelay_)
             continue;
         if (earlierPlanned(c.at) || sentThisFrame_)
             break;
         c.done = true;
         sentThisFrame_ = true;
+        scriptDelay_ = std::max(scriptDelay_, seconds - c.at);
         SDL_Event e{};
         if (c.name == "focuslost" || c.name == "focusgained") {
             e.type = SDL_WINDOWEVENT;
@@ -595,7 +599,7 @@ int Game::run() {
                               std::to_string(drawSeconds_ / n * 1000.0) + " ms a frame");
             stepSeconds_ = drawSeconds_ = 0;
         }
-        if (!options_.screenshot.empty() && realSeconds_ >= options_.screenshotAfter) {
+        if (!options_.screenshot.empty() && realSeconds_ >= options_.screenshotAfter + scriptDelay_) {
             std::string error;
             if (!writeScreenshot(options_.screenshot, width_, height_, error)) {
                 std::fprintf(stderr, "orbit: %s\n", error.c_str());

@@ -14,7 +14,10 @@
 //   ORBIT_CLICK="NAME@SECONDS[,NAME@SECONDS...]"  at that many real seconds,
 //       puts a mouse press and release on the centre of the first shown,
 //       pressable button answering to NAME into SDL's event queue (retried
-//       every frame for up to ten seconds until the button is shown);
+//       every frame for up to ten seconds until the button is shown); the
+//       clicks and ORBIT_WINDOW_EVENTS go out in their planned order, one a
+//       frame, and one that goes out late moves the rest (and --after's
+//       screenshot) by as much;
 //   ORBIT_STATE_FILE=PATH  on exit writes a JSON object with the scene, the
 //       level stage, the screens shown, whether a simulated advertisement or
 //       the rate pop-up is up, how many bots' name tags were drawn, how many
