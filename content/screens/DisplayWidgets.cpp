@@ -57,7 +57,6 @@ constexpr float kConfettiSpread = 0.06f;
 constexpr float kPulseSeconds = 0.55f;
 constexpr float kRaysDegreesPerFrame = -0.35f;
 
-const vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
 const vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 const vec4 kPraiseShadow{0.22f, 0.05f, 0.32f, 0.9f};
 
