@@ -34,6 +34,29 @@ std::string prettyPlacement(const std::string& placement) {
     return out;
 }
 
+} // namespace
+
+std::string advertisementPurpose(const std::string& placement, bool rewarded) {
+    static const struct {
+        const char* placement;
+        const char* words;
+    } kPurposes[] = {
+        {"ad_rewarded_second_chance", "Watch to get a second chance"},
+        {"ad_rewarded_level_skip", "Watch to skip this level"},
+        {"ad_rewarded_booster", "Watch to get your booster"},
+        {"ad_rewarded_skin_shop", "Watch to unlock this skin"},
+        {"ad_rewarded_skin_win", "Watch to unlock your new skin"},
+        {"ad_interstitial_win", "A short break before the next level"},
+        {"ad_interstitial_lose", "A short break before you try again"},
+        {"ad_interstitial_timer_screen", "A short break in the match"},
+    };
+    for (const auto& p : kPurposes)
+        if (placement == p.placement) return p.words;
+    return (rewarded ? "Watch for a reward: " : "A short break: ") + prettyPlacement(placement);
+}
+
+namespace {
+
 void dialogButton(Painter2D& p, const PixelRect& r, const std::string& label, vec4 top, vec4 bottom,
                   float scale) {
     p.shadow(r.offset(0, r.h * 0.08f), r.h * 0.35f, r.h * 0.12f, vec4(0.05f, 0.02f, 0.15f, 0.35f));
@@ -164,10 +187,11 @@ void Overlays::draw(Painter2D& p, int width, int height, float uiScale) {
         body.size = card.h * 0.055f;
         PixelRect line{card.x + card.w * 0.06f, card.y + card.h * 0.5f, card.w * 0.88f, card.h * 0.08f};
         body.bold = true;
-        p.text(s.rewarded ? "Rewarded video" : "Interstitial", line, body);
+        p.text(advertisementPurpose(s.placement, s.rewarded), line, body);
         body.bold = false;
         body.size = card.h * 0.042f;
-        p.text("This stands in for a real advertisement: " + prettyPlacement(s.placement),
+        p.text(s.rewarded ? "A video stands in here for a real advertisement"
+                          : "This card stands in for a real advertisement",
                line.offset(0, card.h * 0.08f), body);
         double left = std::max(0.0, adDuration_ - (now_ - s.started));
         int secs = static_cast<int>(std::ceil(left));

@@ -17,6 +17,10 @@ class JoystickInput;
 
 namespace render {
 
+// What a simulated advertisement is for, in a player's words ("Watch to skip
+// this level"), from its placement key; an unknown key is spelled out.
+std::string advertisementPurpose(const std::string& placement, bool rewarded);
+
 class Overlays {
 public:
     // Follows the SDK stand-in's record of calls (advertisements shown and

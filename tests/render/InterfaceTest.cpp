@@ -252,3 +252,31 @@ TEST(Utf8, BackspaceTakesOffAWholeCharacter) {
 }
 
 } // namespace
+
+namespace {
+
+// The simulated advertisement card tells the player what the advertisement is
+// for, never its placement key.
+TEST(AdvertisementCard, SaysWhatEveryPlacementIsForInAPlayersWords) {
+    const struct {
+        const char* placement;
+        bool rewarded;
+        const char* words;
+    } cases[] = {
+        {"ad_rewarded_second_chance", true, "Watch to get a second chance"},
+        {"ad_rewarded_level_skip", true, "Watch to skip this level"},
+        {"ad_rewarded_booster", true, "Watch to get your booster"},
+        {"ad_rewarded_skin_shop", true, "Watch to unlock this skin"},
+        {"ad_rewarded_skin_win", true, "Watch to unlock your new skin"},
+        {"ad_interstitial_win", false, "A short break before the next level"},
+        {"ad_interstitial_lose", false, "A short break before you try again"},
+        {"ad_interstitial_timer_screen", false, "A short break in the match"},
+        {"ad_rewarded_new_thing", true, "Watch for a reward: Ad Rewarded New Thing"},
+    };
+    for (const auto& c : cases) {
+        const std::string words = render::advertisementPurpose(c.placement, c.rewarded);
+        EXPECT_EQ(words, c.words) << c.placement;
+    }
+}
+
+} // namespace
