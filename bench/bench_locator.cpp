@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "MatchSession.h"
 #include "actors/ActorLinks.h"
 #include "actors/Player.h"
 #include "actors/PlumeController.h"
@@ -42,19 +43,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// The class-wide values every bench session starts from (MatchSession.h),
+// and the screens' own.
 void resetClassWideState() {
-    GameManager::ResetForNewRun();
-    LevelManager::ResetForNewRun();
-    LevelGoal::links = LevelGoal::Links{};
-    LevelScaleController::ResetForNewRun();
-    LevelOrderAndScale::ForgetLoadedOrder();
-    GoalAndProgressionSettings::ForgetLoadedHistory();
-    engine::PathAgent::setGraph(nullptr);
-    ActorLinks::get() = ActorLinks{};
-    BasePowerUp::powerUps.clear();
-    PlumeController::PlumeControllers.clear();
-    BotsController::links = BotsController::Links{};
-    CloudBot::Instance = nullptr;
+    bench::resetClassWideState();
     ResetScreensForNewRun();
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "MatchSession.h"
 #include "actors/ActorLinks.h"
 #include "actors/Player.h"
 #include "actors/PlumeController.h"
@@ -71,20 +72,7 @@ double matchSeconds() {
     return s > 0.0 ? s : 600.0;
 }
 
-void resetClassWideState() {
-    GameManager::ResetForNewRun();
-    LevelManager::ResetForNewRun();
-    LevelGoal::links = LevelGoal::Links{};
-    LevelScaleController::ResetForNewRun();
-    LevelOrderAndScale::ForgetLoadedOrder();
-    GoalAndProgressionSettings::ForgetLoadedHistory();
-    engine::PathAgent::setGraph(nullptr);
-    ActorLinks::get() = ActorLinks{};
-    BasePowerUp::powerUps.clear();
-    PlumeController::PlumeControllers.clear();
-    BotsController::links = BotsController::Links{};
-    CloudBot::Instance = nullptr;
-}
+using bench::resetClassWideState;
 
 class Session {
 public:
