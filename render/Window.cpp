@@ -79,6 +79,7 @@ struct PlannedClick {
     std::string name;
     double at = 0;
     bool done = false;
+    int framesWaited = 0; // frames drawn while due and its button not shown
 };
 
 // "name@seconds,name@seconds" from an environment variable.
@@ -420,7 +421,9 @@ void Game::injectPlannedClicks(double seconds) {
             break;
         std::optional<glm::vec2> at = ui_.buttonCentre(c.name);
         if (!at) {
-            if (seconds > c.at + scriptDelay_ + 10.0) {
+            // Given up after 10 s and 600 frames: a slow level load (one long
+            // frame under a loaded machine) does not use up the wait.
+            if (++c.framesWaited > 600 && seconds > c.at + scriptDelay_ + 10.0) {
                 c.done = true;
                 engine::Log::warning("Window: no shown button " + c.name + " to click");
             }
@@ -599,7 +602,10 @@ int Game::run() {
                               std::to_string(drawSeconds_ / n * 1000.0) + " ms a frame");
             stepSeconds_ = drawSeconds_ = 0;
         }
-        if (!options_.screenshot.empty() && realSeconds_ >= options_.screenshotAfter + scriptDelay_) {
+        // The screenshot also waits for the script planned before it: a click
+        // whose button shows late (a slow start) still goes out first.
+        if (!options_.screenshot.empty() && realSeconds_ >= options_.screenshotAfter + scriptDelay_ &&
+            !earlierPlanned(options_.screenshotAfter)) {
             std::string error;
             if (!writeScreenshot(options_.screenshot, width_, height_, error)) {
                 std::fprintf(stderr, "orbit: %s\n", error.c_str());

@@ -352,7 +352,7 @@ TEST_F(WindowedGame, TheWindowPlaysTheMusicAndAPressThroughTheAudioDeviceAtTheSt
             ASSERT_TRUE(std::isfinite(v));
             peak = std::max(peak, std::abs(v));
         }
-        EXPECT_GE(peak, c.lowestPeak);
+        EXPECT_GE(peak, c.lowestPeak) << log();
         EXPECT_LE(peak, c.highestPeak);
     }
 }
