@@ -9,7 +9,7 @@ OPTIONAL_PACKAGES="chromium"
 PACKAGES="build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
 libbullet-dev libembree-dev libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3 \
-dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev"
+dpkg-dev desktop-file-utils appstream clang clang-format libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
