@@ -31,8 +31,8 @@
 #include "platform/services/Store.h"
 
 #ifdef ORBIT_HAS_RENDER
-#include "render/ReplayWindow.h"
-#include "render/Window.h"
+#include "app/windowed/ReplayViewer.h"
+#include "app/windowed/WindowedGame.h"
 #endif
 
 namespace {

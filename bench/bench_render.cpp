@@ -47,7 +47,7 @@
 #include "render/Gl.h"
 #include "render/GlWindow.h"
 #include "render/Painter2D.h"
-#include "render/Pictures.h"
+#include "render/art/Pictures.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/NameTags.h"

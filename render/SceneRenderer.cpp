@@ -16,8 +16,8 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/services/Log.h"
-#include "render/Shaders.h"
-#include "render/Shapes.h"
+#include "render/art/Shaders.h"
+#include "render/art/Shapes.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "render/ReplayWindow.h"
+#include "app/windowed/ReplayViewer.h"
 
 #include <SDL.h>
 #include <unistd.h>

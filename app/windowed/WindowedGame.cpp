@@ -1,4 +1,4 @@
-#include "render/Window.h"
+#include "app/windowed/WindowedGame.h"
 
 #include <SDL.h>
 
