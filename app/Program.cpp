@@ -33,6 +33,7 @@
 #ifdef ORBIT_HAS_RENDER
 #include "app/windowed/ReplayViewer.h"
 #include "app/windowed/WindowedGame.h"
+#include "render/GlWindow.h"
 #endif
 
 namespace {

@@ -358,7 +358,7 @@ struct Renderer {
         engine::Camera::setScreenSize(w, h);
         scene.draw(world, w, h, seconds);
         painter.begin(w, h);
-        render::drawNameTags(world, painter, w, h, ui.lastScale());
+        render::drawNameTags({}, painter, w, h, ui.lastScale());
         ui.draw(world, painter, w, h, render::UiState{});
         painter.end();
         window.swap();
