@@ -31,8 +31,9 @@
 #include "platform/services/Store.h"
 
 #ifdef ORBIT_HAS_RENDER
-#include "render/ReplayWindow.h"
-#include "render/Window.h"
+#include "app/windowed/ReplayViewer.h"
+#include "app/windowed/WindowedGame.h"
+#include "render/GlWindow.h"
 #endif
 
 namespace {

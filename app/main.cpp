@@ -12,7 +12,7 @@
 #include "platform/services/BuildInfo.h"
 
 #ifdef ORBIT_HAS_RENDER
-#include "render/Icon.h"
+#include "render/art/Icon.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -47,7 +47,7 @@
 #include "render/Gl.h"
 #include "render/GlWindow.h"
 #include "render/Painter2D.h"
-#include "render/Pictures.h"
+#include "render/art/Pictures.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/NameTags.h"
@@ -163,6 +163,7 @@ struct Match {
         engine::GameObject* level = world.createObject("Level");
         auto* lr = level->addComponent<engine::MeshRenderer>();
         lr->mesh = mesh;
+        lr->lookRole = engine::LookRole::Ground;
         lr->sharedMaterials.push_back(engine::Material::make("Level", levelMeshColorRGBA(levelName)));
 
         static const char* skins[] = {"skin_defaultColored", "skin_cat",    "skin_creature", "skin_icecream",
@@ -212,7 +213,8 @@ struct Match {
             engine::GameObject* headSkin = world.createObject("Skin", head);
             headSkin->transform().setLocalPosition({0, 0.025f, 0});
             headSkin->transform().setLocalScale(0.06f);
-            look(headSkin, engine::PrimitiveShape::Sphere, skin, custom ? glm::vec4(1) : colour);
+            look(headSkin, engine::PrimitiveShape::Sphere, skin, custom ? glm::vec4(1) : colour)->lookRole =
+                engine::LookRole::WormHead;
             if (w == 0) {
                 playerPos = s.points[hv];
                 playerUp = up;
@@ -358,7 +360,7 @@ struct Renderer {
         engine::Camera::setScreenSize(w, h);
         scene.draw(world, w, h, seconds);
         painter.begin(w, h);
-        render::drawNameTags(world, painter, w, h, ui.lastScale());
+        render::drawNameTags({}, painter, w, h, ui.lastScale());
         ui.draw(world, painter, w, h, render::UiState{});
         painter.end();
         window.swap();
@@ -471,8 +473,8 @@ int writeGallery(const std::string& path, int width, int height) {
         engine::GameObject* skin = world.createObject("Skin", head);
         skin->transform().setLocalPosition({0, 0.025f, 0});
         skin->transform().setLocalScale(0.06f);
-        look(skin, engine::PrimitiveShape::Sphere, skins[i],
-             i == 0 ? glm::vec4(0.2f, 0.6f, 1.0f, 1) : glm::vec4(1));
+        look(skin, engine::PrimitiveShape::Sphere, skins[i], i == 0 ? glm::vec4(0.2f, 0.6f, 1.0f, 1) : glm::vec4(1))
+            ->lookRole = engine::LookRole::WormHead;
         for (int k = 1; k <= 5; ++k) {
             engine::GameObject* seg = world.createObject("BodyPart");
             float z = -0.42f * static_cast<float>(k);

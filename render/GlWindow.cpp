@@ -111,4 +111,17 @@ int GlWindow::refreshRate() const {
     return 60;
 }
 
+int probeDisplayRefreshRate() {
+    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 60;
+    SDL_DisplayMode mode;
+    int rate = 0;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0)
+        rate = mode.refresh_rate;
+    if (!wasUp)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return rate > 0 ? rate : 60;
+}
+
 } // namespace render

@@ -42,4 +42,9 @@ private:
     bool startedSdl_ = false;
 };
 
+// The refresh rate of the main display's current mode, or 60 when it reports
+// none or there is no display. Starts and stops SDL's video part when it is
+// not running yet, so the program can ask before the first scene loads.
+int probeDisplayRefreshRate();
+
 } // namespace render

@@ -2,15 +2,8 @@
 
 #include <algorithm>
 
-#include <glm/glm.hpp>
-
-#include "bots/Bot.h"
-#include "bots/BotsController.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
-#include "ui/CanvasController.h"
-#include "ui/UIDisablerForCreatives.h"
 
 namespace render {
 
@@ -26,13 +19,9 @@ const glm::vec4 kTagText{1.f, 1.f, 1.f, 1.f};
 
 } // namespace
 
-int drawNameTags(engine::World&, Painter2D& painter, int width, int height, float uiScale) {
-    CanvasController* screens = CanvasController::Instance.get();
-    if (!UIDisablerForCreatives::UIVisible) return 0;
-    if (!screens || !screens->inGameUI || !screens->inGameUI->activeInHierarchy()) return 0;
-    BotsController* bots = BotsController::Instance.get();
+int drawNameTags(const std::vector<NameTag>& tags, Painter2D& painter, int width, int height, float uiScale) {
     engine::Camera* camera = engine::Camera::main();
-    if (!bots || !camera) return 0;
+    if (tags.empty() || !camera) return 0;
     const glm::vec3 eye = camera->transform().position();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     TextStyle style;
@@ -41,24 +30,21 @@ int drawNameTags(engine::World&, Painter2D& painter, int width, int height, floa
     style.color = kTagText;
     style.wrap = false;
     int drawn = 0;
-    for (Bot* bot : bots->aliveBots) {
-        if (!bot || bot->IsDead() || bot->IsDigging() || !bot->gameObject().activeInHierarchy() || bot->botName.empty())
-            continue;
-        const engine::Transform& head = bot->transform();
-        const glm::vec3 up = head.up();
-        const glm::vec3 at = head.position() + camera->transform().up() * (head.lossyScale().x * kTagLift);
-        // Behind the object: the surface under the bot looks away from the camera.
-        if (glm::dot(up, eye - head.position()) <= 0.f) continue;
+    for (const NameTag& t : tags) {
+        if (t.name.empty()) continue;
+        const glm::vec3 at = t.head + camera->transform().up() * (t.headScale * kTagLift);
+        // Behind the object: the surface under the head looks away from the camera.
+        if (glm::dot(t.up, eye - t.head) <= 0.f) continue;
         const glm::vec3 v = camera->worldToViewportPoint(at);
         if (v.z <= camera->nearClip || v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) continue;
-        const glm::vec2 size = painter.measure(bot->botName, style.size, true);
+        const glm::vec2 size = painter.measure(t.name, style.size, true);
         const float padX = style.size * 0.45f, padY = style.size * 0.12f;
         PixelRect tag{v.x * w - size.x * 0.5f - padX, (1.f - v.y) * h - size.y - padY * 2.f, size.x + padX * 2.f,
                       size.y + padY * 2.f};
         // Kept whole on screen at the sides.
         tag.x = std::clamp(tag.x, 4.f, std::max(4.f, w - tag.w - 4.f));
         painter.box(tag, tag.h * 0.5f, kTagBack);
-        painter.text(bot->botName, tag, style);
+        painter.text(t.name, tag, style);
         ++drawn;
     }
     return drawn;

@@ -6,7 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdk/SdkStandIn.h"
-#include "render/Pictures.h"
+#include "render/art/Pictures.h"
 
 namespace render {
 

@@ -16,8 +16,8 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/services/Log.h"
-#include "render/Shaders.h"
-#include "render/Shapes.h"
+#include "render/art/Shaders.h"
+#include "render/art/Shapes.h"
 
 namespace render {
 
@@ -51,11 +51,6 @@ float maxScale(const glm::mat4& m) {
     return std::sqrt(
         std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
-}
-
-bool endsWith(const std::string& s, const char* tail) {
-    size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
 uint32_t mix32(uint64_t v) {
@@ -514,7 +509,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
     engine::MaterialPtr material = r.sharedMaterial();
     glm::vec4 materialColor = material ? material->color : glm::vec4(1.0f);
     engine::GameObject* parent = go.parent();
-    const bool onHead = parent && endsWith(parent->tag(), "Head");
+    const bool onHead = r.lookRole == engine::LookRole::WormHead;
     const Look* look = findLook(r.style, onHead);
 
     if (!look) {
@@ -559,8 +554,8 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             std::memcpy(inst.color, glm::value_ptr(materialColor), sizeof(inst.color));
             glm::vec4 c2(0, 0, 0, 1);
             std::memcpy(inst.color2, glm::value_ptr(c2), sizeof(inst.color2));
-            // Big meshes (the level object) get the soft ground mottle.
-            bool ground = go.layer() == 0 && mesh->radius * maxScale(model) > 3.0f;
+            // The level object gets the soft ground mottle.
+            bool ground = r.lookRole == engine::LookRole::Ground;
             inst.params[0] = ground ? static_cast<float>(static_cast<int>(Pattern::Ground)) : 0.0f;
             inst.params[1] = 1.0f;
             inst.params[2] = ground ? 0.18f : 0.3f;

@@ -15,7 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "render/Gl.h"
-#include "render/Looks.h"
+#include "render/art/Looks.h"
 #include "render/Ribbon.h"
 
 namespace engine {

@@ -14,8 +14,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/graphics/Renderers.h"
-#include "render/Pictures.h"
-#include "render/WidgetPictures.h"
+#include "render/art/Pictures.h"
+#include "render/art/WidgetPictures.h"
 
 namespace render {
 

@@ -7,7 +7,7 @@
 //
 // An element's Transform scale (x) scales its rectangle about its centre and
 // the text inside it; its turn about the screen normal turns the pictures
-// that can be drawn turned (render/WidgetPictures.h). An element with an
+// that can be drawn turned (render/art/WidgetPictures.h). An element with an
 // Animator is a pop-up: hidden until its "Play" trigger fires, then it pops
 // in, holds and fades out over kPopUpSeconds (real seconds when the animator
 // updates in unscaled time, else game seconds).

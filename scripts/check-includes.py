@@ -29,13 +29,12 @@ ALLOWED = {
     **{g: {"platform", "foundation", *GAME} for g in GAME},
     # Scene-editor data builds game objects; it does not draw.
     "content": {"platform", "foundation", *GAME},
-    # Drawing knows the engine. The windowed game loop still lives in
-    # render/Window.cpp and reads the level flow, the pause menu and the
-    # program's options, and the bots' name tags read the bots and the
-    # in-game screen: those edges are the known exception, to be removed when
-    # that loop moves to app/ and the tags get look data of their own.
-    "render": {"platform", "flow", "app", "ui", "bots"},
-    # The program wires everything together.
+    # Drawing knows the engine only: what to draw comes from the objects'
+    # renderers and look data, or from the program as plain data (the bots'
+    # name tags).
+    "render": {"platform"},
+    # The program wires everything together, its windowed loop (app/windowed/)
+    # included: it may reach every folder, drawing too.
     "app": {"platform", "foundation", *GAME, "content", "render"},
 }
 

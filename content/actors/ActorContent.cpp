@@ -54,9 +54,11 @@ engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape
 
 // One child per skin under parent, each a sphere of the given local size at
 // the given height; skin 0 (the plain look) is the first and the only one
-// shown. Returns the skin objects; *plain receives skin 0's renderer.
+// shown. role: a head's skins show the head's face. Returns the skin objects;
+// *plain receives skin 0's renderer.
 std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size, float height,
-                                          const engine::MaterialPtr& plainMaterial, engine::MeshRenderer** plain) {
+                                          const engine::MaterialPtr& plainMaterial, engine::MeshRenderer** plain,
+                                          engine::LookRole role) {
     std::vector<engine::GameObject*> skins;
     for (int i = 0; i < SkinsController::kSkinNameCount; ++i) {
         engine::GameObject* skin = engine::GameObject::create(std::string("Skin_") + skinName(i), parent);
@@ -67,6 +69,7 @@ std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size
                    : pictureMaterial(std::string("Skin_") + skinName(i), glm::vec4(1.f), std::string("skin_") + skinName(i));
         engine::MeshRenderer* renderer =
             addLook(skin, engine::PrimitiveShape::Sphere, material, std::string("skin_") + skinName(i));
+        renderer->lookRole = role;
         if (i == 0 && plain) *plain = renderer;
         skin->setActive(i == 0);
         skins.push_back(skin);
@@ -97,7 +100,8 @@ engine::GameObject* buildBodyPart() {
     auto* part = segment->addComponent<ActorTailPart>();
     engine::MeshRenderer* plain = nullptr;
     part->skins = addSkins(segment, kSegmentSizeLocal, kSegmentHeightLocal,
-                           engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}), &plain);
+                           engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}), &plain,
+                           engine::LookRole::Plain);
     part->renderersToSwapMaterial = {plain};
     part->materialIndex = {0};
     return segment;
@@ -157,7 +161,8 @@ engine::GameObject* buildPlayerWorm() {
     auto* skin = head->addComponent<ActorSkin>();
     engine::MeshRenderer* plain = nullptr;
     skin->skins = addSkins(head, kHeadSizeLocal, kHeadSizeLocal * 0.42f,
-                           engine::Material::make("Head_Plain", {0.9f, 0.9f, 0.9f, 1.f}), &plain);
+                           engine::Material::make("Head_Plain", {0.9f, 0.9f, 0.9f, 1.f}), &plain,
+                           engine::LookRole::WormHead);
     skin->setActiveSkin(skin->skins.front());
 
     auto* blender = head->addComponent<ColorBlender>();

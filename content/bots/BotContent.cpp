@@ -63,8 +63,9 @@ engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape
 }
 
 // One child per skin (skin 0, the plain look, first and the only one shown).
+// role: a head's skins show the head's face.
 std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size, float height, const char* plainName,
-                                          engine::MeshRenderer** plain) {
+                                          engine::MeshRenderer** plain, engine::LookRole role) {
     std::vector<engine::GameObject*> skins;
     for (int i = 0; i < SkinsController::kSkinNameCount; ++i) {
         engine::GameObject* skin = engine::GameObject::create(std::string("Skin_") + skinName(i), parent);
@@ -79,6 +80,7 @@ std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size
         }
         engine::MeshRenderer* renderer =
             addLook(skin, engine::PrimitiveShape::Sphere, material, std::string("skin_") + skinName(i));
+        renderer->lookRole = role;
         if (i == 0 && plain) *plain = renderer;
         skin->setActive(i == 0);
         skins.push_back(skin);
@@ -98,7 +100,7 @@ engine::GameObject* buildBotPart() {
     trigger->center = glm::vec3(0.f, kPartTriggerHeightLocal, 0.f);
     auto* look = part->addComponent<ActorTailPart>();
     engine::MeshRenderer* plain = nullptr;
-    look->skins = addSkins(part, kPartSizeLocal, kPartHeightLocal, "BotPart_Plain", &plain);
+    look->skins = addSkins(part, kPartSizeLocal, kPartHeightLocal, "BotPart_Plain", &plain, engine::LookRole::Plain);
     look->renderersToSwapMaterial = {plain};
     look->materialIndex = {0};
     return part;
@@ -124,7 +126,8 @@ engine::GameObject* buildBotWorm() {
     auto* animator = head->addComponent<engine::Animator>();
     auto* skin = head->addComponent<ActorSkin>();
     engine::MeshRenderer* plain = nullptr;
-    skin->skins = addSkins(head, kHeadSizeLocal, kHeadSizeLocal * 0.42f, "BotHead_Plain", &plain);
+    skin->skins = addSkins(head, kHeadSizeLocal, kHeadSizeLocal * 0.42f, "BotHead_Plain", &plain,
+                           engine::LookRole::WormHead);
     skin->setActiveSkin(skin->skins.front());
 
     auto* blender = head->addComponent<ColorBlender>();

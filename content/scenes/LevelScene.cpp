@@ -76,6 +76,7 @@ LevelSceneObjects buildLevelScene(const std::string& sceneName) {
     collider->mesh = mesh;
     auto* renderer = parts.level->addComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
+    renderer->lookRole = engine::LookRole::Ground;
     renderer->setSharedMaterial(engine::Material::make(sceneName + "_Main", levelMeshColorRGBA(sceneName)));
 
     parts.spawnPoint = engine::GameObject::create("PlayerSpawnPoint", parts.level);

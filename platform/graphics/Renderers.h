@@ -41,12 +41,22 @@ private:
 // radius 0.5 around Y.
 enum class PrimitiveShape { None, Sphere, Cube, Capsule, Cylinder, Quad, Cone, Torus };
 
+// What an object is to the look the renderer draws for it, beyond its style
+// name. The content that builds the object sets it; the game never reads it.
+enum class LookRole {
+    Plain,    // the style's look as it is
+    WormHead, // a worm's head: a skin style shows the head with its face (not
+              // a tail segment) and gulps when the parent's Animator sets "Eat"
+    Ground,   // the level object: its mesh has the soft ground mottle and less gloss
+};
+
 class MeshRenderer : public Renderer {
 public:
     PrimitiveShape shape = PrimitiveShape::None;
     std::shared_ptr<const Mesh> mesh; // used when shape is None
     // A name the renderer may use for a look made by code (skins, effects).
     std::string style;
+    LookRole lookRole = LookRole::Plain;
 };
 
 // A ribbon through world points, as wide as `width` (world units), drawn with

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "render/Looks.h"
+#include "render/art/Looks.h"
 
 using namespace render;
 
@@ -140,7 +140,7 @@ TEST(Looks, TheCloudFadesWithItsMaterialAndThePreyIsUnlikeAnyWormOrFood) {
 
 TEST(Looks, EveryStyleIsDocumented) {
     const std::filesystem::path doc =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "render" /
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "render" / "art" /
         "README-styles.md";
     std::ifstream in(doc);
     ASSERT_TRUE(in) << doc;

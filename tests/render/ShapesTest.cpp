@@ -12,7 +12,7 @@
 
 #include "content/meshes/LevelMeshes.h"
 #include "render/SceneRenderer.h"
-#include "render/Shapes.h"
+#include "render/art/Shapes.h"
 
 using namespace render;
 

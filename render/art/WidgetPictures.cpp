@@ -1,4 +1,4 @@
-#include "render/WidgetPictures.h"
+#include "render/art/WidgetPictures.h"
 
 #include <algorithm>
 #include <cmath>

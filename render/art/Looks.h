@@ -7,7 +7,7 @@
 //
 // Unknown styles have no look: the renderer then draws the object's own shape
 // or mesh in its material colour. The supported names are listed in
-// render/README-styles.md.
+// render/art/README-styles.md.
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The interface's pictures, drawn by code: the name an Image's `sprite` (or a
 // material's picture) gives stands for a button face, a panel, a bar, a goal
-// icon, a booster icon or a skin portrait. See render/README-styles.md.
+// icon, a booster icon or a skin portrait. See render/art/README-styles.md.
 #include <glm/vec4.hpp>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "render/Icon.h"
+#include "render/art/Icon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "render/Gl.h"
 #include "render/GlWindow.h"
 #include "render/Painter2D.h"
-#include "render/Pictures.h"
+#include "render/art/Pictures.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

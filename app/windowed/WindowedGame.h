@@ -1,6 +1,6 @@
 #pragma once
-// The windowed game: an SDL2 window with an OpenGL 3.3 core context, the
-// main loop (events, input, World::step with the real frame time, drawing,
+// The windowed game: an SDL2 window with an OpenGL 3.3 core context (opened
+// and drawn into by render/), the main loop (events, input, World::step with the real frame time, drawing,
 // buffer swap) paced at the display's refresh rate.
 //
 // runWindowed returns when the window is closed, the world quits, stopSignal
@@ -42,10 +42,3 @@ class World;
 int runWindowed(engine::World& world, const Options& options, volatile std::sig_atomic_t& stopSignal);
 // What runWindowed returns when no window could be opened (never an exit code).
 inline constexpr int kNoWindow = -1;
-
-namespace render {
-// The refresh rate of the main display's current mode, or 60 when it reports
-// none or there is no display. Starts and stops SDL's video part when it is
-// not running yet, so the program can ask before the first scene loads.
-int probeDisplayRefreshRate();
-} // namespace render

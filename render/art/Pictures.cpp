@@ -1,10 +1,10 @@
-#include "render/Pictures.h"
+#include "render/art/Pictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "render/Looks.h"
+#include "render/art/Looks.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "render/Shapes.h"
+#include "render/art/Shapes.h"
 
 #include <algorithm>
 #include <cmath>

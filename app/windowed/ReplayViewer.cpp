@@ -1,4 +1,4 @@
-#include "render/ReplayWindow.h"
+#include "app/windowed/ReplayViewer.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -19,12 +19,14 @@
 #include "render/GlWindow.h"
 #include "render/Overlays.h"
 #include "render/Painter2D.h"
+#include "render/ReplayBar.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/UiRenderer.h"
 
-namespace render {
 namespace {
+
+using namespace render;
 
 constexpr double kJumpSeconds = 5.0;
 constexpr int kMaxStepsPerShownFrame = 32;
@@ -203,18 +205,10 @@ void ReplayViewer::draw(double seconds) {
     overlays_.update(world_);
     overlays_.draw(*painter_, width_, height_, ui_.lastScale());
 
-    // The timeline: the match from its start to its end.
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float barH = std::max(28.0f, h * 0.06f);
-    const PixelRect band{0, h - barH * 1.9f, w, barH * 1.9f};
-    painter_->box(band, 0, {0, 0, 0, 0.55f});
+    // How far the match has played, from its start to its end.
     const long long end = std::max<long long>(player_.recording().endFrame(), matchStart_ + 1);
     const float done = std::clamp(static_cast<float>(player_.frame() - matchStart_) /
                                       static_cast<float>(end - matchStart_), 0.0f, 1.0f);
-    const PixelRect track{w * 0.03f, h - barH * 0.8f, w * 0.94f, barH * 0.35f};
-    painter_->box(track, track.h * 0.5f, {1, 1, 1, 0.25f});
-    painter_->box({track.x, track.y, track.w * done, track.h}, track.h * 0.5f, {1.0f, 0.8f, 0.2f, 0.95f});
-    painter_->circle({track.x + track.w * done, track.y + track.h * 0.5f}, track.h, {1, 1, 1, 1});
 
     char speed[16];
     std::snprintf(speed, sizeof speed, "%g×", speed_);
@@ -227,17 +221,7 @@ void ReplayViewer::draw(double seconds) {
         status += "  END";
     else if (paused_)
         status += "  PAUSED";
-    TextStyle style;
-    style.size = barH * 0.55f;
-    style.bold = true;
-    style.h = HAlign::Left;
-    style.wrap = false;
-    painter_->text(status, {w * 0.03f, h - barH * 1.85f, w * 0.5f, barH}, style);
-    style.bold = false;
-    style.size = barH * 0.42f;
-    style.h = HAlign::Right;
-    style.color = {1, 1, 1, 0.8f};
-    painter_->text("Space pause · 1-4 speed · ←/→ 5 s · Esc", {w * 0.45f, h - barH * 1.85f, w * 0.52f, barH}, style);
+    drawReplayBar(*painter_, width_, height_, done, status);
     painter_->end();
 }
 
@@ -289,10 +273,9 @@ int ReplayViewer::run() {
 }
 
 } // namespace
-} // namespace render
 
 int runReplayWindow(engine::World& world, engine::replay::ReplayPlayer& player, const Options& options,
                     long long matchStartFrame, volatile std::sig_atomic_t& stopSignal) {
-    render::ReplayViewer viewer(world, player, options, matchStartFrame, stopSignal);
+    ReplayViewer viewer(world, player, options, matchStartFrame, stopSignal);
     return viewer.run();
 }

@@ -1,4 +1,4 @@
-#include "render/Looks.h"
+#include "render/art/Looks.h"
 
 #include <algorithm>
 #include <cctype>

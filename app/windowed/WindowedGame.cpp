@@ -1,4 +1,4 @@
-#include "render/Window.h"
+#include "app/windowed/WindowedGame.h"
 
 #include <SDL.h>
 
@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/windowed/BotNameTags.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/core/World.h"
@@ -39,22 +40,9 @@
 #include "ui/PauseMenu.h"
 #include "ui/SettingsWindow.h"
 
-namespace render {
-
-int probeDisplayRefreshRate() {
-    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return 60;
-    SDL_DisplayMode mode;
-    int rate = 0;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0)
-        rate = mode.refresh_rate;
-    if (!wasUp)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return rate > 0 ? rate : 60;
-}
-
 namespace {
+
+using namespace render;
 
 constexpr const char* kRegularFont = kRegularFontFile;
 constexpr const char* kBoldFont = kBoldFontFile;
@@ -503,7 +491,7 @@ void Game::drawFrame(double seconds) {
         ui_.draw(world_, layoutOnly_, width_, height_, uiState_);
         layoutOnly_.end();
     } else {
-        nameTagsShown_ = drawNameTags(world_, *painter_, width_, height_, ui_.lastScale());
+        nameTagsShown_ = drawNameTags(botNameTags(), *painter_, width_, height_, ui_.lastScale());
         ui_.draw(world_, *painter_, width_, height_, uiState_);
     }
     overlays_.update(world_);
@@ -634,14 +622,12 @@ int Game::run() {
 
 } // namespace
 
-} // namespace render
-
 int runWindowed(engine::World& world, const Options& options, volatile std::sig_atomic_t& stopSignal) {
-    auto game = std::make_unique<render::Game>(world, options, stopSignal);
+    auto game = std::make_unique<Game>(world, options, stopSignal);
     std::string why;
     if (!game->open(why)) {
         game.reset();
-        return render::noWindow(options, why);
+        return noWindow(options, why);
     }
     return game->run();
 }
