@@ -89,6 +89,15 @@ protected:
 
     // Counts one unit of the goal towards the level goal for the actor.
     static void CountForGoal(BaseActor* actor, eLevelGoal goal);
+    // The end of the flight, the same for every kind: with no actor (it has
+    // gone) the power-up goes back to its pool; otherwise the pick-up counts
+    // one unit of goal, and the power-up attaches unless the actor absorbs it
+    // as a duplicate (it then goes back to its pool).
+    void ArriveAt(BaseActor* actor, eLevelGoal goal);
+    // The duplicate rule of the shroom and the sword: a running one of the
+    // same kind on the actor takes this one's duration on (durations stack).
+    // A kind with another rule overrides it.
+    virtual bool AbsorbedBy(BaseActor& actor);
     // Attaches this power-up to the actor (its ActivePowerUps gets it).
     void Attach(BaseActor& actor);
     // The running power-up of exactly this object's class on the actor, or nullptr.

@@ -13,6 +13,7 @@ public:
 
 protected:
     void ReadTuning(const PowerUpsSO& settings) override;
+    bool AbsorbedBy(BaseActor& actor) override;
     void StartEffect(BaseActor& actor) override;
     void EndEffect(BaseActor* actor) override;
 };
