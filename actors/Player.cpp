@@ -8,6 +8,7 @@
 #include "actors/ActorSkin.h"
 #include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
+#include "actors/DigRoutine.h"
 #include "actors/PowerUpTypes.h"
 #include "actors/SnakeTail.h"
 #include "flow/GameManager.h"
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
+// Seconds the dig-out effect stays after the worm has come out.
+constexpr double kDigFxSeconds = 1.0;
 
 eLevelStage stage() {
     LevelManager* level = LevelManager::Instance();
@@ -529,54 +532,10 @@ void Player::Dig() {
 }
 
 engine::Routine Player::DigRoutine() {
-    engine::Transform& tr = transform();
-    const glm::vec3 dir = -tr.up();
-    const glm::vec3 start = tr.position();
-    glm::vec3 target = start;
-    engine::RaycastHit hit;
-    const bool hitFarSide = engine::Physics::raycast(start + dir * 100.f, -dir, hit, 150.f, digMask);
-    if (hitFarSide) target = hit.point + hit.normal * 0.3f;
-    if (ai) ai->setDestination(target);
-    const glm::vec3 exitNormal = hitFarSide ? hit.normal : tr.up();
-    const glm::vec3 look = glm::length(lastDir) > 1e-6f ? -lastDir : -tr.forward();
-    const glm::quat finalRot =
-        engine::rotations::fromToRotation(tr.up(), exitNormal) * engine::rotations::lookRotation(look, -exitNormal);
-    float transition = 0.f;
-    const float way = glm::distance(start, target);
-    const float difference = way > 0.f ? clamp01(digSpeed / way) : 0.f;
-    co_await engine::NextFrame{};
-
-    // Without a far side to reach (the ray found no surface) the dig ends at
-    // once where it began.
-    while (difference > 0.f) {
-        const float dt = engine::World::current().time().deltaTime();
-        tr.setRotation(engine::rotations::lookRotation(dir, kWorldUp));
-        transition += difference * dt;
-        tr.setPosition(glm::mix(start, target, clamp01(transition)));
-        tr.setRotation(glm::normalize(glm::slerp(tr.rotation(), finalRot, clamp01(transition))));
-        if (transition >= 0.75f && !fxSpawned) {
-            fxSpawned = true;
-            if (digOutFx.valid()) spawnedFxGO = SpawnDigOutFx(digOutFx, hit.point, hit.normal);
-        }
-        if (transition >= 1.f) break;
-        co_await engine::NextFrame{};
-    }
-
-    if (ai) {
-        if (hitFarSide) ai->setLastGroundHit(engine::GroundHit{hit.point, hit.normal});
-        glm::vec3 nextPosition;
-        glm::quat nextRotation;
-        ai->movementUpdate(engine::World::current().time().deltaTime(), nextPosition, nextRotation);
-        // Finalised where the worm came out, so the agent carries on from there.
-        ai->finalizeMovement(tr.position(), tr.rotation());
-        if (stage() != eLevelStage::pause) ai->setCanMove(true);
-    }
-    setIsDigging(false);
-    co_await engine::WaitSeconds{1.0};
-    fxSpawned = false;
-    if (engine::GameObject* fx = spawnedFxGO.get()) {
-        fx->setParent(&gameObject());
-        fx->setActive(false);
-    }
-    spawnedFxGO.reset();
+    DigRules rules;
+    rules.mask = digMask;
+    rules.exitLook = glm::length(lastDir) > 1e-6f ? -lastDir : -transform().forward();
+    rules.waitFrameFirst = true;
+    rules.fxSeconds = kDigFxSeconds;
+    return ::DigRoutine(*this, DigGear{ai, digSpeed, &digOutFx, &spawnedFxGO, &fxSpawned}, rules);
 }
