@@ -9,8 +9,10 @@
 #include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
 #include "actors/DigRoutine.h"
+#include "actors/MaterialSlots.h"
 #include "actors/PowerUpTypes.h"
 #include "actors/SnakeTail.h"
+#include "actors/WormMouth.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGoal.h"
 #include "flow/LevelManager.h"
@@ -51,16 +53,6 @@ void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
 float playerSpeedSetting() {
     LevelManager* level = LevelManager::Instance();
     return level ? level->GeneralSettings.playerSpeed : SettingsSO{}.playerSpeed;
-}
-
-// A food point's score by its size: one, 1.5 and 2 times the unit scale give
-// 1, 2 and 3; any other size 1.
-int scoreForScale(const glm::vec3& scale) {
-    auto is = [&](float s) { return glm::length(scale - glm::vec3(s)) < 1e-5f; };
-    if (is(1.f)) return 1;
-    if (is(1.5f)) return 2;
-    if (is(2.f)) return 3;
-    return 1;
 }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -327,24 +319,18 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Player::EatPoint(engine::GameObject& point) {
-    const engine::Transform& tr = transform();
-    const glm::vec3 f = tr.forward();
-    const glm::vec3 v = point.transform().position() - tr.position();
-    if (glm::dot(f, v) < kMouthDepth) return;
+    if (!WormMouth::IsAhead(transform(), point.transform())) return;
     engine::Haptics::current().light();
     ActivateEatAnim();
-    const int score = scoreForScale(point.transform().localScale());
+    const int score = WormMouth::ScoreForScale(point.transform().localScale());
     if (tracker)
         for (int i = 0; i < score; ++i) tracker->TrackAction(EActionType::FoodCollected);
-    if (PoolObject* pooled = point.getComponent<PoolObject>())
-        pooled->MoveToActorThenAddScore(tr.position() + f * kMouthDepth, this, score, score);
+    WormMouth::Swallow(*this, point, score);
 }
 
 void Player::TakePowerUp(engine::GameObject& object) {
-    const engine::Transform& tr = transform();
     BasePowerUp* powerUp = object.getComponent<BasePowerUp>();
-    if (PoolObject* pooled = object.getComponent<PoolObject>())
-        pooled->MoveToActorThenActivatePowerUp(tr.position() + tr.forward() * kMouthDepth, this, powerUp);
+    WormMouth::Take(*this, object, powerUp);
     if (!tracker || !powerUp) return;
     if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::sword))
         tracker->TrackAction(EActionType::SwordCollected);
@@ -515,12 +501,7 @@ void Player::ChoseTopMaterial() {
     }
     chosenMaterial = m;
     if (SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get()) tail->chosenMaterial = m;
-    for (size_t i = 0; i < renderersToSwapMaterials.size() && i < materialIndex.size(); ++i) {
-        engine::Renderer* renderer = renderersToSwapMaterials[i];
-        const int slot = materialIndex[i];
-        if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) continue;
-        renderer->sharedMaterials[static_cast<size_t>(slot)] = m;
-    }
+    SwapMaterialSlots(renderersToSwapMaterials, materialIndex, m);
 }
 
 // ---------------------------------------------------------------- digging

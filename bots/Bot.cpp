@@ -9,6 +9,8 @@
 #include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
 #include "actors/DigRoutine.h"
+#include "actors/MaterialSlots.h"
+#include "actors/WormMouth.h"
 #include "actors/LosePartsFromPlume.h"
 #include "actors/Player.h"
 #include "actors/PlumeController.h"
@@ -49,16 +51,6 @@ eLevelStage stage() {
 void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
     LevelManager* level = LevelManager::Instance();
     if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
-}
-
-// A food point's score by its size: one, 1.5 and 2 times the unit scale give
-// 1, 2 and 3; any other size 1.
-int scoreForScale(const glm::vec3& scale) {
-    auto is = [&](float s) { return glm::length(scale - glm::vec3(s)) < 1e-5f; };
-    if (is(1.f)) return 1;
-    if (is(1.5f)) return 2;
-    if (is(2.f)) return 3;
-    return 1;
 }
 
 bool isWormTag(const engine::GameObject& g) {
@@ -151,12 +143,7 @@ void Bot::ChoseTopMaterial() {
     engine::MaterialPtr m = colours ? colours->GetRandomMaterial() : nullptr;
     if (!m) return;
     chosenMaterial = m;
-    for (size_t i = 0; i < renderersToSwapMaterials.size() && i < materialIndex.size(); ++i) {
-        engine::Renderer* renderer = renderersToSwapMaterials[i];
-        const int slot = materialIndex[i];
-        if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) continue;
-        renderer->sharedMaterials[static_cast<size_t>(slot)] = m;
-    }
+    SwapMaterialSlots(renderersToSwapMaterials, materialIndex, m);
 }
 
 // ---------------------------------------------------------------- every physics step
@@ -278,21 +265,12 @@ void Bot::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Bot::EatPoint(engine::GameObject& point) {
-    const engine::Transform& tr = transform();
-    const glm::vec3 f = tr.forward();
-    if (glm::dot(f, point.transform().position() - tr.position()) < kMouthDepth) return;
+    if (!WormMouth::IsAhead(transform(), point.transform())) return;
     ActivateEatAnim();
-    const int score = scoreForScale(point.transform().localScale());
-    if (PoolObject* pooled = point.getComponent<PoolObject>())
-        pooled->MoveToActorThenAddScore(tr.position() + kMouthDepth * f, this, score, score);
+    WormMouth::Swallow(*this, point, WormMouth::ScoreForScale(point.transform().localScale()));
 }
 
-void Bot::TakePowerUp(engine::GameObject& object) {
-    const engine::Transform& tr = transform();
-    if (PoolObject* pooled = object.getComponent<PoolObject>())
-        pooled->MoveToActorThenActivatePowerUp(tr.position() + kMouthDepth * tr.forward(), this,
-                                               object.getComponent<BasePowerUp>());
-}
+void Bot::TakePowerUp(engine::GameObject& object) { WormMouth::Take(*this, object, object.getComponent<BasePowerUp>()); }
 
 void Bot::AddScoreAndTail(int score, int tailPartsCount) {
     changeGoalPoints(this, eLevelGoal::killAll, score);
