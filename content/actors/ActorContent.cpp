@@ -2,7 +2,6 @@
 
 #include "actors/ActorMaterialsController.h"
 #include "actors/ActorSkin.h"
-#include "actors/ActorTailPart.h"
 #include "actors/CameraController.h"
 #include "actors/CameraFOVScaler.h"
 #include "actors/ColorBlender.h"
@@ -30,7 +29,6 @@
 
 using namespace actor_tuning;
 using worm_looks::addLook;
-using worm_looks::addSkins;
 
 namespace {
 
@@ -47,23 +45,18 @@ engine::GameObject* buildDigOutFx() {
 }
 
 engine::GameObject* buildBodyPart() {
-    engine::GameObject* segment = engine::GameObject::create("BodyPart");
-    segment->setLayer(kPlayerLayer);
-    segment->setTag(SnakeTail::kSegmentTag);
-    auto* pooled = segment->addComponent<PoolObject>();
-    pooled->type = PoolObject::ePoolObjType::snakePart;
-    auto* collider = segment->addComponent<engine::SphereCollider>();
-    collider->radius = kSegmentColliderRadiusLocal;
     // The collider reaches down to the surface line, where the other worms'
     // contact rays run (they are cast from a worm's position on the surface).
-    collider->center = glm::vec3(0.f, kSegmentColliderHeightLocal, 0.f);
-    auto* part = segment->addComponent<ActorTailPart>();
-    engine::MeshRenderer* plain = nullptr;
-    part->skins = addSkins(segment, kSegmentSizeLocal, kSegmentHeightLocal,
-                           engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}), whiteSkin, &plain);
-    part->renderersToSwapMaterial = {plain};
-    part->materialIndex = {0};
-    return segment;
+    return worm_looks::buildTailPart({.name = "BodyPart",
+                                      .tag = SnakeTail::kSegmentTag,
+                                      .layer = kPlayerLayer,
+                                      .colliderRadius = kSegmentColliderRadiusLocal,
+                                      .colliderHeight = kSegmentColliderHeightLocal,
+                                      .colliderIsTrigger = false,
+                                      .skinSize = kSegmentSizeLocal,
+                                      .skinHeight = kSegmentHeightLocal,
+                                      .plainMaterial = engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                      .skinColour = whiteSkin});
 }
 
 struct FoodLook {

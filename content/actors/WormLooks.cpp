@@ -1,9 +1,12 @@
 #include "content/actors/WormLooks.h"
 
 #include "actors/ActorSkin.h"
+#include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
+#include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/PathAgent.h"
+#include "platform/physics/Colliders.h"
 #include "ui/SkinsController.h"
 
 namespace worm_looks {
@@ -63,6 +66,24 @@ HeadEffects addCrownAndSpeedFx(engine::GameObject* head) {
     fx.speedFX = addHiddenChild(head, "SpeedFX", {0.f, 0.025f, -0.04f}, 0.05f, engine::PrimitiveShape::Cone,
                                 {0.6f, 0.9f, 1.f, 0.7f}, "fx_speed");
     return fx;
+}
+
+engine::GameObject* buildTailPart(const TailPartLook& look) {
+    engine::GameObject* part = engine::GameObject::create(look.name);
+    part->setLayer(look.layer);
+    part->setTag(look.tag);
+    auto* pooled = part->addComponent<PoolObject>();
+    pooled->type = PoolObject::ePoolObjType::snakePart;
+    auto* collider = part->addComponent<engine::SphereCollider>();
+    collider->isTrigger = look.colliderIsTrigger;
+    collider->radius = look.colliderRadius;
+    collider->center = glm::vec3(0.f, look.colliderHeight, 0.f);
+    auto* tailPart = part->addComponent<ActorTailPart>();
+    engine::MeshRenderer* plain = nullptr;
+    tailPart->skins = addSkins(part, look.skinSize, look.skinHeight, look.plainMaterial, look.skinColour, &plain);
+    tailPart->renderersToSwapMaterial = {plain};
+    tailPart->materialIndex = {0};
+    return part;
 }
 
 Head beginHead(const HeadLook& look) {

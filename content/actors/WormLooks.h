@@ -86,6 +86,26 @@ struct HeadEffects {
 };
 HeadEffects addCrownAndSpeedFx(engine::GameObject* head);
 
+struct TailPartLook {
+    const char* name;
+    const char* tag;
+    int layer;
+    // The part's sphere collider; a bot's part is a trigger, the player's
+    // segment a solid collider (both are what the other worms' rays hit).
+    float colliderRadius;
+    float colliderHeight;
+    bool colliderIsTrigger;
+    // The skin spheres' local size and height.
+    float skinSize;
+    float skinHeight;
+    engine::MaterialPtr plainMaterial;
+    SkinColour skinColour;
+};
+
+// A pooled tail part: its pool marker, collider and ActorTailPart with the
+// skins, the colour going on skin 0.
+engine::GameObject* buildTailPart(const TailPartLook& look);
+
 // ---- implementation ----
 Head beginHead(const HeadLook& look);
 void finishHead(const HeadLook& look, Head& out);

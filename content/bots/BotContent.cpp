@@ -5,7 +5,6 @@
 
 #include "actors/ActorLinks.h"
 #include "actors/ActorSkin.h"
-#include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
 #include "actors/LosePartsFromPlume.h"
 #include "actors/Player.h"
@@ -35,7 +34,6 @@
 
 using namespace bot_tuning;
 using worm_looks::addLook;
-using worm_looks::addSkins;
 
 namespace {
 
@@ -51,22 +49,16 @@ glm::vec4 skinMainColour(int index) {
 }
 
 engine::GameObject* buildBotPart() {
-    engine::GameObject* part = engine::GameObject::create("BotPart");
-    part->setLayer(Bot::kFirstBotLayer);
-    part->setTag("EnemyTail");
-    auto* pooled = part->addComponent<PoolObject>();
-    pooled->type = PoolObject::ePoolObjType::snakePart;
-    auto* trigger = part->addComponent<engine::SphereCollider>();
-    trigger->isTrigger = true;
-    trigger->radius = kPartTriggerRadiusLocal;
-    trigger->center = glm::vec3(0.f, kPartTriggerHeightLocal, 0.f);
-    auto* look = part->addComponent<ActorTailPart>();
-    engine::MeshRenderer* plain = nullptr;
-    look->skins = addSkins(part, kPartSizeLocal, kPartHeightLocal,
-                           engine::Material::make("BotPart_Plain", {0.9f, 0.9f, 0.9f, 1.f}), skinMainColour, &plain);
-    look->renderersToSwapMaterial = {plain};
-    look->materialIndex = {0};
-    return part;
+    return worm_looks::buildTailPart({.name = "BotPart",
+                                      .tag = "EnemyTail",
+                                      .layer = Bot::kFirstBotLayer,
+                                      .colliderRadius = kPartTriggerRadiusLocal,
+                                      .colliderHeight = kPartTriggerHeightLocal,
+                                      .colliderIsTrigger = true,
+                                      .skinSize = kPartSizeLocal,
+                                      .skinHeight = kPartHeightLocal,
+                                      .plainMaterial = engine::Material::make("BotPart_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                      .skinColour = skinMainColour});
 }
 
 engine::GameObject* buildBotWorm() {
