@@ -77,13 +77,13 @@ void BasePowerUp::CountForGoal(BaseActor* actor, eLevelGoal goal) {
     if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, 1);
 }
 
-void BasePowerUp::ArriveAt(BaseActor* actor, eLevelGoal goal) {
+void BasePowerUp::PrepareAction(BaseActor* actor) {
     if (!actor) {
         ResetThis();
         ReturnToPool();
         return;
     }
-    CountForGoal(actor, goal);
+    CountForGoal(actor, PickUpGoal());
     if (AbsorbedBy(*actor)) {
         ResetThis();
         ReturnToPool();

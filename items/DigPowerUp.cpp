@@ -14,8 +14,6 @@ void DigPowerUp::ReadTuning(const PowerUpsSO& settings) {
     boostDuration = 0.f;
 }
 
-void DigPowerUp::PrepareAction(BaseActor* actor) { ArriveAt(actor, eLevelGoal::collectDigs); }
-
 // A dig taken while digging, or while another dig is attached, is only counted.
 bool DigPowerUp::AbsorbedBy(BaseActor& actor) { return actor.IsDigging() || SameKindOn(actor); }
 

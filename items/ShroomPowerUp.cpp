@@ -17,8 +17,6 @@ void ShroomPowerUp::ReadTuning(const PowerUpsSO& settings) {
     boostDuration = settings.shroomsDuration;
 }
 
-void ShroomPowerUp::PrepareAction(BaseActor* actor) { ArriveAt(actor, eLevelGoal::collectShrooms); }
-
 void ShroomPowerUp::StartEffect(BaseActor& actor) {
     defaultActorScale = kNormalWormScale;
     endTime = Now() + boostDuration + endTime;

@@ -15,8 +15,6 @@ void SwordPowerUp::ReadTuning(const PowerUpsSO& settings) {
     actorRangeIncreaseCoefficient = settings.swordIncreaseActorRangeCoefficient;
 }
 
-void SwordPowerUp::PrepareAction(BaseActor* actor) { ArriveAt(actor, eLevelGoal::collectSwords); }
-
 void SwordPowerUp::StartEffect(BaseActor& actor) {
     // endTime holds what duplicates stacked on before the start.
     endTime = Now() + boostDuration + endTime;
