@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actors/BaseActor.h"
+#include "actors/MaterialSlots.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/services/Log.h"
@@ -23,15 +24,8 @@ void ActorTailPart::ChangeSkin(int index) {
 }
 
 void ActorTailPart::SwapMaterial(const engine::MaterialPtr& mat) {
-    for (size_t i = 0; i < renderersToSwapMaterial.size(); ++i) {
-        engine::Renderer* renderer = renderersToSwapMaterial[i];
-        if (!renderer || i >= materialIndex.size()) continue;
-        const int slot = materialIndex[i];
-        if (slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) {
-            engine::Log::warning("Tail part material slot " + std::to_string(slot) + " does not exist; not recoloured",
-                                 this);
-            continue;
-        }
-        renderer->sharedMaterials[slot] = mat;
-    }
+    SwapMaterialSlots(renderersToSwapMaterial, materialIndex, mat, [this](int slot) {
+        engine::Log::warning("Tail part material slot " + std::to_string(slot) + " does not exist; not recoloured",
+                             this);
+    });
 }

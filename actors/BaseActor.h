@@ -93,11 +93,4 @@ public:
     // Some entry of ActivePowerUps is of exactly the given class (not a derived
     // one); false for no class (see PowerUpTypes).
     bool hasActivePowerUpOfExactType(const std::type_info* type) const;
-
-protected:
-    // The burst where a burrowing worm comes out: a copy of fx just under the
-    // exit point, standing on its normal, larger by the shroom boost while the
-    // worm rages. nullptr when fx is empty.
-    engine::GameObject* SpawnDigOutFx(const engine::Template& fx, const glm::vec3& point,
-                                      const glm::vec3& normal) const;
 };

@@ -8,8 +8,11 @@
 #include "actors/ActorSkin.h"
 #include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
+#include "actors/DigRoutine.h"
+#include "actors/MaterialSlots.h"
 #include "actors/PowerUpTypes.h"
 #include "actors/SnakeTail.h"
+#include "actors/WormMouth.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGoal.h"
 #include "flow/LevelManager.h"
@@ -34,6 +37,8 @@
 namespace {
 
 constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
+// Seconds the dig-out effect stays after the worm has come out.
+constexpr double kDigFxSeconds = 1.0;
 
 eLevelStage stage() {
     LevelManager* level = LevelManager::Instance();
@@ -48,16 +53,6 @@ void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
 float playerSpeedSetting() {
     LevelManager* level = LevelManager::Instance();
     return level ? level->GeneralSettings.playerSpeed : SettingsSO{}.playerSpeed;
-}
-
-// A food point's score by its size: one, 1.5 and 2 times the unit scale give
-// 1, 2 and 3; any other size 1.
-int scoreForScale(const glm::vec3& scale) {
-    auto is = [&](float s) { return glm::length(scale - glm::vec3(s)) < 1e-5f; };
-    if (is(1.f)) return 1;
-    if (is(1.5f)) return 2;
-    if (is(2.f)) return 3;
-    return 1;
 }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -324,24 +319,18 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Player::EatPoint(engine::GameObject& point) {
-    const engine::Transform& tr = transform();
-    const glm::vec3 f = tr.forward();
-    const glm::vec3 v = point.transform().position() - tr.position();
-    if (glm::dot(f, v) < kMouthDepth) return;
+    if (!WormMouth::IsAhead(transform(), point.transform())) return;
     engine::Haptics::current().light();
     ActivateEatAnim();
-    const int score = scoreForScale(point.transform().localScale());
+    const int score = WormMouth::ScoreForScale(point.transform().localScale());
     if (tracker)
         for (int i = 0; i < score; ++i) tracker->TrackAction(EActionType::FoodCollected);
-    if (PoolObject* pooled = point.getComponent<PoolObject>())
-        pooled->MoveToActorThenAddScore(tr.position() + f * kMouthDepth, this, score, score);
+    WormMouth::Swallow(*this, point, score);
 }
 
 void Player::TakePowerUp(engine::GameObject& object) {
-    const engine::Transform& tr = transform();
     BasePowerUp* powerUp = object.getComponent<BasePowerUp>();
-    if (PoolObject* pooled = object.getComponent<PoolObject>())
-        pooled->MoveToActorThenActivatePowerUp(tr.position() + tr.forward() * kMouthDepth, this, powerUp);
+    WormMouth::Take(*this, object, powerUp);
     if (!tracker || !powerUp) return;
     if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::sword))
         tracker->TrackAction(EActionType::SwordCollected);
@@ -512,12 +501,7 @@ void Player::ChoseTopMaterial() {
     }
     chosenMaterial = m;
     if (SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get()) tail->chosenMaterial = m;
-    for (size_t i = 0; i < renderersToSwapMaterials.size() && i < materialIndex.size(); ++i) {
-        engine::Renderer* renderer = renderersToSwapMaterials[i];
-        const int slot = materialIndex[i];
-        if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) continue;
-        renderer->sharedMaterials[static_cast<size_t>(slot)] = m;
-    }
+    SwapMaterialSlots(renderersToSwapMaterials, materialIndex, m);
 }
 
 // ---------------------------------------------------------------- digging
@@ -529,54 +513,10 @@ void Player::Dig() {
 }
 
 engine::Routine Player::DigRoutine() {
-    engine::Transform& tr = transform();
-    const glm::vec3 dir = -tr.up();
-    const glm::vec3 start = tr.position();
-    glm::vec3 target = start;
-    engine::RaycastHit hit;
-    const bool hitFarSide = engine::Physics::raycast(start + dir * 100.f, -dir, hit, 150.f, digMask);
-    if (hitFarSide) target = hit.point + hit.normal * 0.3f;
-    if (ai) ai->setDestination(target);
-    const glm::vec3 exitNormal = hitFarSide ? hit.normal : tr.up();
-    const glm::vec3 look = glm::length(lastDir) > 1e-6f ? -lastDir : -tr.forward();
-    const glm::quat finalRot =
-        engine::rotations::fromToRotation(tr.up(), exitNormal) * engine::rotations::lookRotation(look, -exitNormal);
-    float transition = 0.f;
-    const float way = glm::distance(start, target);
-    const float difference = way > 0.f ? clamp01(digSpeed / way) : 0.f;
-    co_await engine::NextFrame{};
-
-    // Without a far side to reach (the ray found no surface) the dig ends at
-    // once where it began.
-    while (difference > 0.f) {
-        const float dt = engine::World::current().time().deltaTime();
-        tr.setRotation(engine::rotations::lookRotation(dir, kWorldUp));
-        transition += difference * dt;
-        tr.setPosition(glm::mix(start, target, clamp01(transition)));
-        tr.setRotation(glm::normalize(glm::slerp(tr.rotation(), finalRot, clamp01(transition))));
-        if (transition >= 0.75f && !fxSpawned) {
-            fxSpawned = true;
-            if (digOutFx.valid()) spawnedFxGO = SpawnDigOutFx(digOutFx, hit.point, hit.normal);
-        }
-        if (transition >= 1.f) break;
-        co_await engine::NextFrame{};
-    }
-
-    if (ai) {
-        if (hitFarSide) ai->setLastGroundHit(engine::GroundHit{hit.point, hit.normal});
-        glm::vec3 nextPosition;
-        glm::quat nextRotation;
-        ai->movementUpdate(engine::World::current().time().deltaTime(), nextPosition, nextRotation);
-        // Finalised where the worm came out, so the agent carries on from there.
-        ai->finalizeMovement(tr.position(), tr.rotation());
-        if (stage() != eLevelStage::pause) ai->setCanMove(true);
-    }
-    setIsDigging(false);
-    co_await engine::WaitSeconds{1.0};
-    fxSpawned = false;
-    if (engine::GameObject* fx = spawnedFxGO.get()) {
-        fx->setParent(&gameObject());
-        fx->setActive(false);
-    }
-    spawnedFxGO.reset();
+    DigRules rules;
+    rules.mask = digMask;
+    rules.exitLook = glm::length(lastDir) > 1e-6f ? -lastDir : -transform().forward();
+    rules.waitFrameFirst = true;
+    rules.fxSeconds = kDigFxSeconds;
+    return ::DigRoutine(*this, DigGear{ai, digSpeed, &digOutFx, &spawnedFxGO, &fxSpawned}, rules);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "actors/BaseActor.h"
+#include "actors/WormMouth.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
@@ -46,7 +47,7 @@ public:
     // Length of every contact ray, world units.
     static constexpr float kContactRayLength = 5.f;
     // How far ahead of the head (along its forward) an eaten point must lie.
-    static constexpr float kMouthDepth = 0.3f;
+    static constexpr float kMouthDepth = WormMouth::kDepth;
     // Seconds of every speed and scale tween.
     static constexpr float kSpeedTweenDuration = 0.25f;
     static constexpr float kScaleTweenDuration = 0.25f;

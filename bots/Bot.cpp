@@ -8,6 +8,9 @@
 #include "actors/ActorSkin.h"
 #include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
+#include "actors/DigRoutine.h"
+#include "actors/MaterialSlots.h"
+#include "actors/WormMouth.h"
 #include "actors/LosePartsFromPlume.h"
 #include "actors/Player.h"
 #include "actors/PlumeController.h"
@@ -50,24 +53,12 @@ void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
     if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
 }
 
-// A food point's score by its size: one, 1.5 and 2 times the unit scale give
-// 1, 2 and 3; any other size 1.
-int scoreForScale(const glm::vec3& scale) {
-    auto is = [&](float s) { return glm::length(scale - glm::vec3(s)) < 1e-5f; };
-    if (is(1.f)) return 1;
-    if (is(1.5f)) return 2;
-    if (is(2.f)) return 3;
-    return 1;
-}
-
 bool isWormTag(const engine::GameObject& g) {
     return g.compareTag("PlayerTail") || g.compareTag("EnemyTail") || g.compareTag("PlayerHead") ||
            g.compareTag("EnemyHead");
 }
 
 const BaseActor* player() { return Player::Instance.get(); }
-
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 } // namespace
 
@@ -152,12 +143,7 @@ void Bot::ChoseTopMaterial() {
     engine::MaterialPtr m = colours ? colours->GetRandomMaterial() : nullptr;
     if (!m) return;
     chosenMaterial = m;
-    for (size_t i = 0; i < renderersToSwapMaterials.size() && i < materialIndex.size(); ++i) {
-        engine::Renderer* renderer = renderersToSwapMaterials[i];
-        const int slot = materialIndex[i];
-        if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) continue;
-        renderer->sharedMaterials[static_cast<size_t>(slot)] = m;
-    }
+    SwapMaterialSlots(renderersToSwapMaterials, materialIndex, m);
 }
 
 // ---------------------------------------------------------------- every physics step
@@ -279,21 +265,12 @@ void Bot::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Bot::EatPoint(engine::GameObject& point) {
-    const engine::Transform& tr = transform();
-    const glm::vec3 f = tr.forward();
-    if (glm::dot(f, point.transform().position() - tr.position()) < kMouthDepth) return;
+    if (!WormMouth::IsAhead(transform(), point.transform())) return;
     ActivateEatAnim();
-    const int score = scoreForScale(point.transform().localScale());
-    if (PoolObject* pooled = point.getComponent<PoolObject>())
-        pooled->MoveToActorThenAddScore(tr.position() + kMouthDepth * f, this, score, score);
+    WormMouth::Swallow(*this, point, WormMouth::ScoreForScale(point.transform().localScale()));
 }
 
-void Bot::TakePowerUp(engine::GameObject& object) {
-    const engine::Transform& tr = transform();
-    if (PoolObject* pooled = object.getComponent<PoolObject>())
-        pooled->MoveToActorThenActivatePowerUp(tr.position() + kMouthDepth * tr.forward(), this,
-                                               object.getComponent<BasePowerUp>());
-}
+void Bot::TakePowerUp(engine::GameObject& object) { WormMouth::Take(*this, object, object.getComponent<BasePowerUp>()); }
 
 void Bot::AddScoreAndTail(int score, int tailPartsCount) {
     changeGoalPoints(this, eLevelGoal::killAll, score);
@@ -391,59 +368,12 @@ void Bot::Dig() {
 }
 
 engine::Routine Bot::DigRoutine() {
-    engine::Transform& tr = transform();
-    const glm::vec3 dir = -tr.up();
-    const glm::vec3 start = tr.position();
-    glm::vec3 target = start;
-    engine::RaycastHit hit;
-    const bool farSide =
-        engine::Physics::raycast(start + dir * 100.f, -dir, hit, 150.f, engine::layerBit(kLevelLayer), false);
-    const engine::GroundHit farGround{hit.point, hit.normal};
-    if (farSide) {
-        target = hit.point + hit.normal * 0.3f;
-        if (ai) ai->setLastGroundHit(farGround);
-    }
-    if (ai) ai->setDestination(target);
-    const glm::vec3 exitNormal = farSide ? hit.normal : tr.up();
-    const glm::quat finalRotation = engine::rotations::fromToRotation(tr.up(), exitNormal) *
-                                    engine::rotations::lookRotation(-tr.forward(), -exitNormal);
-    const float way = glm::distance(start, target);
-    // InverseLerp(0, way, digSpeed): digSpeed / way, at most 1.
-    const float step = way > 0.f ? clamp01(digSpeed / way) : 0.f;
-    float t = 0.f;
-
-    // Without a far side to reach the dig ends at once where it began.
-    while (step > 0.f && t < 1.f) {
-        const float dt = engine::World::current().time().deltaTime();
-        tr.setRotation(engine::rotations::fromToRotation(tr.forward(), dir) * tr.rotation());
-        t += step * dt;
-        tr.setPosition(glm::mix(start, target, clamp01(t)));
-        tr.setRotation(glm::normalize(glm::slerp(tr.rotation(), finalRotation, clamp01(t))));
-        if (ai) ai->setLastGroundHit(farGround);
-        if (t >= 0.75f && !fxSpawned) {
-            fxSpawned = true;
-            if (digOutFx.valid()) spawnedFxGO = SpawnDigOutFx(digOutFx, hit.point, hit.normal);
-        }
-        if (t >= 1.f) break;
-        co_await engine::NextFrame{};
-    }
-
-    if (ai) {
-        if (farSide) ai->setLastGroundHit(farGround);
-        glm::vec3 nextPosition;
-        glm::quat nextRotation;
-        ai->movementUpdate(engine::World::current().time().deltaTime(), nextPosition, nextRotation);
-        ai->finalizeMovement(nextPosition, nextRotation);
-        if (farSide) ai->setLastGroundHit(farGround);
-        ai->setDestination(tr.forward());
-        if (stage() != eLevelStage::pause) ai->setCanMove(true);
-    }
-    setIsDigging(false);
-    co_await engine::WaitSeconds{kDigFxSeconds};
-    fxSpawned = false;
-    if (engine::GameObject* fx = spawnedFxGO.get()) {
-        fx->setParent(&gameObject());
-        fx->setActive(false);
-    }
-    spawnedFxGO.reset();
+    DigRules rules;
+    rules.mask = engine::layerBit(kLevelLayer);
+    rules.exitLook = -transform().forward();
+    rules.holdFarGround = true;
+    rules.turnForwardShortest = true;
+    rules.settleWhereAgentSteps = true;
+    rules.fxSeconds = kDigFxSeconds;
+    return ::DigRoutine(*this, DigGear{ai, digSpeed, &digOutFx, &spawnedFxGO, &fxSpawned}, rules);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "actors/BaseActor.h"
+#include "actors/WormMouth.h"
 #include "config/SharedTypes.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -48,7 +49,7 @@ public:
     // Length of the contact rays, world units.
     static constexpr float kContactRayLength = 5.f;
     // How far ahead of the head (along its forward) an eaten point must lie.
-    static constexpr float kMouthDepth = 0.3f;
+    static constexpr float kMouthDepth = WormMouth::kDepth;
     static constexpr float kSpeedTweenDuration = 0.25f;
     static constexpr float kScaleTweenDuration = 0.25f;
     // Seconds between two bots' set-ups.

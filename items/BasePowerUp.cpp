@@ -77,6 +77,28 @@ void BasePowerUp::CountForGoal(BaseActor* actor, eLevelGoal goal) {
     if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, 1);
 }
 
+void BasePowerUp::PrepareAction(BaseActor* actor) {
+    if (!actor) {
+        ResetThis();
+        ReturnToPool();
+        return;
+    }
+    CountForGoal(actor, PickUpGoal());
+    if (AbsorbedBy(*actor)) {
+        ResetThis();
+        ReturnToPool();
+        return;
+    }
+    Attach(*actor);
+}
+
+bool BasePowerUp::AbsorbedBy(BaseActor& actor) {
+    BasePowerUp* running = SameKindOn(actor);
+    if (!running) return false;
+    running->endTime += boostDuration;
+    return true;
+}
+
 void BasePowerUp::Attach(BaseActor& actor) {
     actorToManipulate = &actor;
     actor.ActivePowerUps.push_back(this);

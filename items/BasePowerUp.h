@@ -54,10 +54,12 @@ public:
     // left): destroyed instead of returned when it is done.
     bool destroyWhenDone = false;
 
-    // Called when the flight to the actor ends: counts the pick-up for the
-    // goal, then attaches (or, for a duplicate, extends the running one and
-    // goes back to the pool).
-    virtual void PrepareAction(BaseActor* actor) = 0;
+    // Called when the flight to the actor ends, the same for every kind: with
+    // no actor (it has gone) the power-up goes back to its pool; otherwise the
+    // pick-up counts one unit of the kind's goal, and the power-up attaches
+    // unless the actor absorbs it as a duplicate (it then goes back to its
+    // pool).
+    virtual void PrepareAction(BaseActor* actor);
 
     // Hides the object: renderer, collider and looping effect off.
     void DisableThisGO();
@@ -89,6 +91,12 @@ protected:
 
     // Counts one unit of the goal towards the level goal for the actor.
     static void CountForGoal(BaseActor* actor, eLevelGoal goal);
+    // The level goal one pick-up of this kind counts towards.
+    virtual eLevelGoal PickUpGoal() const = 0;
+    // The duplicate rule of the shroom and the sword: a running one of the
+    // same kind on the actor takes this one's duration on (durations stack).
+    // A kind with another rule overrides it.
+    virtual bool AbsorbedBy(BaseActor& actor);
     // Attaches this power-up to the actor (its ActivePowerUps gets it).
     void Attach(BaseActor& actor);
     // The running power-up of exactly this object's class on the actor, or nullptr.

@@ -14,20 +14,8 @@ void DigPowerUp::ReadTuning(const PowerUpsSO& settings) {
     boostDuration = 0.f;
 }
 
-void DigPowerUp::PrepareAction(BaseActor* actor) {
-    if (!actor) {
-        ResetThis();
-        ReturnToPool();
-        return;
-    }
-    CountForGoal(actor, eLevelGoal::collectDigs);
-    if (actor->IsDigging() || SameKindOn(*actor)) {
-        ResetThis();
-        ReturnToPool();
-        return;
-    }
-    Attach(*actor);
-}
+// A dig taken while digging, or while another dig is attached, is only counted.
+bool DigPowerUp::AbsorbedBy(BaseActor& actor) { return actor.IsDigging() || SameKindOn(actor); }
 
 void DigPowerUp::StartEffect(BaseActor& actor) {
     endTime = Now();

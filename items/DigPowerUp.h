@@ -9,10 +9,10 @@ class DigPowerUp : public BasePowerUp {
 public:
     DigPowerUp();
 
-    void PrepareAction(BaseActor* actor) override;
-
 protected:
+    eLevelGoal PickUpGoal() const override { return eLevelGoal::collectDigs; }
     void ReadTuning(const PowerUpsSO& settings) override;
+    bool AbsorbedBy(BaseActor& actor) override;
     void StartEffect(BaseActor& actor) override;
     void EndEffect(BaseActor* actor) override;
 };

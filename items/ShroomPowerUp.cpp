@@ -17,22 +17,6 @@ void ShroomPowerUp::ReadTuning(const PowerUpsSO& settings) {
     boostDuration = settings.shroomsDuration;
 }
 
-void ShroomPowerUp::PrepareAction(BaseActor* actor) {
-    if (!actor) {
-        ResetThis();
-        ReturnToPool();
-        return;
-    }
-    CountForGoal(actor, eLevelGoal::collectShrooms);
-    if (BasePowerUp* running = SameKindOn(*actor)) {
-        running->endTime += boostDuration;
-        ResetThis();
-        ReturnToPool();
-        return;
-    }
-    Attach(*actor);
-}
-
 void ShroomPowerUp::StartEffect(BaseActor& actor) {
     defaultActorScale = kNormalWormScale;
     endTime = Now() + boostDuration + endTime;

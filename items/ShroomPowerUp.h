@@ -12,9 +12,8 @@ public:
 
     ShroomPowerUp();
 
-    void PrepareAction(BaseActor* actor) override;
-
 protected:
+    eLevelGoal PickUpGoal() const override { return eLevelGoal::collectShrooms; }
     void ReadTuning(const PowerUpsSO& settings) override;
     void StartEffect(BaseActor& actor) override;
     void EndEffect(BaseActor* actor) override;

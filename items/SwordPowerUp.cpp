@@ -15,22 +15,6 @@ void SwordPowerUp::ReadTuning(const PowerUpsSO& settings) {
     actorRangeIncreaseCoefficient = settings.swordIncreaseActorRangeCoefficient;
 }
 
-void SwordPowerUp::PrepareAction(BaseActor* actor) {
-    if (!actor) {
-        ResetThis();
-        ReturnToPool();
-        return;
-    }
-    CountForGoal(actor, eLevelGoal::collectSwords);
-    if (BasePowerUp* running = SameKindOn(*actor)) {
-        running->endTime += boostDuration;
-        ResetThis();
-        ReturnToPool();
-        return;
-    }
-    Attach(*actor);
-}
-
 void SwordPowerUp::StartEffect(BaseActor& actor) {
     // endTime holds what duplicates stacked on before the start.
     endTime = Now() + boostDuration + endTime;

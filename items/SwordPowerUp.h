@@ -15,9 +15,8 @@ public:
 
     SwordPowerUp();
 
-    void PrepareAction(BaseActor* actor) override;
-
 protected:
+    eLevelGoal PickUpGoal() const override { return eLevelGoal::collectSwords; }
     void ReadTuning(const PowerUpsSO& settings) override;
     void StartEffect(BaseActor& actor) override;
     void EndEffect(BaseActor* actor) override;

@@ -2,7 +2,6 @@
 
 #include "actors/ActorMaterialsController.h"
 #include "actors/ActorSkin.h"
-#include "actors/ActorTailPart.h"
 #include "actors/CameraController.h"
 #include "actors/CameraFOVScaler.h"
 #include "actors/ColorBlender.h"
@@ -13,6 +12,7 @@
 #include "actors/WormsMaterialsSO.h"
 #include "config/LevelScaleController.h"
 #include "content/actors/ActorTuning.h"
+#include "content/actors/WormLooks.h"
 #include "content/scenes/LevelScene.h"
 #include "items/ObjectPooler.h"
 #include "items/PointsGenerator.h"
@@ -28,54 +28,12 @@
 #include "ui/SkinsController.h"
 
 using namespace actor_tuning;
+using worm_looks::addLook;
 
 namespace {
 
-const char* skinName(int index) {
-    static const char* names[] = {"defaultColored", "cat",     "creature", "icecream", "scaryface", "rabbit",
-                                  "pigeon",         "vampire", "hotdog",   "cloud",    "skull"};
-    return index >= 0 && index < SkinsController::kSkinNameCount ? names[index] : "unknown";
-}
-
-engine::MaterialPtr pictureMaterial(const std::string& name, const glm::vec4& color, const std::string& picture) {
-    engine::MaterialPtr m = engine::Material::make(name, color);
-    m->picture = picture;
-    return m;
-}
-
-engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape, engine::MaterialPtr material,
-                              const std::string& style = {}) {
-    auto* renderer = object->addComponent<engine::MeshRenderer>();
-    renderer->shape = shape;
-    renderer->style = style;
-    renderer->sharedMaterials.push_back(std::move(material));
-    return renderer;
-}
-
-// One child per skin under parent, each a sphere of the given local size at
-// the given height; skin 0 (the plain look) is the first and the only one
-// shown. role: a head's skins show the head's face. Returns the skin objects;
-// *plain receives skin 0's renderer.
-std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size, float height,
-                                          const engine::MaterialPtr& plainMaterial, engine::MeshRenderer** plain,
-                                          engine::LookRole role) {
-    std::vector<engine::GameObject*> skins;
-    for (int i = 0; i < SkinsController::kSkinNameCount; ++i) {
-        engine::GameObject* skin = engine::GameObject::create(std::string("Skin_") + skinName(i), parent);
-        skin->transform().setLocalPosition(glm::vec3(0.f, height, 0.f));
-        skin->transform().setLocalScale(size);
-        engine::MaterialPtr material =
-            i == 0 ? plainMaterial
-                   : pictureMaterial(std::string("Skin_") + skinName(i), glm::vec4(1.f), std::string("skin_") + skinName(i));
-        engine::MeshRenderer* renderer =
-            addLook(skin, engine::PrimitiveShape::Sphere, material, std::string("skin_") + skinName(i));
-        renderer->lookRole = role;
-        if (i == 0 && plain) *plain = renderer;
-        skin->setActive(i == 0);
-        skins.push_back(skin);
-    }
-    return skins;
-}
+// The player's custom skins are drawn in their own pictures on a white material.
+glm::vec4 whiteSkin(int) { return glm::vec4(1.f); }
 
 engine::GameObject* buildDigOutFx() {
     engine::GameObject* fx = engine::GameObject::create("DigOutFx");
@@ -87,24 +45,18 @@ engine::GameObject* buildDigOutFx() {
 }
 
 engine::GameObject* buildBodyPart() {
-    engine::GameObject* segment = engine::GameObject::create("BodyPart");
-    segment->setLayer(kPlayerLayer);
-    segment->setTag(SnakeTail::kSegmentTag);
-    auto* pooled = segment->addComponent<PoolObject>();
-    pooled->type = PoolObject::ePoolObjType::snakePart;
-    auto* collider = segment->addComponent<engine::SphereCollider>();
-    collider->radius = kSegmentColliderRadiusLocal;
     // The collider reaches down to the surface line, where the other worms'
     // contact rays run (they are cast from a worm's position on the surface).
-    collider->center = glm::vec3(0.f, kSegmentColliderHeightLocal, 0.f);
-    auto* part = segment->addComponent<ActorTailPart>();
-    engine::MeshRenderer* plain = nullptr;
-    part->skins = addSkins(segment, kSegmentSizeLocal, kSegmentHeightLocal,
-                           engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}), &plain,
-                           engine::LookRole::Plain);
-    part->renderersToSwapMaterial = {plain};
-    part->materialIndex = {0};
-    return segment;
+    return worm_looks::buildTailPart({.name = "BodyPart",
+                                      .tag = SnakeTail::kSegmentTag,
+                                      .layer = kPlayerLayer,
+                                      .colliderRadius = kSegmentColliderRadiusLocal,
+                                      .colliderHeight = kSegmentColliderHeightLocal,
+                                      .colliderIsTrigger = false,
+                                      .skinSize = kSegmentSizeLocal,
+                                      .skinHeight = kSegmentHeightLocal,
+                                      .plainMaterial = engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                      .skinColour = whiteSkin});
 }
 
 struct FoodLook {
@@ -134,66 +86,50 @@ engine::GameObject* buildFood(const FoodLook& look) {
 }
 
 engine::GameObject* buildPlayerWorm() {
-    engine::GameObject* head = engine::GameObject::create("Player");
-    head->setTag("PlayerHead");
-    head->setLayer(kPlayerLayer);
-    head->transform().setLocalScale(kWormScale);
-
-    auto* agent = head->addComponent<engine::PathAgent>();
-    agent->updateRotation = false;
-    agent->groundMask = engine::layerBit(kLevelLayer);
-    agent->radius = kAgentRadius;
-
-    // The deadly head: what the other worms' contact rays hit, as large as a
-    // bot's head. The eating reach is a child of its own (below), so that
-    // only the reach grows with the magnet.
-    auto* deadly = head->addComponent<engine::SphereCollider>();
-    deadly->radius = kDeadlyHeadRadiusLocal;
-    deadly->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
-    engine::GameObject* reach = engine::GameObject::create("EatingReach", head);
-    reach->setLayer(kEatingReachLayer);
-    auto* eat = reach->addComponent<engine::SphereCollider>();
-    eat->isTrigger = true;
-    eat->radius = kEatTriggerRadiusLocal;
-    eat->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
-
-    auto* animator = head->addComponent<engine::Animator>();
-    auto* skin = head->addComponent<ActorSkin>();
-    engine::MeshRenderer* plain = nullptr;
-    skin->skins = addSkins(head, kHeadSizeLocal, kHeadSizeLocal * 0.42f,
-                           engine::Material::make("Head_Plain", {0.9f, 0.9f, 0.9f, 1.f}), &plain,
-                           engine::LookRole::WormHead);
-    skin->setActiveSkin(skin->skins.front());
-
-    auto* blender = head->addComponent<ColorBlender>();
-    blender->renderer = plain;
-    blender->materialIndex = 0;
-
-    auto child = [head](const char* name, glm::vec3 at, float size, engine::PrimitiveShape shape, glm::vec4 color,
-                        const char* style) {
-        engine::GameObject* g = engine::GameObject::create(name, head);
-        g->transform().setLocalPosition(at);
-        g->transform().setLocalScale(size);
-        addLook(g, shape, engine::Material::make(name, color), style);
-        g->setActive(false);
-        return g;
-    };
-    engine::GameObject* helmet = child("Helmet", {0.f, 0.04f, 0.f}, 0.07f, engine::PrimitiveShape::Sphere,
-                                       {0.75f, 0.78f, 0.85f, 0.6f}, "helmet");
-    engine::GameObject* crown = child("Crown", {0.f, 0.07f, 0.f}, 0.035f, engine::PrimitiveShape::Cone,
-                                      {1.f, 0.82f, 0.1f, 1.f}, "crown");
-    engine::GameObject* speed = child("SpeedFX", {0.f, 0.025f, -0.04f}, 0.05f, engine::PrimitiveShape::Cone,
-                                      {0.6f, 0.9f, 1.f, 0.7f}, "fx_speed");
+    const worm_looks::HeadLook look{.name = "Player",
+                                    .tag = "PlayerHead",
+                                    .layer = kPlayerLayer,
+                                    .scale = kWormScale,
+                                    .groundMask = engine::layerBit(kLevelLayer),
+                                    .agentRadius = kAgentRadius,
+                                    .agentTurns = false,
+                                    .agentTurnDegreesPerSecond = 0.f,
+                                    .headSize = kHeadSizeLocal,
+                                    .plainMaterial = engine::Material::make("Head_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                    .skinColour = whiteSkin};
+    engine::SphereCollider* eat = nullptr;
+    engine::GameObject* reach = nullptr;
+    const worm_looks::Head built = worm_looks::buildHead(look, [&](engine::GameObject* head) {
+        // The deadly head: what the other worms' contact rays hit, as large
+        // as a bot's head. The eating reach is a child of its own, so that
+        // only the reach grows with the magnet.
+        auto* deadly = head->addComponent<engine::SphereCollider>();
+        deadly->radius = kDeadlyHeadRadiusLocal;
+        deadly->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
+        reach = engine::GameObject::create("EatingReach", head);
+        reach->setLayer(kEatingReachLayer);
+        eat = reach->addComponent<engine::SphereCollider>();
+        eat->isTrigger = true;
+        eat->radius = kEatTriggerRadiusLocal;
+        eat->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
+    });
+    engine::GameObject* head = built.head;
+    engine::GameObject* helmet = worm_looks::addHiddenChild(head, "Helmet", {0.f, 0.04f, 0.f}, 0.07f,
+                                                            engine::PrimitiveShape::Sphere,
+                                                            {0.75f, 0.78f, 0.85f, 0.6f}, "helmet");
+    const worm_looks::HeadEffects effects = worm_looks::addCrownAndSpeedFx(head);
+    engine::MeshRenderer* plain = built.plain;
+    auto* agent = built.agent;
 
     auto* player = head->addComponent<Player>();
     reach->addComponent<EatingReach>()->owner = player;
     player->eatTrigger = eat;
     player->helmetForSecondLife = helmet;
-    player->_crown = crown;
-    player->speedFX = speed;
-    player->_animator = animator;
-    player->skinManager = skin;
-    player->_colorBlender = blender;
+    player->_crown = effects.crown;
+    player->speedFX = effects.speedFX;
+    player->_animator = built.animator;
+    player->skinManager = built.skin;
+    player->_colorBlender = built.blender;
     player->renderersToSwapMaterials = {plain};
     player->materialIndex = {0};
     player->_detectCollisionsRange = kContactReach;

@@ -5,7 +5,6 @@
 
 #include "actors/ActorLinks.h"
 #include "actors/ActorSkin.h"
-#include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
 #include "actors/LosePartsFromPlume.h"
 #include "actors/Player.h"
@@ -17,6 +16,7 @@
 #include "content/actors/ActorContent.h"
 #include "content/bots/BotNamesList.h"
 #include "content/actors/ActorTuning.h"
+#include "content/actors/WormLooks.h"
 #include "content/bots/BotTuning.h"
 #include "content/scenes/LevelScene.h"
 #include "items/DigPowerUp.h"
@@ -33,14 +33,9 @@
 #include "ui/SkinsController.h"
 
 using namespace bot_tuning;
+using worm_looks::addLook;
 
 namespace {
-
-const char* skinName(int index) {
-    static const char* names[] = {"defaultColored", "cat",     "creature", "icecream", "scaryface", "rabbit",
-                                  "pigeon",         "vampire", "hotdog",   "cloud",    "skull"};
-    return index >= 0 && index < static_cast<int>(std::size(names)) ? names[index] : "unknown";
-}
 
 // The main colour of each custom skin (the renderer draws the skins in their
 // own colours; the material's colour is what other parts read: the plume
@@ -53,109 +48,49 @@ glm::vec4 skinMainColour(int index) {
     return index >= 0 && index < static_cast<int>(std::size(colours)) ? colours[index] : glm::vec4(1.f);
 }
 
-engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape, engine::MaterialPtr material,
-                              const std::string& style) {
-    auto* renderer = object->addComponent<engine::MeshRenderer>();
-    renderer->shape = shape;
-    renderer->style = style;
-    renderer->sharedMaterials.push_back(std::move(material));
-    return renderer;
-}
-
-// One child per skin (skin 0, the plain look, first and the only one shown).
-// role: a head's skins show the head's face.
-std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size, float height, const char* plainName,
-                                          engine::MeshRenderer** plain, engine::LookRole role) {
-    std::vector<engine::GameObject*> skins;
-    for (int i = 0; i < SkinsController::kSkinNameCount; ++i) {
-        engine::GameObject* skin = engine::GameObject::create(std::string("Skin_") + skinName(i), parent);
-        skin->transform().setLocalPosition(glm::vec3(0.f, height, 0.f));
-        skin->transform().setLocalScale(size);
-        engine::MaterialPtr material;
-        if (i == 0) {
-            material = engine::Material::make(plainName, {0.9f, 0.9f, 0.9f, 1.f});
-        } else {
-            material = engine::Material::make(std::string("Skin_") + skinName(i), skinMainColour(i));
-            material->picture = std::string("skin_") + skinName(i);
-        }
-        engine::MeshRenderer* renderer =
-            addLook(skin, engine::PrimitiveShape::Sphere, material, std::string("skin_") + skinName(i));
-        renderer->lookRole = role;
-        if (i == 0 && plain) *plain = renderer;
-        skin->setActive(i == 0);
-        skins.push_back(skin);
-    }
-    return skins;
-}
-
 engine::GameObject* buildBotPart() {
-    engine::GameObject* part = engine::GameObject::create("BotPart");
-    part->setLayer(Bot::kFirstBotLayer);
-    part->setTag("EnemyTail");
-    auto* pooled = part->addComponent<PoolObject>();
-    pooled->type = PoolObject::ePoolObjType::snakePart;
-    auto* trigger = part->addComponent<engine::SphereCollider>();
-    trigger->isTrigger = true;
-    trigger->radius = kPartTriggerRadiusLocal;
-    trigger->center = glm::vec3(0.f, kPartTriggerHeightLocal, 0.f);
-    auto* look = part->addComponent<ActorTailPart>();
-    engine::MeshRenderer* plain = nullptr;
-    look->skins = addSkins(part, kPartSizeLocal, kPartHeightLocal, "BotPart_Plain", &plain, engine::LookRole::Plain);
-    look->renderersToSwapMaterial = {plain};
-    look->materialIndex = {0};
-    return part;
+    return worm_looks::buildTailPart({.name = "BotPart",
+                                      .tag = "EnemyTail",
+                                      .layer = Bot::kFirstBotLayer,
+                                      .colliderRadius = kPartTriggerRadiusLocal,
+                                      .colliderHeight = kPartTriggerHeightLocal,
+                                      .colliderIsTrigger = true,
+                                      .skinSize = kPartSizeLocal,
+                                      .skinHeight = kPartHeightLocal,
+                                      .plainMaterial = engine::Material::make("BotPart_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                      .skinColour = skinMainColour});
 }
 
 engine::GameObject* buildBotWorm() {
-    engine::GameObject* head = engine::GameObject::create("Bot");
-    head->setTag("EnemyHead");
-    head->setLayer(Bot::kFirstBotLayer);
-    head->transform().setLocalScale(kWormScale);
-
-    auto* agent = head->addComponent<engine::PathAgent>();
-    agent->updateRotation = true;
-    agent->groundMask = engine::layerBit(0);
-    agent->radius = kAgentRadius;
-    agent->setRotationSpeed(kAgentTurnDegreesPerSecond);
-
-    auto* trigger = head->addComponent<engine::SphereCollider>();
-    trigger->isTrigger = true;
-    trigger->radius = kHeadTriggerRadiusLocal;
-    trigger->center = glm::vec3(0.f, kHeadTriggerHeightLocal, 0.f);
-
-    auto* animator = head->addComponent<engine::Animator>();
-    auto* skin = head->addComponent<ActorSkin>();
-    engine::MeshRenderer* plain = nullptr;
-    skin->skins = addSkins(head, kHeadSizeLocal, kHeadSizeLocal * 0.42f, "BotHead_Plain", &plain,
-                           engine::LookRole::WormHead);
-    skin->setActiveSkin(skin->skins.front());
-
-    auto* blender = head->addComponent<ColorBlender>();
-    blender->renderer = plain;
-    blender->materialIndex = 0;
-
-    auto child = [head](const char* name, glm::vec3 at, float size, engine::PrimitiveShape shape, glm::vec4 color,
-                        const char* style) {
-        engine::GameObject* g = engine::GameObject::create(name, head);
-        g->transform().setLocalPosition(at);
-        g->transform().setLocalScale(size);
-        addLook(g, shape, engine::Material::make(name, color), style);
-        g->setActive(false);
-        return g;
-    };
-    engine::GameObject* crown = child("Crown", {0.f, 0.07f, 0.f}, 0.035f, engine::PrimitiveShape::Cone,
-                                      {1.f, 0.82f, 0.1f, 1.f}, "crown");
-    engine::GameObject* speed = child("SpeedFX", {0.f, 0.025f, -0.04f}, 0.05f, engine::PrimitiveShape::Cone,
-                                      {0.6f, 0.9f, 1.f, 0.7f}, "fx_speed");
+    const worm_looks::HeadLook look{.name = "Bot",
+                                    .tag = "EnemyHead",
+                                    .layer = Bot::kFirstBotLayer,
+                                    .scale = kWormScale,
+                                    .groundMask = engine::layerBit(0),
+                                    .agentRadius = kAgentRadius,
+                                    .agentTurns = true,
+                                    .agentTurnDegreesPerSecond = kAgentTurnDegreesPerSecond,
+                                    .headSize = kHeadSizeLocal,
+                                    .plainMaterial = engine::Material::make("BotHead_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                    .skinColour = skinMainColour};
+    // The head trigger is the bot's mouth and what the other worms' rays hit.
+    const worm_looks::Head built = worm_looks::buildHead(look, [](engine::GameObject* head) {
+        auto* trigger = head->addComponent<engine::SphereCollider>();
+        trigger->isTrigger = true;
+        trigger->radius = kHeadTriggerRadiusLocal;
+        trigger->center = glm::vec3(0.f, kHeadTriggerHeightLocal, 0.f);
+    });
+    engine::GameObject* head = built.head;
+    const worm_looks::HeadEffects effects = worm_looks::addCrownAndSpeedFx(head);
 
     auto* bot = head->addComponent<Bot>();
-    bot->ai = agent;
-    bot->_animator = animator;
-    bot->skinManager = skin;
-    bot->_colorBlender = blender;
-    bot->_crown = crown;
-    bot->speedFX = speed;
-    bot->renderersToSwapMaterials = {plain};
+    bot->ai = built.agent;
+    bot->_animator = built.animator;
+    bot->skinManager = built.skin;
+    bot->_colorBlender = built.blender;
+    bot->_crown = effects.crown;
+    bot->speedFX = effects.speedFX;
+    bot->renderersToSwapMaterials = {built.plain};
     bot->materialIndex = {0};
     bot->_detectCollisionsRange = kContactReach;
     if (const engine::Template* fx = engine::TemplateRegistry::find(kDigOutFxTemplate)) bot->digOutFx = *fx;

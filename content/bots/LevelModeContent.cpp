@@ -9,6 +9,7 @@
 #include "bots/PreyHealthBar.h"
 #include "content/actors/ActorContent.h"
 #include "content/actors/ActorTuning.h"
+#include "content/actors/WormLooks.h"
 #include "content/bots/LevelModeTuning.h"
 #include "content/scenes/LevelScene.h"
 #include "items/ObjectPooler.h"
@@ -26,17 +27,9 @@
 #include "platform/ui/Image.h"
 
 using namespace level_mode_tuning;
+using worm_looks::addLook;
 
 namespace {
-
-engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape,
-                              engine::MaterialPtr material, const std::string& style) {
-    auto* renderer = object->addComponent<engine::MeshRenderer>();
-    renderer->shape = shape;
-    renderer->style = style;
-    renderer->sharedMaterials.push_back(std::move(material));
-    return renderer;
-}
 
 engine::GameObject* buildCloud() {
     engine::GameObject* cloud = engine::GameObject::create(kCloudTemplate);

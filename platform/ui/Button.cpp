@@ -17,8 +17,8 @@ bool Button::isPressable() const {
 bool Button::click() {
     if (!isShown() || !isPressable())
         return false;
-    clickObservers().invoke(*this);
-    onClick.invoke();
+    clickObservers().raise(*this);
+    onClick.raise();
     return true;
 }
 

@@ -26,7 +26,7 @@ void InputField::setText(const std::string& value) {
     const std::string changed = text_;
     if (const auto& observer = editObserver())
         observer(*this, false);
-    onValueChanged.invoke(changed);
+    onValueChanged.raise(changed);
 }
 
 void InputField::setTextWithoutNotify(const std::string& value) {
@@ -37,7 +37,7 @@ void InputField::endEdit() {
     const std::string finished = text_;
     if (const auto& observer = editObserver())
         observer(*this, true);
-    onEndEdit.invoke(finished);
+    onEndEdit.raise(finished);
 }
 
 InputField::EditObserver& InputField::editObserver() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/ui/HandlerList.h"
+#include "platform/core/HandlerList.h"
 
 namespace engine {
 

@@ -114,6 +114,16 @@ TEST_F(PlayerDigTest, ADigWithNothingToComeOutOfEndsAtOnceWhereItBegan) {
     EXPECT_EQ(player().transform().position(), at);
 }
 
+TEST_F(PlayerDigTest, ThePlayersDigBeginsToMoveInTheFrameAfterItStarts) {
+    ASSERT_TRUE(bootLevel());
+    startMatch();
+    const glm::vec3 start = player().transform().position();
+    player().Dig();
+    EXPECT_EQ(player().transform().position(), start);
+    runFrames(1);
+    EXPECT_NE(player().transform().position(), start);
+}
+
 TEST_F(PlayerDigTest, WhileDiggingTheWormIgnoresTheStick) {
     ASSERT_TRUE(bootLevel());
     startMatch();

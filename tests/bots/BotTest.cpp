@@ -252,5 +252,26 @@ TEST_F(BotTest, ADigTakesTheBotThroughToTheFarSide) {
     EXPECT_EQ(b.spawnedFxGO.get(), nullptr);
 }
 
+TEST_F(BotTest, ABotsDigMovesInTheFrameItStartsAndWithNothingToComeOutOfEndsAtOnce) {
+    startStill();
+    Bot& b = bot(0);
+    b.setEnabled(true);
+    const glm::vec3 start = b.transform().position();
+    b.Dig();
+    // Unlike the player's, a bot's dig takes its first step at once.
+    EXPECT_NE(b.transform().position(), start);
+    ASSERT_TRUE(runUntil([&] { return !b.IsDigging(); }, 10.0));
+
+    // Far outside the level object the far-side ray finds nothing.
+    Bot& lost = bot(1);
+    lost.setEnabled(true);
+    lost.ai->setEnabled(false);
+    lost.transform().setPosition(glm::vec3(60.f, 0.f, 0.f));
+    const glm::vec3 at = lost.transform().position();
+    lost.Dig();
+    EXPECT_FALSE(lost.IsDigging());
+    EXPECT_EQ(lost.transform().position(), at);
+}
+
 } // namespace
 } // namespace orbit_test

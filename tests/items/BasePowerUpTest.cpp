@@ -1,6 +1,7 @@
 // The power-ups on a real level: the scene's list of power-ups and the
 // nearest one of a kind, the sword's and the shroom's effects and their end,
-// the dig, and what a pick-up counts for the goal.
+// a second sword stacking onto the running one, the dig, and what a pick-up
+// counts for the goal.
 #include "bots/BotsDebug.h"
 #include "bots/BotsTestFixture.h"
 #include "items/DigPowerUp.h"
@@ -185,6 +186,31 @@ TEST_F(BasePowerUpTest, ADigOnlyLaunchesTheDigAndASecondOneWhileDiggingIsDiscard
     EXPECT_EQ(pool().spawnedCount(ObjectPooler::kDig), 0) << "the second went straight back";
     EXPECT_TRUE(b.ActivePowerUps.empty());
     ASSERT_TRUE(runUntil([&] { return !b.IsDigging(); }, 10.0));
+}
+
+TEST_F(BasePowerUpTest, ASecondSwordAddsItsDurationToTheRunningOne) {
+    // The shroom's duplicate rule, which the sword shares (see ShroomPowerUpTest).
+    LevelRow row;
+    row.goal = eLevelGoal::collectSwords;
+    row.goalAmount = 10;
+    row.swordsAmount = 2;
+    startStill(row);
+    Bot& b = bot(0);
+    ASSERT_TRUE(BotsDebug::GiveItem(b, "sword"));
+    runSeconds(0.3);
+    SwordPowerUp* first = held<SwordPowerUp>(b);
+    ASSERT_NE(first, nullptr);
+    const double firstEnd = first->endTime;
+    runSeconds(1.0);
+    ASSERT_TRUE(BotsDebug::GiveItem(b, "sword"));
+    runSeconds(0.3);
+    EXPECT_EQ(b.ActivePowerUps.size(), 1u) << "one sword acts";
+    EXPECT_NEAR(first->endTime, firstEnd + 8.0, 1e-6);
+    EXPECT_EQ(pool().restingCount(ObjectPooler::kSwords), 1) << "the second went back at once";
+    EXPECT_EQ(b.levelGoalScore(), 2) << "both count for the goal";
+    ASSERT_TRUE(runUntil([&] { return b.ActivePowerUps.empty(); }, 20.0));
+    EXPECT_NEAR(now(), firstEnd + 8.0, 0.05);
+    EXPECT_FALSE(b.inShovelMode);
 }
 
 TEST_F(BasePowerUpTest, APickUpCountsForTheGoalOfItsKindOnly) {

@@ -21,6 +21,7 @@ struct PowerUpStandIn : BasePowerUp {
     }
 
 protected:
+    eLevelGoal PickUpGoal() const override { return eLevelGoal::collectPoints; }
     void ReadTuning(const PowerUpsSO&) override {}
     void StartEffect(BaseActor&) override {}
     void EndEffect(BaseActor*) override {}

@@ -1,8 +1,11 @@
 #pragma once
-// A list of click or edit handlers on one interface element, called in the
-// order they were added. add() returns the handle that remove() takes back.
-// A call runs the handlers present when it began: one added during the call
-// runs from the next call on, one removed during it still runs in it.
+// A list of handlers called together, in the order they were added (what C#
+// calls an event): button clicks and text edits here, the game's
+// notifications above. add() returns the handle that remove() takes back. A
+// raise runs the handlers present when it began: one added during a raise
+// runs from the next raise on, one removed during a raise still runs in it.
+// Handlers are called synchronously, on the caller's thread.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -22,6 +25,7 @@ public:
         entries_.push_back(Entry{id, std::make_shared<Handler>(std::move(handler))});
         return id;
     }
+    // False when no handler has that handle.
     bool remove(int id) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if (it->id == id) {
@@ -30,17 +34,16 @@ public:
             }
         return false;
     }
-    void clear() { entries_.clear(); }
-    std::size_t count() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-
-    void invoke(Args... args) const {
+    void raise(Args... args) const {
         if (entries_.empty())
             return;
         const std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot)
             (*e.handler)(args...);
     }
+    std::size_t count() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
 
 private:
     struct Entry {
