@@ -9,7 +9,8 @@
 #   sh docs/make-screenshots.sh [BUILD_DIR] [all|levels]
 #
 # "levels" takes only the pictures of a cloud level and a prey level, "pause"
-# only the settings and pause screens and a match in the colour-blind-safe palette;
+# only the settings and pause screens and a match (and its off-screen arrows) in
+# the colour-blind-safe palette;
 # "summary" only the match display with name tags and the win and lose summaries.
 set -e
 BUILD=${1:-build}
@@ -132,6 +133,10 @@ for size in 1280x720 720x1280; do
 done
 EXTRA_PREFS=",('SafePalette','int',1)"
 take match-safe-palette 1280x720 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+# The off-screen arrows in the safe palette: each wears a colour of it.
+for size in 1280x720 720x1280; do
+    take arrows-safe-palette "$size" 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+done
 EXTRA_PREFS=""
 [ "$WHAT" = pause ] && exit 0
 fi
