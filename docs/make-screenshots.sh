@@ -2,7 +2,7 @@
 # Takes the windowed game's screenshots in docs/ under a virtual display:
 # the menu, a match with bots and plume ribbons, and the win screen, each at
 # 1280x720 and 720x1280, the off-screen arrows in a match, a simulated advertisement, plus
-# the line-up of every look and the sheet of interface pictures, the skins shop and the skin
+# the rate pop-up, the line-up of every look and the sheet of interface pictures, the skins shop and the skin
 # unlock offer in both sizes (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
 # tutorial done).
 #
@@ -95,6 +95,11 @@ sed -e 's/"swordsAmount": 3/"swordsAmount": 40/g' -e 's/"shroomsAmount": 3/"shro
     "$WORK/config.json" > "$WORK/power.json"
 for size in 1280x720 720x1280; do
     take arrows "$size" 5 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
+done
+# The rate pop-up at the start of the session's second level, four stars tapped.
+for size in 1280x720 720x1280; do
+    take rate "$size" 46 "StartGameButton@1,NextLevelButton@40,RateStar4@44" easy.json '"rateStars":4' --autopilot ||
+        true
 done
 # A rewarded advertisement (the second chance after a death), eight seconds long.
 export ORBIT_AD_SECONDS=8

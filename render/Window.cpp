@@ -419,6 +419,12 @@ void Game::injectPlannedClicks(double seconds) {
         if (earlierPlanned(c.at) || sentThisFrame_)
             break;
         std::optional<glm::vec2> at = ui_.buttonCentre(c.name);
+        // "RateStarK": star K of the rate pop-up, once it is drawn.
+        if (!at && c.name.rfind("RateStar", 0) == 0 && overlays_.ratePopUpShown()) {
+            const glm::vec2 star = overlays_.rateStarCentre(std::atoi(c.name.c_str() + 8));
+            if (star.x >= 0.0f)
+                at = star;
+        }
         if (!at) {
             if (seconds > c.at + scriptDelay_ + 10.0) {
                 c.done = true;
@@ -526,6 +532,7 @@ void Game::writeState() const {
     j["screens"] = screens;
     j["advertisement"] = overlays_.advertisementShown();
     j["ratePopUp"] = overlays_.ratePopUpShown();
+    j["rateStars"] = overlays_.rateStars();
     j["nameTags"] = nameTagsShown_;
     j["popUps"] = ui_.popUpsShown();
     j["clicks"] = clicksMade_;
