@@ -36,6 +36,7 @@
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/UiRenderer.h"
+#include "ui/BackKey.h"
 #include "ui/PauseMenu.h"
 #include "ui/SettingsWindow.h"
 
@@ -335,10 +336,18 @@ void Game::pollEvents() {
                 break;
             }
             if (k == SDLK_ESCAPE || k == SDLK_p) {
-                // A level's pause menu: Esc closes the settings or the pause
-                // screen, pauses a running match, and does nothing on the menu.
+                // Esc goes one step back: the rate pop-up or an advertisement
+                // card closes; else on a level's screens the dialog on top
+                // closes (the skin offer, the settings, the skins shop, the
+                // pause screen) or a running match pauses, and the plain menu
+                // stays as it is. P only pauses and resumes.
+                if (k == SDLK_ESCAPE && overlays_.back())
+                    break;
                 if (PauseMenu* menu = PauseMenu::Instance.get()) {
-                    menu->Escape();
+                    if (k == SDLK_ESCAPE)
+                        BackKey::Press();
+                    else
+                        menu->Escape();
                     break;
                 }
                 bool pause = !overlays_.paused();

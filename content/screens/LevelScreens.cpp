@@ -396,7 +396,7 @@ GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
 GameObject* buildShop(GameObject* canvas) {
     GameObject* shop = screen("ShopUI", canvas, true);
     title(shop, "SKINS", 0.88f);
-    plainButton("ShopCloseButton", shop, "BACK", vec2(0.5f, 0.08f), kSmallButton, [] {
+    engine::Button* back = plainButton("ShopCloseButton", shop, "BACK", vec2(0.5f, 0.08f), kSmallButton, [] {
         CanvasController* c = CanvasController::Instance.get();
         if (!c)
             return;
@@ -404,7 +404,7 @@ GameObject* buildShop(GameObject* canvas) {
             c->shopUI->setActive(false);
         c->EnableMenuUI();
     });
-    addSkinsShop(shop);
+    addSkinsShop(shop)->closeButton = back;
     return shop;
 }
 
