@@ -93,9 +93,8 @@ done
 # that praise texts pop up too).
 sed -e 's/"swordsAmount": 3/"swordsAmount": 40/g' -e 's/"shroomsAmount": 3/"shroomsAmount": 40/g' \
     "$WORK/config.json" > "$WORK/power.json"
-for size in 1280x720 720x1280; do
-    take arrows "$size" 5 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
-done
+take arrows 1280x720 3 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
+take arrows 720x1280 5 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
 # The rate pop-up at the start of the session's second level, four stars tapped.
 for size in 1280x720 720x1280; do
     take rate "$size" 46 "StartGameButton@1,NextLevelButton@40,RateStar4@44" easy.json '"rateStars":4' --autopilot ||
