@@ -125,9 +125,11 @@ void GameSounds::frameUpdate(float, float) {
         const int food = stats.CollectedFood();
         const int powerUps = stats.CollectedSword() + stats.CollectedMushrooms() + stats.CollectedDig();
         const int kills = stats.WormsKilled();
-        if (food > s.food)
+        // The menu's worm crawls and eats too: only a match's pick-ups sound.
+        const bool playing = level && level->LevelStage() == eLevelStage::game;
+        if (playing && food > s.food)
             cue("eat", eatPitch(food - s.food));
-        if (powerUps > s.powerUps)
+        if (playing && powerUps > s.powerUps)
             cue("powerup");
         bool cut = kills > s.kills && p->inRageMode;
         s.food = food;

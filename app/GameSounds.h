@@ -3,8 +3,9 @@
 // names the sounds (SoundCues). It only reads the game, so a replay plays
 // the same with or without it, and it writes nothing to the store.
 //
-//   "eat"            the player's food count rises (pitch by the food's size)
-//   "powerup"        a sword, mushroom or dig power-up taken
+//   "eat"            the player's food count rises during a match (pitch by the
+//                    food's size; the menu's crawling worm eats silently)
+//   "powerup"        a sword, mushroom or dig power-up taken during a match
 //   "sword_cut"      the armed player kills or cuts a worm
 //   "kill"           a medium haptic pulse (a worm killed by the player)
 //   "death"          a failure pulse (the player's worm died, also before a second chance)

@@ -2,14 +2,15 @@
 # Takes the windowed game's screenshots in docs/ under a virtual display:
 # the menu, a match with bots and plume ribbons, and the win screen, each at
 # 1280x720 and 720x1280, the off-screen arrows in a match, a simulated advertisement, plus
-# the line-up of every look and the sheet of interface pictures, the skins shop and the skin
+# the rate pop-up, the line-up of every look and the sheet of interface pictures, the skins shop and the skin
 # unlock offer in both sizes (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
 # tutorial done).
 #
 #   sh docs/make-screenshots.sh [BUILD_DIR] [all|levels]
 #
 # "levels" takes only the pictures of a cloud level and a prey level, "pause"
-# only the settings and pause screens and a match in the colour-blind-safe palette;
+# only the settings and pause screens and a match (and its off-screen arrows) in
+# the colour-blind-safe palette;
 # "summary" only the match display with name tags and the win and lose summaries.
 set -e
 BUILD=${1:-build}
@@ -92,8 +93,12 @@ done
 # that praise texts pop up too).
 sed -e 's/"swordsAmount": 3/"swordsAmount": 40/g' -e 's/"shroomsAmount": 3/"shroomsAmount": 40/g' \
     "$WORK/config.json" > "$WORK/power.json"
+take arrows 1280x720 3 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
+take arrows 720x1280 5 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
+# The rate pop-up at the start of the session's second level, four stars tapped.
 for size in 1280x720 720x1280; do
-    take arrows "$size" 5 "StartGameButton@1" power.json '"InGameUI"' --autopilot || true
+    take rate "$size" 46 "StartGameButton@1,NextLevelButton@40,RateStar4@44" easy.json '"rateStars":4' --autopilot ||
+        true
 done
 # A rewarded advertisement (the second chance after a death), eight seconds long.
 export ORBIT_AD_SECONDS=8
@@ -132,6 +137,10 @@ for size in 1280x720 720x1280; do
 done
 EXTRA_PREFS=",('SafePalette','int',1)"
 take match-safe-palette 1280x720 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+# The off-screen arrows in the safe palette: each wears a colour of it.
+for size in 1280x720 720x1280; do
+    take arrows-safe-palette "$size" 6 "StartGameButton@1" config.json '"InGameUI"' --autopilot || true
+done
 EXTRA_PREFS=""
 [ "$WHAT" = pause ] && exit 0
 fi

@@ -107,6 +107,7 @@ void Overlays::update(engine::World& world) {
             }
         } else if (c.call == "showRatePopUp") {
             rateShown_ = true;
+            rateStars_ = 0;
         }
     }
     // Shows whose results came inside the show call never wait.
@@ -125,9 +126,16 @@ bool Overlays::press(glm::vec2 point) {
         return true;
     }
     if (rateShown_) {
+        for (int k = 0; k < kStars; ++k)
+            if (starButtons_[k].contains(point)) {
+                rateStars_ = k + 1;
+                return true;
+            }
         if (rateButton_.contains(point)) {
             rateShown_ = false;
-            toast_ = "Thanks for rating!";
+            toast_ = rateStars_ > 0 ? "Thanks for the " + std::to_string(rateStars_) +
+                                          (rateStars_ == 1 ? " star!" : " stars!")
+                                    : "Thanks for rating!";
             toastUntil_ = now_ + 1.6;
         } else if (laterButton_.contains(point)) {
             rateShown_ = false;
@@ -140,6 +148,24 @@ bool Overlays::press(glm::vec2 point) {
         return true;
     }
     return false;
+}
+
+bool Overlays::back() {
+    if (advertisementShown()) {
+        shows_.front().dismissed = true;
+        return true;
+    }
+    if (rateShown_) {
+        rateShown_ = false;
+        return true;
+    }
+    return false;
+}
+
+glm::vec2 Overlays::rateStarCentre(int k) const {
+    if (k < 1 || k > kStars || starButtons_[k - 1].w <= 0)
+        return glm::vec2(-1.0f);
+    return starButtons_[k - 1].centre();
 }
 
 void Overlays::drawJoystick(Painter2D& p, const engine::JoystickInput& stick, int height) {
@@ -228,20 +254,33 @@ void Overlays::draw(Painter2D& p, int width, int height, float uiScale) {
         t.bold = false;
         t.size = ch * 0.07f;
         p.text("Rate the game (simulated pop-up)", {card.x, card.y + ch * 0.22f, cw, ch * 0.1f}, t);
-        for (int i = 0; i < 5; ++i) {
-            float sx = card.x + cw * (0.2f + 0.15f * static_cast<float>(i));
-            vec2 c(sx, card.y + ch * 0.45f);
-            float r = ch * 0.075f;
-            // A five-pointed star.
+        // Five stars, chosen up to the one tapped (gold), the rest pale.
+        const float r = ch * 0.075f;
+        auto star = [&p](vec2 c, float radius, vec4 colour) {
             for (int k = 0; k < 5; ++k) {
                 float a0 = -1.5708f + 1.2566f * static_cast<float>(k);
-                vec2 tip = c + vec2(std::cos(a0), std::sin(a0)) * r;
-                vec2 l = c + vec2(std::cos(a0 - 0.63f), std::sin(a0 - 0.63f)) * r * 0.42f;
-                vec2 rr = c + vec2(std::cos(a0 + 0.63f), std::sin(a0 + 0.63f)) * r * 0.42f;
-                p.triangle(tip, l, rr, vec4(1.0f, 0.78f, 0.15f, 1));
-                p.triangle(c, l, rr, vec4(1.0f, 0.78f, 0.15f, 1));
+                vec2 tip = c + vec2(std::cos(a0), std::sin(a0)) * radius;
+                vec2 l = c + vec2(std::cos(a0 - 0.63f), std::sin(a0 - 0.63f)) * radius * 0.42f;
+                vec2 rr = c + vec2(std::cos(a0 + 0.63f), std::sin(a0 + 0.63f)) * radius * 0.42f;
+                p.triangle(tip, l, rr, colour);
+                p.triangle(c, l, rr, colour);
             }
+        };
+        for (int i = 0; i < kStars; ++i) {
+            float sx = card.x + cw * (0.2f + 0.15f * static_cast<float>(i));
+            vec2 c(sx, card.y + ch * 0.45f);
+            // The tap area: the star's column, a finger wide at least.
+            float half = std::max(cw * 0.075f, 22.0f);
+            starButtons_[i] = {c.x - half, c.y - std::max(r * 1.3f, 22.0f), half * 2, std::max(r * 2.6f, 44.0f)};
+            const bool chosen = i < rateStars_;
+            star(c + vec2(0, r * 0.08f), r * 1.08f, vec4(0.05f, 0.02f, 0.15f, chosen ? 0.22f : 0.12f));
+            star(c, r, chosen ? vec4(1.0f, 0.78f, 0.15f, 1) : vec4(0.78f, 0.8f, 0.88f, 1));
         }
+        t.size = ch * 0.06f;
+        t.color = vec4(0.45f, 0.2f, 0.7f, 1);
+        p.text(rateStars_ > 0 ? std::to_string(rateStars_) + (rateStars_ == 1 ? " star" : " stars")
+                              : "Tap a star",
+               {card.x, card.y + ch * 0.54f, cw, ch * 0.09f}, t);
         rateButton_ = {card.x + cw * 0.08f, card.y + ch * 0.66f, cw * 0.4f, ch * 0.22f};
         laterButton_ = {card.x + cw * 0.52f, card.y + ch * 0.66f, cw * 0.4f, ch * 0.22f};
         dialogButton(p, rateButton_, "RATE", vec4(0.45f, 0.9f, 0.45f, 1), vec4(0.2f, 0.7f, 0.35f, 1), u);

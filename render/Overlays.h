@@ -30,7 +30,11 @@ public:
     // True while an overlay covers the game and takes every press.
     bool blocking() const;
     // A press at a point (window pixels, y down); true when an overlay took it.
+    // On the rate pop-up a tap on star k (1..5) chooses k stars.
     bool press(glm::vec2 point);
+    // Esc: the rate pop-up closes as LATER would, a simulated advertisement
+    // as its close button would. True when an overlay took the key.
+    bool back();
 
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
@@ -41,6 +45,11 @@ public:
     // For tests and the state report: what is shown now.
     bool advertisementShown() const { return !shows_.empty() && !shows_.front().dismissed; }
     bool ratePopUpShown() const { return rateShown_; }
+    // The stars chosen on the rate pop-up (0 before a tap; each showing starts at 0).
+    int rateStars() const { return rateStars_; }
+    // Where star k (1..5) of the rate pop-up was drawn last (window pixels,
+    // y down); (-1, -1) for another k or before the first drawing.
+    glm::vec2 rateStarCentre(int k) const;
 
 private:
     struct Show {
@@ -54,11 +63,14 @@ private:
     double now_ = 0, adDuration_ = 0;
     size_t pending_ = 0;
     bool rateShown_ = false;
+    int rateStars_ = 0;
     bool paused_ = false;
     std::string toast_;
     double toastUntil_ = 0;
     // Press areas of the last draw.
     PixelRect closeButton_{}, rateButton_{}, laterButton_{}, resumeButton_{};
+    static constexpr int kStars = 5;
+    PixelRect starButtons_[kStars]{};
 };
 
 } // namespace render

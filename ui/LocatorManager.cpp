@@ -1,7 +1,9 @@
 #include "ui/LocatorManager.h"
 
+#include "actors/ActorMaterialsController.h"
 #include "actors/ActorSkin.h"
 #include "actors/Player.h"
+#include "actors/WormsMaterialsSO.h"
 #include "bots/Bot.h"
 #include "bots/BotsController.h"
 #include "platform/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "ui/GameSettings.h"
 #include "ui/LocatorPointer.h"
 #include "ui/LocatorTarget.h"
 
@@ -22,6 +25,7 @@ void LocatorManager::Awake() {
         chosen->pointerParent = pointerParent;
         chosen->mask = mask;
         chosen->initOnStart = initOnStart;
+        chosen->keepOut = keepOut;
         chosen->camera.reset();
         chosen->player.reset();
         discardedCopy_ = true;
@@ -86,7 +90,10 @@ void LocatorManager::FixedUpdate() {
 
     const std::array<engine::Plane, 6> planes = eye->frustumPlanes();
     const glm::vec3 ownerSpot = owner->transform().position();
-    for (LocatorItemData& entry : locators) {
+    const std::vector<engine::UiRect> keepOutAreas = KeepOutAreas();
+    const std::vector<glm::vec4> safeColours = SafeArrowColours();
+    for (size_t i = 0; i < locators.size(); ++i) {
+        LocatorItemData& entry = locators[i];
         Bot* bot = entry.Target();
         // A bot that has gone with its scene counts as dead.
         if (!bot || bot->IsDead()) {
@@ -99,18 +106,105 @@ void LocatorManager::FixedUpdate() {
         const LocatorTarget* marker = entry.Locator();
         const bool visible = marker && marker->CheckVisible(planes, mask);
         pointer->UpdatePointer(ownerSpot, bot->transform().position(), visible);
-        TintArrow(entry, *bot);
+        pointer->KeepClearOf(keepOutAreas);
+        if (i < safeColours.size())
+            TintArrow(entry, safeColours[i]);
+        else
+            TintArrow(entry, *bot);
     }
 }
 
+std::vector<engine::UiRect> LocatorManager::KeepOutAreas() const {
+    std::vector<engine::UiRect> areas;
+    const engine::GameObject* parent = pointerParent.get();
+    const auto* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
+    if (!parentRect) return areas;
+    const glm::vec2 middle = parentRect->canvasRect().center();
+    for (const engine::Ref<engine::GameObject>& widget : keepOut) {
+        const engine::GameObject* object = widget.get();
+        if (!object || !object->activeInHierarchy()) continue;
+        const auto* rect = object->getComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const engine::UiRect r = rect->canvasRect();
+        areas.push_back({r.min - middle, r.max - middle});
+    }
+    return areas;
+}
+
+namespace {
+
+// The colour a bot's worm shows: its plain skin's material, or its skin's first one.
+bool wormColour(const Bot& bot, glm::vec4& colour) {
+    if (!bot.skinManager || !bot.skinManager->ActiveSkin()) return false;
+    auto* renderer = bot.skinManager->ActiveSkin()->getComponentInChildren<engine::Renderer>(true);
+    if (!renderer || !renderer->sharedMaterial()) return false;
+    colour = renderer->sharedMaterial()->color;
+    return true;
+}
+
+float rgbDistance(const glm::vec4& a, const glm::vec4& b) {
+    return glm::distance(glm::vec3(a), glm::vec3(b));
+}
+
+} // namespace
+
 void LocatorManager::TintArrow(LocatorItemData& entry, Bot& bot) {
+    glm::vec4 colour;
+    if (wormColour(bot, colour)) TintArrow(entry, colour);
+}
+
+void LocatorManager::TintArrow(LocatorItemData& entry, const glm::vec4& colour) {
     LocatorPointer* pointer = entry.Pointer();
     auto* image = pointer ? pointer->getComponentInChildren<engine::Image>(true) : nullptr;
-    if (!image || !bot.skinManager || !bot.skinManager->ActiveSkin()) return;
-    auto* renderer = bot.skinManager->ActiveSkin()->getComponentInChildren<engine::Renderer>(true);
-    if (!renderer || !renderer->sharedMaterial()) return;
-    const glm::vec4 colour = renderer->sharedMaterial()->color;
-    image->color = glm::vec4(colour.r, colour.g, colour.b, image->color.a);
+    if (image) image->color = glm::vec4(colour.r, colour.g, colour.b, image->color.a);
+}
+
+std::vector<glm::vec4> LocatorManager::SafeArrowColours() const {
+    std::vector<glm::vec4> colours;
+    const ActorMaterialsController* materials = ActorMaterialsController::Instance.get();
+    if (!GameSettings::SafePalette() || !materials || !materials->materialsSO) return colours;
+    // The palette in force: the worm colour materials wear it.
+    std::vector<glm::vec4> palette;
+    for (const engine::MaterialPtr& m : materials->materialsSO->materials)
+        if (m) palette.push_back(m->color);
+    if (palette.empty()) return colours;
+
+    std::vector<bool> taken(palette.size(), false);
+    auto take = [&](const glm::vec4& c) {
+        for (size_t k = 0; k < palette.size(); ++k)
+            if (rgbDistance(palette[k], c) < 1e-4f) taken[k] = true;
+    };
+    colours.assign(locators.size(), glm::vec4(1.f));
+    std::vector<size_t> skinned;
+    // Plain worms first: their colours are spoken for.
+    for (size_t i = 0; i < locators.size(); ++i) {
+        const Bot* bot = locators[i].Target();
+        glm::vec4 colour(1.f);
+        if (bot && bot->chosenMaterial) {
+            colours[i] = bot->chosenMaterial->color;
+            take(colours[i]);
+        } else {
+            if (bot) wormColour(*bot, colour);
+            colours[i] = colour;
+            skinned.push_back(i);
+        }
+    }
+    for (size_t i : skinned) {
+        size_t best = 0;
+        float bestDistance = -1.f;
+        for (int pass = 0; pass < 2 && bestDistance < 0.f; ++pass)
+            for (size_t k = 0; k < palette.size(); ++k) {
+                if (pass == 0 && taken[k]) continue;
+                const float d = rgbDistance(palette[k], colours[i]);
+                if (bestDistance < 0.f || d < bestDistance) {
+                    bestDistance = d;
+                    best = k;
+                }
+            }
+        colours[i] = palette[best];
+        taken[best] = true;
+    }
+    return colours;
 }
 
 std::vector<std::string> LocatorManager::shownArrowBotNames() const {

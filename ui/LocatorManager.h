@@ -16,9 +16,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "foundation/singleton/BehaviourSingleton.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/LocatorItemData.h"
 
 namespace engine {
@@ -39,6 +42,9 @@ public:
     uint32_t mask = 0;
     // Make the arrows at the manager's first frame as well.
     bool initOnStart = false;
+    // Display widgets the arrows keep off while shown (objects with a
+    // RectTransform: the clock, the match display...).
+    std::vector<engine::Ref<engine::GameObject>> keepOut;
 
     // ---- run time ----
     // One entry per tracked bot.
@@ -65,6 +71,16 @@ private:
     bool discardedCopy_ = false;
     // Takes the scene's camera and player when the ones held have gone.
     void FindCameraAndPlayer();
+    // The shown keep-out widgets' rectangles, centred on the arrow parent's middle.
+    std::vector<engine::UiRect> KeepOutAreas() const;
     // The arrow takes its bot's colour (its plain skin's material), keeping its own alpha.
     static void TintArrow(LocatorItemData& entry, Bot& bot);
+    // With the colour-blind-safe palette on every arrow wears one of the
+    // worm palette's colours: a plain worm's arrow its worm's colour (one of
+    // them already), a worm in a skin — whose colours are the skin's own —
+    // the palette colour nearest its skin's colour among those no other
+    // arrow wears (the nearest of all when every one is taken). One colour
+    // per entry, in entry order; empty with the standard palette.
+    std::vector<glm::vec4> SafeArrowColours() const;
+    static void TintArrow(LocatorItemData& entry, const glm::vec4& colour);
 };

@@ -1,6 +1,7 @@
 #include "ui/LocatorPointer.h"
 
 #include <cmath>
+#include <limits>
 #include <glm/glm.hpp>
 
 #include "platform/core/GameObject.h"
@@ -52,4 +53,46 @@ void LocatorPointer::UpdatePointer(const glm::vec3& ownerSpot, const glm::vec3& 
     if (a >= 360.f) a -= 360.f;
     angle_ = a;
     gameObject().transform().setLocalRotation(engine::rotations::euler(glm::vec3(0.f, 0.f, a + angleAdd)));
+}
+
+glm::vec2 LocatorPointer::ClearSpotOnBorder(glm::vec2 at, glm::vec2 half, const std::vector<engine::UiRect>& areas) {
+    auto covered = [&areas](glm::vec2 p) {
+        for (const engine::UiRect& a : areas)
+            if (p.x > a.min.x && p.x < a.max.x && p.y > a.min.y && p.y < a.max.y) return true;
+        return false;
+    };
+    if (!covered(at)) return at;
+    // The places an arrow can slide to: the border's corners and where the
+    // border crosses an area's edges.
+    const glm::vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    std::vector<glm::vec2> spots(std::begin(corners), std::end(corners));
+    for (const engine::UiRect& a : areas)
+        for (float sign : {-1.f, 1.f}) {
+            for (float x : {a.min.x, a.max.x})
+                if (std::abs(x) <= half.x) spots.emplace_back(x, sign * half.y);
+            for (float y : {a.min.y, a.max.y})
+                if (std::abs(y) <= half.y) spots.emplace_back(sign * half.x, y);
+        }
+    glm::vec2 best = at;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const glm::vec2& spot : spots) {
+        if (covered(spot)) continue;
+        const float d = glm::distance(spot, at);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = spot;
+        }
+    }
+    return best;
+}
+
+void LocatorPointer::KeepClearOf(const std::vector<engine::UiRect>& areas) {
+    if (!transform || areas.empty()) return;
+    const glm::vec2 area = areaSize();
+    const glm::vec2 half(std::trunc(area.x / 2.f), std::trunc(area.y / 2.f));
+    const glm::vec2 reach = transform->canvasRect().size() * 0.5f;
+    std::vector<engine::UiRect> grown;
+    grown.reserve(areas.size());
+    for (const engine::UiRect& a : areas) grown.push_back({a.min - reach, a.max + reach});
+    transform->anchoredPosition = ClearSpotOnBorder(transform->anchoredPosition, half, grown);
 }

@@ -14,14 +14,21 @@
 // The angle is that of the position vector, 0 ≤ a < 360 degrees
 // counter-clockwise from the right; the arrow's rotation about the screen
 // normal is a + angleAdd.
+//
+// Keep-out areas: the arrow does not sit over the display's own widgets (the
+// clock, the match display, the pause button, the leaderboard). An arrow
+// whose place would overlap one slides along the edge to the nearest place
+// clear of them all; it still points at its bot.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 class Camera;
 class CanvasGroup;
-class RectTransform;
 } // namespace engine
 
 class LocatorPointer : public engine::Component {
@@ -44,6 +51,16 @@ public:
 
     // The angle a of the last placement (degrees, without angleAdd).
     float angle() const { return angle_; }
+
+    // Moves the arrow off the areas (rectangles in its parent's placement
+    // units, centred on the parent's middle, y up), grown by half the
+    // arrow's own size so that none of the arrow covers them.
+    void KeepClearOf(const std::vector<engine::UiRect>& areas);
+    // The point nearest to `at` on the border of the rectangle from -half to
+    // half that lies inside none of the areas (a point on an area's edge is
+    // outside it); `at` itself when it already is, or when the areas cover
+    // the whole border.
+    static glm::vec2 ClearSpotOnBorder(glm::vec2 at, glm::vec2 half, const std::vector<engine::UiRect>& areas);
 
     void Awake() override;
 

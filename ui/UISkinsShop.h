@@ -32,8 +32,9 @@ class UISkinItem;
 class UISkinPreview;
 
 namespace engine {
+class Button;
 class GameObject;
-}
+} // namespace engine
 
 class UISkinsShop : public engine::Component {
 public:
@@ -49,6 +50,8 @@ public:
     engine::Template itemTemplate;
     // Where the tiles go.
     engine::GameObject* itemParent = nullptr;
+    // The shop screen's BACK button (Esc presses it, see BackKey).
+    engine::Button* closeButton = nullptr;
     // Levels per newly reachable skin; positive (a value below 1 counts as 1, with a warning).
     int openEachLvl = 5;
     // The skins in display order, which is the order of the "SS_DATA" digits.

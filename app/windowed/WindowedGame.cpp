@@ -37,6 +37,7 @@
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/UiRenderer.h"
+#include "ui/BackKey.h"
 #include "ui/PauseMenu.h"
 #include "ui/SettingsWindow.h"
 
@@ -324,10 +325,18 @@ void Game::pollEvents() {
                 break;
             }
             if (k == SDLK_ESCAPE || k == SDLK_p) {
-                // A level's pause menu: Esc closes the settings or the pause
-                // screen, pauses a running match, and does nothing on the menu.
+                // Esc goes one step back: the rate pop-up or an advertisement
+                // card closes; else on a level's screens the dialog on top
+                // closes (the skin offer, the settings, the skins shop, the
+                // pause screen) or a running match pauses, and the plain menu
+                // stays as it is. P only pauses and resumes.
+                if (k == SDLK_ESCAPE && overlays_.back())
+                    break;
                 if (PauseMenu* menu = PauseMenu::Instance.get()) {
-                    menu->Escape();
+                    if (k == SDLK_ESCAPE)
+                        BackKey::Press();
+                    else
+                        menu->Escape();
                     break;
                 }
                 bool pause = !overlays_.paused();
@@ -408,6 +417,12 @@ void Game::injectPlannedClicks(double seconds) {
         if (earlierPlanned(c.at) || sentThisFrame_)
             break;
         std::optional<glm::vec2> at = ui_.buttonCentre(c.name);
+        // "RateStarK": star K of the rate pop-up, once it is drawn.
+        if (!at && c.name.rfind("RateStar", 0) == 0 && overlays_.ratePopUpShown()) {
+            const glm::vec2 star = overlays_.rateStarCentre(std::atoi(c.name.c_str() + 8));
+            if (star.x >= 0.0f)
+                at = star;
+        }
         if (!at) {
             // Given up after 10 s and 600 frames: a slow level load (one long
             // frame under a loaded machine) does not use up the wait.
@@ -517,6 +532,7 @@ void Game::writeState() const {
     j["screens"] = screens;
     j["advertisement"] = overlays_.advertisementShown();
     j["ratePopUp"] = overlays_.ratePopUpShown();
+    j["rateStars"] = overlays_.rateStars();
     j["nameTags"] = nameTagsShown_;
     j["popUps"] = ui_.popUpsShown();
     j["clicks"] = clicksMade_;

@@ -17,10 +17,11 @@
 //       every frame for up to ten seconds until the button is shown); the
 //       clicks and ORBIT_WINDOW_EVENTS go out in their planned order, one a
 //       frame, and one that goes out late moves the rest (and --after's
-//       screenshot) by as much;
+//       screenshot) by as much; "RateStarK" taps star K (1..5) of the rate
+//       pop-up;
 //   ORBIT_STATE_FILE=PATH  on exit writes a JSON object with the scene, the
 //       level stage, the screens shown, whether a simulated advertisement or
-//       the rate pop-up is up, how many bots' name tags were drawn, how many
+//       the rate pop-up is up (and the stars chosen on it), how many bots' name tags were drawn, how many
 //       interface pop-ups (the praise text) are playing, the clicks made and
 //       the frame count;
 //   ORBIT_HIDE_UI=1        draws the 3D view only (for looking at it);

@@ -204,6 +204,9 @@ DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects&, const L
     if (inGame) {
         parts.praise = buildPraise(inGame);
         parts.clock = buildClock(inGame);
+        // The arrows keep off the display's own widgets.
+        for (const char* widget : {"Clock", "MatchDisplay", "PauseButton", "LeaderboardRows"})
+            if (GameObject* found = childNamed(inGame, widget)) parts.locator->keepOut.emplace_back(found);
     }
 
     // The recording switch and what it hides.

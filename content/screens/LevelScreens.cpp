@@ -68,6 +68,10 @@ const vec4 kTextBand{0.08f, 0.04f, 0.18f, 0.42f};
 // portrait screen spreads the same layout over its 1920 units.
 const vec2 kWideButton{600.f, 150.f};
 const vec2 kSmallButton{360.f, 110.f};
+// The landscape menu: where the goal card sits, and the middle of the column
+// of the name field and the buttons (screen fractions).
+const vec2 kMenuLandscapeTask{0.22f, 0.56f};
+constexpr float kMenuLandscapeColumn = 0.78f;
 const vec2 kBoosterButton{400.f, 200.f};
 
 // A screen: a full-canvas panel, hidden until the screen switcher shows it.
@@ -167,7 +171,11 @@ GameObject* buildMenu(GameObject* canvas, TaskWindowController& tasks) {
     title(menu, "ORBIT", 0.9f, 120.f);
 
     // One goal window per icon kind; the controller shows the level's.
+    // Portrait: one column, the worm crawling behind the lower part. Landscape:
+    // the goal card on the left and the name and buttons on the right, so the
+    // worm in the middle of the wide screen stays clear.
     GameObject* windows = centre(ui::createBox("TaskWindows", menu, vec2(0.5f, 0.62f), vec2(900.f, 300.f)));
+    twoWays(windows, vec2(0.5f, 0.62f), vec2(900.f, 300.f), kMenuLandscapeTask, vec2(720.f, 300.f));
     struct Kind {
         eTaskType type;
         const char* object;
@@ -200,13 +208,17 @@ GameObject* buildMenu(GameObject* canvas, TaskWindowController& tasks) {
         ui::createInputField("PlayerNameInput", menu, "Your name", vec2(0.5f, 0.38f), vec2(700.f, 100.f)));
     name->characterLimit = kPlayerNameLimit;
     name->gameObject().addComponent<InputPlayerName>();
+    twoWays(&name->gameObject(), vec2(0.5f, 0.38f), vec2(700.f, 100.f), vec2(kMenuLandscapeColumn, 0.62f),
+            vec2(700.f, 100.f));
 
-    flowButton<StartGameButton>("MenuStartButton", menu, "PLAY", vec2(0.5f, 0.24f), kWideButton)
-        ->openBoosterWindow = true;
-    plainButton("ShopButton", menu, "SKINS", vec2(0.5f, 0.09f), kSmallButton, [] {
+    auto* play = flowButton<StartGameButton>("MenuStartButton", menu, "PLAY", vec2(0.5f, 0.24f), kWideButton);
+    play->openBoosterWindow = true;
+    twoWays(&play->gameObject(), vec2(0.5f, 0.24f), kWideButton, vec2(kMenuLandscapeColumn, 0.45f), kWideButton);
+    engine::Button* shop = plainButton("ShopButton", menu, "SKINS", vec2(0.5f, 0.09f), kSmallButton, [] {
         if (CanvasController* c = CanvasController::Instance.get())
             c->EnableShopUI();
     });
+    twoWays(&shop->gameObject(), vec2(0.5f, 0.09f), kSmallButton, vec2(kMenuLandscapeColumn, 0.29f), kSmallButton);
     return menu;
 }
 
@@ -384,7 +396,7 @@ GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
 GameObject* buildShop(GameObject* canvas) {
     GameObject* shop = screen("ShopUI", canvas, true);
     title(shop, "SKINS", 0.88f);
-    plainButton("ShopCloseButton", shop, "BACK", vec2(0.5f, 0.08f), kSmallButton, [] {
+    engine::Button* back = plainButton("ShopCloseButton", shop, "BACK", vec2(0.5f, 0.08f), kSmallButton, [] {
         CanvasController* c = CanvasController::Instance.get();
         if (!c)
             return;
@@ -392,7 +404,7 @@ GameObject* buildShop(GameObject* canvas) {
             c->shopUI->setActive(false);
         c->EnableMenuUI();
     });
-    addSkinsShop(shop);
+    addSkinsShop(shop)->closeButton = back;
     return shop;
 }
 

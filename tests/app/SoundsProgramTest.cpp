@@ -173,6 +173,51 @@ TEST_F(SoundsProgramTest, AWonKillEveryBotMatchSoundsItsKillsAndTheWin) {
     EXPECT_EQ(std::find(win, all.end(), "kill"), all.end());
 }
 
+TEST_F(SoundsProgramTest, PickUpsSoundOnlyDuringTheMatchNotOnTheMenuOrTheWinScreen) {
+    // Food and a sword credited to the player's worm on the menu, in the
+    // match, and on the win screen once both bots of the duck are dead.
+    const std::vector<json> s = states(
+        {
+            R"({"cmd":"run","seconds":1})",
+            R"({"cmd":"give","item":"food1","to":"player"})",
+            R"({"cmd":"give","item":"sword","to":"player"})",
+            R"({"cmd":"run","seconds":1})",
+            R"({"cmd":"state"})", // 0: the menu
+            R"({"cmd":"click","button":"StartGameButton"})",
+            R"({"cmd":"run","seconds":0.5})",
+            R"({"cmd":"click","button":"StartGameButton"})",
+            R"({"cmd":"run","seconds":1})",
+            R"({"cmd":"state"})", // 1: the match begins
+            R"({"cmd":"give","item":"food1","to":"player"})",
+            R"({"cmd":"give","item":"sword","to":"player"})",
+            R"({"cmd":"run","seconds":1})",
+            R"({"cmd":"state"})", // 2: the match's pick-ups
+            R"({"cmd":"kill","bot":0})",
+            R"({"cmd":"kill","bot":1})",
+            R"({"cmd":"run","seconds":3})",
+            R"({"cmd":"state"})", // 3: won
+            R"({"cmd":"give","item":"food1","to":"player"})",
+            R"({"cmd":"give","item":"sword","to":"player"})",
+            R"({"cmd":"run","seconds":1})",
+            R"({"cmd":"state"})", // 4: the win screen's pick-ups
+        },
+        "--scene Duck_abstract");
+    ASSERT_EQ(s.size(), 5u);
+    const struct {
+        size_t state;
+        const char* stage;
+        bool sounded;
+    } cases[] = {{0, "menu", false}, {2, "game", true}, {3, "levelEnd", false}, {4, "levelEnd", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(s[c.state]["stage"], c.stage);
+        const std::vector<std::string> names = sounds(s[c.state]);
+        EXPECT_EQ(count(names, "eat") >= 1, c.sounded) << s[c.state]["sounds"];
+        EXPECT_EQ(count(names, "powerup"), c.sounded ? 1 : 0) << s[c.state]["sounds"];
+    }
+    EXPECT_EQ(count(sounds(s[3]), "win"), 1);
+}
+
 TEST_F(SoundsProgramTest, ASecondChanceSoundsTheAdvertisementAndTheReturnOnlyWhenTaken) {
     const std::vector<std::string> start{
         R"({"cmd":"ads","rewarded":true,"interstitial":true,"reward":true})",

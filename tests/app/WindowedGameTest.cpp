@@ -386,6 +386,23 @@ TEST_F(WindowedGame, FocusLossShowsThePauseScreenAndResumingCountsDown) {
     EXPECT_EQ(text.find("PauseMenu: resumed"), std::string::npos) << text;
 }
 
+TEST_F(WindowedGame, EscClosesTheSkinsShopBackToTheMenuAndThenDoesNothing) {
+    pid_t pid = spawn(args({"--screenshot", (dir_ / "menu.png").string(), "--after", "4"}),
+                      env({{"ORBIT_CLICK", "ShopButton@1.5"}, {"ORBIT_WINDOW_EVENTS", "escape@2.5,escape@3.2"}}),
+                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, 90.0), 0) << log();
+    nlohmann::json s = state();
+    ASSERT_TRUE(s.is_object()) << log();
+    ASSERT_EQ(s["clicks"].size(), 1u) << s.dump();
+    const std::vector<std::string> screens = s["screens"].get<std::vector<std::string>>();
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "ShopUI"), 0) << s.dump();
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "MenuUI"), 1) << s.dump();
+    EXPECT_EQ(s["stage"], "menu");
+    EXPECT_EQ(s["pause"]["shown"], false) << "the second Esc, on the plain menu, did nothing: " << s.dump();
+    EXPECT_NE(log().find("Window: sent escape"), std::string::npos);
+}
+
 TEST_F(WindowedGame, EscPausesAMatchAndClosesTheSettingsOverThePauseScreen) {
     pid_t pid = spawn(args({"--screenshot", (dir_ / "pause.png").string(), "--after", "4.5"}),
                       env({{"ORBIT_CLICK", "StartGameButton@1.5,PauseSettingsButton@3"},

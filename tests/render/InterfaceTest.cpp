@@ -4,8 +4,11 @@
 // overlay that follows the SDK stand-in, and UTF-8 text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -225,6 +228,43 @@ TEST_F(Interface, TheRatePopUpIsADialogThatClosesWithItsButtons) {
         closed = !overlays_.ratePopUpShown();
     }
     EXPECT_TRUE(closed);
+    engine::PublisherSdk::setCurrent(nullptr);
+}
+
+TEST_F(Interface, ATapOnAStarOfTheRatePopUpChoosesThatManyAndEachShowingStartsAfresh) {
+    engine::SdkStandIn sdk;
+    engine::PublisherSdk::setCurrent(&sdk);
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        sdk.showRatePopUp();
+        overlays_.update(*world_);
+        ASSERT_TRUE(overlays_.ratePopUpShown());
+        auto draw = [&, w = w, h = h] {
+            painter_.begin(w, h);
+            overlays_.draw(painter_, w, h, static_cast<float>(std::min(w, h)) / 1080.0f);
+            painter_.end();
+        };
+        draw();
+        EXPECT_EQ(overlays_.rateStars(), 0) << "no star is chosen before a tap";
+        // Taps on each star in turn, up and down the row: the last one tapped counts.
+        for (int k : {3, 5, 1, 4}) {
+            EXPECT_TRUE(overlays_.press(overlays_.rateStarCentre(k)));
+            draw();
+            EXPECT_EQ(overlays_.rateStars(), k);
+            EXPECT_TRUE(overlays_.ratePopUpShown()) << "a star keeps the pop-up up until RATE or LATER";
+        }
+        // The stars sit apart, left to right, each tap area on its own star.
+        for (int k = 1; k < 5; ++k)
+            EXPECT_LT(overlays_.rateStarCentre(k).x + 20.0f, overlays_.rateStarCentre(k + 1).x);
+        // Esc closes it as LATER would.
+        EXPECT_TRUE(overlays_.back());
+        EXPECT_FALSE(overlays_.ratePopUpShown());
+        EXPECT_FALSE(overlays_.back()) << "nothing is left for the key to close";
+    }
+    // The next showing starts with no star chosen.
+    sdk.showRatePopUp();
+    overlays_.update(*world_);
+    EXPECT_EQ(overlays_.rateStars(), 0);
     engine::PublisherSdk::setCurrent(nullptr);
 }
 

@@ -1,19 +1,26 @@
 // The off-screen locator in a real level scene with bots: which bots get an
 // arrow, where the arrow sits on the screen edge and how it is turned, and
-// how the persistent manager carries on into the next level.
+// how the persistent manager carries on into the next level; the display
+// widgets the arrows keep off, and the colours they wear in the safe palette.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 #include <glm/glm.hpp>
 
 #include "actors/CameraController.h"
 #include "actors/CameraFOVScaler.h"
 #include "bots/BotsTestFixture.h"
+#include "content/actors/ActorContent.h"
 #include "flow/GameManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/CanvasController.h"
+#include "ui/GameSettings.h"
 #include "ui/LocatorManager.h"
 #include "ui/LocatorPointer.h"
 #include "ui/LocatorTarget.h"
@@ -172,6 +179,8 @@ TEST_F(LocatorTest, ArrowSitsOnTheScreenEdgeTowardItsBotAndPointsThatWay) {
         float angle;            // degrees
     };
     const float corner = halfHeightAt30 * 5.f;
+    // The edge mapping alone: the display widgets' keep-out has its own tests below.
+    manager().keepOut.clear();
     const Case cases[] = {
         {"right", {1080, 1920}, {200.f, 0.f, 0.f}, {1.f, 0.f}, 0.f},
         {"above", {1080, 1920}, {0.f, 200.f, 0.f}, {0.f, 1.f}, 90.f},
@@ -243,6 +252,128 @@ TEST_F(LocatorTest, TheSurvivingManagerMakesTheNextLevelsArrowsOnThatLevelsScree
         if (e.Pointer() && e.Pointer()->group && e.Pointer()->group->alpha > 0.5f) ++shown;
     EXPECT_EQ(static_cast<int>(first->shownArrowBotNames().size()), shown);
     EXPECT_TRUE(messages(engine::LogLevel::Error).empty()) << logText();
+}
+
+TEST(LocatorKeepOut, AnArrowOverAnAreaSlidesAlongTheEdgeToTheNearestFreePlace) {
+    const glm::vec2 half(900.f, 500.f);
+    // A clock-like box in the top-right corner and a column below it on the right edge.
+    const engine::UiRect corner{{700.f, 420.f}, {960.f, 560.f}};
+    const engine::UiRect column{{820.f, 100.f}, {960.f, 430.f}};
+    const struct {
+        const char* what;
+        glm::vec2 at;
+        std::vector<engine::UiRect> areas;
+        glm::vec2 expected;
+    } cases[] = {
+        {"clear of every area: stays", {300.f, 500.f}, {corner, column}, {300.f, 500.f}},
+        {"no areas", {900.f, 500.f}, {}, {900.f, 500.f}},
+        {"top edge under the corner box: left of it", {760.f, 500.f}, {corner}, {700.f, 500.f}},
+        {"right edge under the corner box: below it", {900.f, 450.f}, {corner}, {900.f, 420.f}},
+        {"the corner itself: the nearer way out", {900.f, 500.f}, {corner}, {900.f, 420.f}},
+        {"right edge past both boxes: below the column", {900.f, 300.f}, {corner, column}, {900.f, 100.f}},
+        {"on an area's edge counts as clear", {700.f, 500.f}, {corner}, {700.f, 500.f}},
+        {"the whole border covered: stays", {0.f, 500.f}, {{{-1000.f, -600.f}, {1000.f, 600.f}}}, {0.f, 500.f}},
+    };
+    for (const auto& c : cases) {
+        const glm::vec2 got = LocatorPointer::ClearSpotOnBorder(c.at, half, c.areas);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3f) << c.what;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(LocatorTest, InLandscapeArrowsKeepOffTheClockAndTheMatchDisplayAndStillPointAtTheirBot) {
+    ASSERT_TRUE(bootWithBots(1));
+    Bot& b = bot(0);
+    const glm::vec3 owner = player().transform().position();
+    look(owner - glm::vec3(0.f, 0.f, 30.f), owner);
+    engine::Camera& cam = *engine::Camera::main();
+    const float halfHeightAt30 = 30.f * std::tan(glm::radians(cam.fieldOfView * 0.5f));
+    engine::GameObject* inGame = CanvasController::Instance->inGameUI;
+    std::vector<const engine::RectTransform*> widgets;
+    for (const char* name : {"Clock", "MatchDisplay", "PauseButton", "LeaderboardRows"}) {
+        engine::Transform* found = inGame->transform().find(name);
+        ASSERT_NE(found, nullptr) << name;
+        widgets.push_back(found->gameObject().getComponent<engine::RectTransform>());
+    }
+    ASSERT_EQ(manager().keepOut.size(), widgets.size());
+    auto overlaps = [](const engine::UiRect& a, const engine::UiRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        engine::Camera::setScreenSize(w, h);
+        // Bots up and to the right and up and to the left, at several slopes:
+        // the arrows would land in the top corners, under the widgets.
+        for (float side : {1.f, -1.f})
+            for (float slope : {0.45f, 0.56f, 0.7f, 1.f, 1.4f}) {
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " side " + std::to_string(side) +
+                             " slope " + std::to_string(slope));
+                const float up = halfHeightAt30 * 5.f;
+                place(b, owner + glm::vec3(side * up / slope * 16.f / 9.f, up, 0.f));
+                runPhysicsStep();
+                ASSERT_TRUE(arrowShown(b));
+                LocatorPointer& arrow = arrowOf(b);
+                const engine::UiRect at = arrow.transform->canvasRect();
+                for (const engine::RectTransform* widget : widgets)
+                    EXPECT_FALSE(overlaps(at, widget->canvasRect())) << widget->gameObject().name();
+                // Still on the edge of the arrows' area, still turned toward the bot.
+                const glm::vec2 area = arrowArea(b);
+                const glm::vec2 half(std::trunc(area.x / 2.f), std::trunc(area.y / 2.f));
+                const glm::vec2 p = arrow.transform->anchoredPosition;
+                EXPECT_TRUE(std::abs(std::abs(p.x) - half.x) < 0.5f || std::abs(std::abs(p.y) - half.y) < 0.5f)
+                    << p.x << ", " << p.y;
+                if (side > 0.f) {
+                    EXPECT_TRUE(arrow.angle() > 0.f && arrow.angle() < 90.f) << arrow.angle();
+                } else {
+                    EXPECT_TRUE(arrow.angle() > 90.f && arrow.angle() < 180.f) << arrow.angle();
+                }
+            }
+    }
+}
+
+TEST_F(LocatorTest, WithTheSafePaletteEveryArrowWearsAPaletteColourAndPlainWormsArrowsTheirOwn) {
+    // The worm colour materials are shared by every test: put the standard ones back however this ends.
+    struct StandardAfter {
+        ~StandardAfter() { GameSettings::SetSafePalette(false); }
+    } standardAfter;
+    GameSettings::SetSafePalette(true);
+    // Eight bots: about half wear skins, whose own colours are not the palette's.
+    ASSERT_TRUE(bootWithBots(8));
+    const glm::vec3 owner = player().transform().position();
+    look(owner - glm::vec3(0.f, 0.f, 30.f), owner);
+    for (int i = 0; i < 8; ++i) place(bot(i), owner + glm::vec3(200.f * (i % 2 ? 1.f : -1.f), 40.f * i - 160.f, 0.f));
+    runSeconds(0.2);
+    const std::vector<glm::vec4> safe = wormPalette(true);
+    auto inPalette = [&safe](const glm::vec4& c) {
+        for (const glm::vec4& s : safe)
+            if (glm::distance(glm::vec3(s), glm::vec3(c)) < 1e-4f) return true;
+        return false;
+    };
+    int skinned = 0;
+    std::vector<glm::vec3> tints;
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE("bot " + std::to_string(i));
+        ASSERT_TRUE(arrowShown(bot(i)));
+        const glm::vec4 tint = arrowOf(bot(i)).getComponentInChildren<engine::Image>(true)->color;
+        EXPECT_TRUE(inPalette(tint)) << tint.r << " " << tint.g << " " << tint.b;
+        if (bot(i).chosenMaterial) {
+            EXPECT_NEAR(glm::distance(glm::vec3(tint), glm::vec3(bot(i).chosenMaterial->color)), 0.f, 1e-4f)
+                << "a plain worm's arrow wears its worm's colour";
+        } else {
+            ++skinned;
+        }
+        for (const glm::vec3& other : tints) EXPECT_GT(glm::distance(other, glm::vec3(tint)), 1e-3f) << "one colour each";
+        tints.push_back(glm::vec3(tint));
+    }
+    EXPECT_GT(skinned, 0) << "the seed gave no bot a skin: the case is not covered";
+
+    // Back to the standard palette: a skinned worm's arrow wears its skin's colour again.
+    GameSettings::SetSafePalette(false);
+    runSeconds(0.1);
+    for (int i = 0; i < 8; ++i) {
+        if (bot(i).chosenMaterial) continue;
+        const glm::vec4 tint = arrowOf(bot(i)).getComponentInChildren<engine::Image>(true)->color;
+        EXPECT_FALSE(inPalette(tint)) << "bot " << i;
+    }
 }
 
 } // namespace

@@ -100,5 +100,39 @@ TEST_F(ScreenLayoutTest, MidMatchOfferAndTutorialWindowsLeaveTheWormInTheMiddleU
     }
 }
 
+// The menu's worm crawls in the middle of the screen. On a landscape screen
+// the goal card sits to its left and the name field and the buttons to its
+// right, so none of them comes near it; on a portrait one they stay above
+// and below a band around the middle.
+TEST_F(ScreenLayoutTest, TheMenusCardNameFieldAndButtonsLeaveTheWormInTheMiddleUncovered) {
+    ASSERT_TRUE(bootToLevel(1, 2));
+    runFrames(1);
+    CanvasController& c = screens();
+    const char* const parts[] = {"TaskWindows", "PlayerNameInput", "MenuStartButton", "ShopButton"};
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {2400, 1080}, {1080, 1920}}) {
+        engine::Camera::setScreenSize(w, h);
+        const engine::UiRect canvas = c.gameObject().getComponent<engine::RectTransform>()->canvasRect();
+        const glm::vec2 middle = canvas.center();
+        const glm::vec2 size = canvas.max - canvas.min;
+        // Landscape: a column of the whole height, a sixth of the width wide
+        // (the worm's head and the start of its body); portrait: a band
+        // across the middle (the head).
+        const bool landscape = w > h;
+        const glm::vec2 half =
+            landscape ? glm::vec2(size.x * 0.08f, size.y * 0.5f) : glm::vec2(size.x * 0.5f, size.y * 0.03f);
+        const engine::UiRect worm{middle - half, middle + half};
+        for (const char* name : parts) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " " << name);
+            const engine::Transform* part = c.menuUI->transform().find(name);
+            ASSERT_NE(part, nullptr);
+            const engine::UiRect r = part->gameObject().getComponent<engine::RectTransform>()->canvasRect();
+            EXPECT_FALSE(overlap(r, worm)) << "covers the worm: " << r.min.x << "," << r.min.y << " - " << r.max.x
+                                           << "," << r.max.y << " in a canvas of " << size.x << "x" << size.y;
+            EXPECT_TRUE(canvas.contains(r.min) && canvas.contains(r.max)) << "leaves the canvas";
+        }
+    }
+}
+
 } // namespace
 } // namespace orbit_test
