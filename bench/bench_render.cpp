@@ -163,7 +163,8 @@ struct Match {
         engine::GameObject* level = world.createObject("Level");
         auto* lr = level->addComponent<engine::MeshRenderer>();
         lr->mesh = mesh;
-        lr->sharedMaterials.push_back(engine::Material::make("Level", levelMeshColorRGBA(levelName)));
+        // Named as the level scene names it, so the object wears its decorations.
+        lr->sharedMaterials.push_back(engine::Material::make(levelName + "_Main", levelMeshColorRGBA(levelName)));
 
         static const char* skins[] = {"skin_defaultColored", "skin_cat",    "skin_creature", "skin_icecream",
                                       "skin_scaryface",      "skin_rabbit", "skin_pigeon",   "skin_vampire",
@@ -556,6 +557,54 @@ int writeGallery(const std::string& path, int width, int height) {
     return 0;
 }
 
+// ---- one level object alone, seen whole from a direction, for looking at it ----
+
+int writeObject(const std::string& name, const std::string& path, int width, int height, float yaw, float pitch) {
+    if (!display().ensure())
+        return 1;
+    render::GlWindow window;
+    std::string why;
+    if (!window.open("Orbit object", width, height, render::GlWindow::kAuto, false, why)) {
+        std::fprintf(stderr, "bench_render: %s\n", why.c_str());
+        return 1;
+    }
+    render::SceneRenderer scene;
+    if (!scene.init())
+        return 1;
+    scene.setTracedSpheres(window.softwareRenderer());
+    engine::Log::setEchoToStderr(false);
+    engine::World world;
+    auto mesh = std::make_shared<const engine::Mesh>(buildLevelMesh(name));
+    engine::GameObject* level = world.createObject("Level");
+    auto* lr = level->addComponent<engine::MeshRenderer>();
+    lr->mesh = mesh;
+    lr->sharedMaterials.push_back(engine::Material::make(name + "_Main", levelMeshColorRGBA(name)));
+    float radius = 0.0f;
+    for (const glm::vec3& v : mesh->vertices)
+        radius = std::max(radius, glm::length(v));
+    engine::GameObject* cam = world.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    auto* camera = cam->addComponent<engine::Camera>();
+    camera->fieldOfView = 40.0f;
+    const float a = glm::radians(yaw), b = glm::radians(pitch);
+    const glm::vec3 dir(std::cos(b) * std::sin(a), std::sin(b), std::cos(b) * std::cos(a));
+    const float fit = std::min(1.0f, static_cast<float>(width) / static_cast<float>(height));
+    cam->transform().setPosition(dir * (radius / std::tan(glm::radians(20.0f)) / fit * 1.05f));
+    cam->transform().lookAt(glm::vec3(0.0f), std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, -1) : glm::vec3(0, 1, 0));
+    world.step(1.0 / 60.0);
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    engine::Camera::setScreenSize(w, h);
+    for (int i = 0; i < 3; ++i)
+        scene.draw(world, w, h, 1.0 + i * 0.4);
+    std::string error;
+    if (!render::writeScreenshot(path, w, h, error)) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // ---- every interface picture on a sheet, for looking at them ----
 
 int writePictureSheet(const std::string& path) {
@@ -641,6 +690,15 @@ int writePictureSheet(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // `bench_render --object NAME FILE [WxH [YAW PITCH]]`: one level object alone (degrees).
+    if (argc >= 4 && std::string(argv[1]) == "--object") {
+        int w = 900, h = 900;
+        if (argc >= 5)
+            std::sscanf(argv[4], "%dx%d", &w, &h);
+        float yaw = argc >= 6 ? static_cast<float>(std::atof(argv[5])) : 30.0f;
+        float pitch = argc >= 7 ? static_cast<float>(std::atof(argv[6])) : 25.0f;
+        return writeObject(argv[2], argv[3], w, h, yaw, pitch);
+    }
     if (argc >= 3 && std::string(argv[1]) == "--pictures")
         return writePictureSheet(argv[2]);
     // `bench_render --gallery FILE [WxH]` writes a picture of every look instead.
