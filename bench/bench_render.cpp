@@ -1,9 +1,10 @@
 // Frame time of drawing a match: the level object, the player and 21 bots
 // with their tails in every skin, food, power-ups, the crown, helmet and speed
 // streaks, one plume ribbon per worm and the in-match leaderboard, at 1280 by
-// 720. Needs a display: DISPLAY when set, else an Xvfb it starts itself on a
-// free display number; with neither it skips. Mesa's software renderer is
-// what CI and the developers' machines have (LIBGL_ALWAYS_SOFTWARE=1).
+// 720 (BENCH_LEVEL=NAME for another level object than the apple). Needs a
+// display: DISPLAY when set, else an Xvfb it starts itself on a free display
+// number; with neither it skips. Mesa's software renderer is what CI and the
+// developers' machines have (LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -163,8 +164,11 @@ struct Match {
         engine::GameObject* level = world.createObject("Level");
         auto* lr = level->addComponent<engine::MeshRenderer>();
         lr->mesh = mesh;
-        // Named as the level scene names it, so the object wears its decorations.
-        lr->sharedMaterials.push_back(engine::Material::make(levelName + "_Main", levelMeshColorRGBA(levelName)));
+        // Named as the level scene names it, so the object wears its
+        // decorations (BENCH_PLAIN=1: without them, for comparing).
+        const bool plain = std::getenv("BENCH_PLAIN") && std::atoi(std::getenv("BENCH_PLAIN")) != 0;
+        lr->sharedMaterials.push_back(
+            engine::Material::make(plain ? "Level" : levelName + "_Main", levelMeshColorRGBA(levelName)));
 
         static const char* skins[] = {"skin_defaultColored", "skin_cat",    "skin_creature", "skin_icecream",
                                       "skin_scaryface",      "skin_rabbit", "skin_pigeon",   "skin_vampire",
@@ -394,7 +398,9 @@ void drawMatch(benchmark::State& state, bool overview) {
         state.SkipWithError("no display can be opened (no DISPLAY and no Xvfb)");
         return;
     }
-    Match match("Apple_abstract");
+    // BENCH_LEVEL names another level object to draw the match on.
+    const char* level = std::getenv("BENCH_LEVEL");
+    Match match(level && *level ? level : "Apple_abstract");
     match.aim(overview);
     double t = 0;
     for (int i = 0; i < 5; ++i)

@@ -89,7 +89,8 @@ SurfaceProbe::SurfaceProbe(const engine::Mesh& mesh) : mesh_(mesh), bounds_(engi
     cell_ = std::max(0.25f, largest / 48.0f);
     origin_ = bounds_.min - glm::vec3(cell_);
     dims_ = glm::max(glm::ivec3(glm::ceil((size + glm::vec3(2.0f * cell_)) / cell_)), glm::ivec3(1));
-    const size_t cells = static_cast<size_t>(dims_.x) * static_cast<size_t>(dims_.y) * static_cast<size_t>(dims_.z);
+    const size_t cells =
+        static_cast<size_t>(dims_.x) * static_cast<size_t>(dims_.y) * static_cast<size_t>(dims_.z);
     const size_t triangles = mesh.indices.size() / 3;
     // Each triangle goes into every cell its box touches, counted first and
     // then filled, so the lists sit in one array.
@@ -239,7 +240,8 @@ SurfaceHit SurfaceProbe::nearest(const glm::vec3& p, float reach) const {
         for (int z = centre.z - ring; z <= centre.z + ring; ++z)
             for (int y = centre.y - ring; y <= centre.y + ring; ++y)
                 for (int x = centre.x - ring; x <= centre.x + ring; ++x) {
-                    if (std::max({std::abs(x - centre.x), std::abs(y - centre.y), std::abs(z - centre.z)}) != ring)
+                    if (std::max({std::abs(x - centre.x), std::abs(y - centre.y), std::abs(z - centre.z)}) !=
+                        ring)
                         continue;
                     if (x < 0 || y < 0 || z < 0 || x >= dims_.x || y >= dims_.y || z >= dims_.z)
                         continue;
@@ -268,7 +270,8 @@ SurfaceHit SurfaceProbe::nearest(const glm::vec3& p, float reach) const {
 // ---------------------------------------------------------------------------
 // Shapes.
 
-void addEllipsoid(engine::Mesh& mesh, const glm::vec3& centre, const glm::mat3& axes, int slices, int stacks) {
+void addEllipsoid(engine::Mesh& mesh, const glm::vec3& centre, const glm::mat3& axes, int slices,
+                  int stacks) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(axes));
     const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     for (int i = 0; i <= stacks; ++i) {
@@ -296,8 +299,8 @@ void addBall(engine::Mesh& mesh, const glm::vec3& centre, float radius, int slic
     addEllipsoid(mesh, centre, glm::mat3(radius), slices, stacks);
 }
 
-void addFlatOval(engine::Mesh& mesh, const glm::vec3& centre, const glm::vec3& normal, const glm::vec3& forward,
-                 float along, float across, float thickness) {
+void addFlatOval(engine::Mesh& mesh, const glm::vec3& centre, const glm::vec3& normal,
+                 const glm::vec3& forward, float along, float across, float thickness) {
     glm::vec3 n = glm::normalize(normal);
     glm::vec3 f = forward - n * glm::dot(forward, n);
     f = glm::length(f) > 1e-6f ? glm::normalize(f) : perpendicular(n);
@@ -305,7 +308,8 @@ void addFlatOval(engine::Mesh& mesh, const glm::vec3& centre, const glm::vec3& n
     addEllipsoid(mesh, centre, glm::mat3(f * along, n * thickness, s * across), 12, 6);
 }
 
-void addTube(engine::Mesh& mesh, const std::vector<glm::vec3>& path, const std::vector<float>& radius, int sides) {
+void addTube(engine::Mesh& mesh, const std::vector<glm::vec3>& path, const std::vector<float>& radius,
+             int sides) {
     if (path.size() < 2 || radius.empty())
         return;
     auto radiusAt = [&](size_t i) { return radius[std::min(i, radius.size() - 1)]; };
@@ -332,7 +336,8 @@ void addTube(engine::Mesh& mesh, const std::vector<glm::vec3>& path, const std::
     const uint32_t n = static_cast<uint32_t>(sides);
     for (size_t i = 0; i + 1 < path.size(); ++i)
         for (uint32_t k = 0; k < n; ++k) {
-            uint32_t a = rings[i] + k, b = rings[i] + (k + 1) % n, c = rings[i + 1] + k, d = rings[i + 1] + (k + 1) % n;
+            uint32_t a = rings[i] + k, b = rings[i] + (k + 1) % n, c = rings[i + 1] + k,
+                     d = rings[i + 1] + (k + 1) % n;
             glm::vec3 out = mesh.normals[a] + mesh.normals[d];
             addFacing(mesh, a, b, d, out);
             addFacing(mesh, a, d, c, out);
@@ -351,8 +356,8 @@ void addTube(engine::Mesh& mesh, const std::vector<glm::vec3>& path, const std::
     }
 }
 
-void addRing(engine::Mesh& mesh, const glm::vec3& centre, const glm::vec3& axis, float major, float minor, int rings,
-             int sides) {
+void addRing(engine::Mesh& mesh, const glm::vec3& centre, const glm::vec3& axis, float major, float minor,
+             int rings, int sides) {
     glm::vec3 n = glm::normalize(axis);
     glm::vec3 x = perpendicular(n), y = glm::cross(n, x);
     const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
@@ -385,7 +390,8 @@ void addLeaf(engine::Mesh& mesh, const glm::vec3& base, const glm::vec3& directi
     const int along = 12, across = 6;
     // The middle sheet of the leaf at (u along, v across), thickness 0 at the rim.
     auto middle = [&](float u, float v) {
-        float w = 0.5f * width * std::pow(std::max(0.0f, std::sin(kPi * u)), 0.85f) * (u < 0.5f ? 1.0f : 1.0f - 0.25f * (u - 0.5f));
+        float w = 0.5f * width * std::pow(std::max(0.0f, std::sin(kPi * u)), 0.85f) *
+                  (u < 0.5f ? 1.0f : 1.0f - 0.25f * (u - 0.5f));
         float cup = 0.22f * width * v * v - 0.12f * length * u * u;
         return base + f * (u * length) + s * (v * w) + n * cup;
     };
@@ -458,8 +464,8 @@ void addSurfaceStrip(engine::Mesh& mesh, const SurfaceProbe& probe, const std::v
     }
 }
 
-void addSurfaceDisc(engine::Mesh& mesh, const SurfaceProbe& probe, const glm::vec3& centre, float radius, float lift,
-                    int segments) {
+void addSurfaceDisc(engine::Mesh& mesh, const SurfaceProbe& probe, const glm::vec3& centre, float radius,
+                    float lift, int segments) {
     SurfaceHit c = probe.nearest(centre);
     if (!c.found)
         return;
@@ -469,7 +475,8 @@ void addSurfaceDisc(engine::Mesh& mesh, const SurfaceProbe& probe, const glm::ve
     for (int ring = 1; ring <= 2; ++ring) {
         for (int k = 0; k < segments; ++k) {
             float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
-            glm::vec3 p = c.point + (x * std::cos(a) + y * std::sin(a)) * (radius * 0.5f * static_cast<float>(ring));
+            glm::vec3 p =
+                c.point + (x * std::cos(a) + y * std::sin(a)) * (radius * 0.5f * static_cast<float>(ring));
             SurfaceHit h = probe.nearest(p);
             if (!h.found)
                 h = c;
@@ -493,10 +500,12 @@ namespace {
 constexpr float kDigitWidth = 0.62f;
 constexpr float kDigitGap = 0.22f;
 
-std::vector<glm::vec2> arc(float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees, int steps) {
+std::vector<glm::vec2> arc(float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees,
+                           int steps) {
     std::vector<glm::vec2> out;
     for (int i = 0; i <= steps; ++i) {
-        float a = glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(steps));
+        float a = glm::radians(fromDegrees +
+                               (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(steps));
         out.emplace_back(cx + rx * std::cos(a), cy + ry * std::sin(a));
     }
     return out;
@@ -522,7 +531,8 @@ std::vector<std::vector<glm::vec2>> digitStrokes(int digit) {
     case 4:
         return {{{w * 0.78f, 0.0f}, {w * 0.78f, 1.0f}, {0.0f, 0.32f}, {w, 0.32f}}};
     case 5:
-        return {join({{w * 0.95f, 1.0f}, {w * 0.12f, 1.0f}, {w * 0.05f, 0.56f}}, arc(m, 0.32f, m, 0.32f, 140, -150, 10))};
+        return {join({{w * 0.95f, 1.0f}, {w * 0.12f, 1.0f}, {w * 0.05f, 0.56f}},
+                     arc(m, 0.32f, m, 0.32f, 140, -150, 10))};
     case 6:
         return {join(arc(m, 0.5f, m, 0.5f, 60, 200, 7), arc(m, 0.3f, m, 0.3f, 180, 540, 16))};
     case 7:

@@ -58,8 +58,8 @@ void addEllipsoid(engine::Mesh& mesh, const glm::vec3& centre, const glm::mat3& 
 void addBall(engine::Mesh& mesh, const glm::vec3& centre, float radius, int slices = 12, int stacks = 8);
 // An ellipsoid flattened along `normal` (radius `across` in the plane, `thickness` along the normal),
 // its long radius `along` pointing to `forward` projected into the plane.
-void addFlatOval(engine::Mesh& mesh, const glm::vec3& centre, const glm::vec3& normal, const glm::vec3& forward,
-                 float along, float across, float thickness);
+void addFlatOval(engine::Mesh& mesh, const glm::vec3& centre, const glm::vec3& normal,
+                 const glm::vec3& forward, float along, float across, float thickness);
 
 // A tube through the points with one radius per point (or the first for all),
 // closed by flat ends.

@@ -162,13 +162,16 @@ void dressApple(Dresser& d) {
         float r = std::hypot(o.x, o.z);
         float around = std::atan2(o.z, o.x);
         float streak = 0.5f + 0.5f * std::sin(around * 19.0f + 1.3f * std::sin(o.y * 0.45f));
-        p.layer({0.6f, 0.04f, 0.07f},
-                0.38f * smoothstep(0.55f, 1.0f, streak) * smoothstep(-7.5f, -1.0f, o.y) * (1.0f - smoothstep(6.0f, 8.0f, o.y)));
+        p.layer({0.6f, 0.04f, 0.07f}, 0.38f * smoothstep(0.55f, 1.0f, streak) *
+                                          smoothstep(-7.5f, -1.0f, o.y) *
+                                          (1.0f - smoothstep(6.0f, 8.0f, o.y)));
         if (r > 1e-4f) {
             float sunny = (o.x * -0.6f + o.z * 0.8f) / r;
-            p.layer({0.97f, 0.42f, 0.2f}, 0.45f * smoothstep(0.1f, 0.9f, sunny) * (1.0f - smoothstep(3.0f, 8.0f, std::abs(o.y - 1.0f))));
+            p.layer({0.97f, 0.42f, 0.2f}, 0.45f * smoothstep(0.1f, 0.9f, sunny) *
+                                              (1.0f - smoothstep(3.0f, 8.0f, std::abs(o.y - 1.0f))));
         }
-        p.layer({0.78f, 0.62f, 0.18f}, 0.6f * (1.0f - smoothstep(1.6f, 3.8f, r)) * smoothstep(6.2f, 7.4f, o.y));
+        p.layer({0.78f, 0.62f, 0.18f},
+                0.6f * (1.0f - smoothstep(1.6f, 3.8f, r)) * smoothstep(6.2f, 7.4f, o.y));
         p.layer({0.45f, 0.28f, 0.12f}, smoothstep(7.2f, 7.8f, o.y) * (1.0f - smoothstep(0.85f, 1.05f, r)));
         p.layer({0.3f, 0.18f, 0.08f}, smoothstep(10.1f, 10.35f, o.y));
         p.layer({0.35f, 0.22f, 0.1f}, (1.0f - smoothstep(0.6f, 1.8f, r)) * smoothstep(-7.4f, -8.3f, o.y));
@@ -181,8 +184,8 @@ void dressApple(Dresser& d) {
 // The banana: yellow with soft ridge lines and brown speckles, green toward
 // a stalk that ends in a cut, and a dark tip at the other end.
 
-constexpr float kBananaBend = 15.0f;   // radius of its curve
-constexpr float kBananaTop = 13.6f;    // the stalk end along the straight body
+constexpr float kBananaBend = 15.0f;    // radius of its curve
+constexpr float kBananaTop = 13.6f;     // the stalk end along the straight body
 constexpr float kBananaBottom = -13.0f; // the tip
 
 glm::vec3 bananaBent(float along) {
@@ -242,7 +245,8 @@ void dressCan(Dresser& d) {
     constexpr float kLabelTop = 5.9f, kLabelBottom = -6.6f;
     d.paint([&](Paint& p, const glm::vec3& o, const glm::vec3&) {
         float around = std::atan2(o.z, o.x);
-        float label = smoothstep(kLabelBottom - 0.3f, kLabelBottom, o.y) * (1.0f - smoothstep(kLabelTop, kLabelTop + 0.3f, o.y));
+        float label = smoothstep(kLabelBottom - 0.3f, kLabelBottom, o.y) *
+                      (1.0f - smoothstep(kLabelTop, kLabelTop + 0.3f, o.y));
         p.layer({0.8f, 0.82f, 0.86f}, 1.0f - label);
         float wave = 0.3f + 1.1f * std::sin(around + 0.5f);
         float half = 1.0f + 0.3f * std::sin(2.0f * around + 1.0f);
@@ -255,7 +259,8 @@ void dressCan(Dresser& d) {
         std::vector<glm::vec3> ring;
         for (int k = 0; k < 96; ++k) {
             float a = 2.0f * kPi * static_cast<float>(k) / 96.0f;
-            SurfaceHit h = d.castFrom({30.0f * std::cos(a), y, 30.0f * std::sin(a)}, {-std::cos(a), 0.0f, -std::sin(a)});
+            SurfaceHit h =
+                d.castFrom({30.0f * std::cos(a), y, 30.0f * std::sin(a)}, {-std::cos(a), 0.0f, -std::sin(a)});
             if (h.found)
                 ring.push_back(h.point);
         }
@@ -291,10 +296,13 @@ void dressDuck(Dresser& d) {
     d.shift = {0.0f, -4.8f - d.bounds().min.y, 10.457f - d.bounds().max.z};
     d.paint([](Paint& p, const glm::vec3& o, const glm::vec3&) {
         glm::vec3 beak = aboutX(o, {0.0f, 6.5f, 8.5f}, 0.25f) / glm::vec3(2.0f, 1.1f, 2.0f);
-        p.layer({1.0f, 0.52f, 0.1f}, smoothstep(1.22f, 1.04f, glm::length(beak)) * smoothstep(7.0f, 7.8f, o.z));
+        p.layer({1.0f, 0.52f, 0.1f},
+                smoothstep(1.22f, 1.04f, glm::length(beak)) * smoothstep(7.0f, 7.8f, o.z));
         glm::vec3 side(std::abs(o.x), o.y, o.z);
-        glm::vec3 wing = aboutX(side - glm::vec3(5.0f, 1.3f, -1.2f), glm::vec3(0.0f), 0.15f) / glm::vec3(1.6f, 2.6f, 5.4f);
-        p.layer({0.98f, 0.66f, 0.05f}, 0.55f * smoothstep(1.12f, 0.98f, glm::length(wing)) * smoothstep(3.5f, 4.2f, side.x));
+        glm::vec3 wing =
+            aboutX(side - glm::vec3(5.0f, 1.3f, -1.2f), glm::vec3(0.0f), 0.15f) / glm::vec3(1.6f, 2.6f, 5.4f);
+        p.layer({0.98f, 0.66f, 0.05f},
+                0.55f * smoothstep(1.12f, 0.98f, glm::length(wing)) * smoothstep(3.5f, 4.2f, side.x));
         p.layer({0.97f, 0.64f, 0.05f}, 0.55f * smoothstep(-8.2f, -9.6f, o.z) * smoothstep(1.5f, 2.5f, o.y));
         p.layer({1.0f, 0.55f, 0.25f}, 0.45f * bump(glm::length(side - glm::vec3(2.7f, 6.3f, 7.2f)) / 1.2f));
     });
@@ -312,6 +320,17 @@ void dressDuck(Dresser& d) {
         addFlatOval(black, pupil, h.normal, {0, 1, 0}, 0.44f, 0.38f, 0.2f);
         addBall(shine, pupil + h.normal * 0.16f + glm::vec3(0.0f, 0.16f, 0.05f), 0.12f, 8, 6);
     }
+    // The tail: a tuft rising out of the back of the body to a point that
+    // turns up, in the deeper yellow the tail is painted.
+    SurfaceHit back = d.castFrom({0.0f, 3.4f, -30.0f}, {0, 0, 1});
+    if (back.found) {
+        engine::Mesh& tail = d.piece({0.99f, 0.74f, 0.08f}, 0.3f);
+        const glm::vec3 b = back.point, up(0, 1, 0), out(0, 0, -1);
+        addTube(tail,
+                {b - back.normal * 1.6f, b + out * 0.3f + up * 0.5f, b + out * 0.9f + up * 1.5f,
+                 b + out * 1.0f + up * 2.4f, b + out * 0.7f + up * 3.1f},
+                {2.0f, 1.6f, 1.0f, 0.5f, 0.08f}, 14);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -323,7 +342,8 @@ void dressPyramid(Dresser& d) {
     constexpr float kStep = 1.3f;
     d.paint([](Paint& p, const glm::vec3& o, const glm::vec3&) {
         float f = o.y / kStep - std::floor(o.y / kStep);
-        p.layer({0.7f, 0.55f, 0.33f}, 0.2f * (1.0f - smoothstep(0.0f, 0.55f, f)) * smoothstep(-0.5f, 0.5f, o.y));
+        p.layer({0.7f, 0.55f, 0.33f},
+                0.2f * (1.0f - smoothstep(0.0f, 0.55f, f)) * smoothstep(-0.5f, 0.5f, o.y));
         p.layer({0.78f, 0.62f, 0.38f}, 0.4f * smoothstep(0.3f, -1.0f, o.y));
         p.layer({0.98f, 0.82f, 0.35f}, smoothstep(11.3f, 12.1f, o.y));
     });
@@ -334,7 +354,8 @@ void dressPyramid(Dresser& d) {
         std::vector<SurfaceHit> ring;
         for (int k = 0; k < kSamples; ++k) {
             float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(kSamples);
-            SurfaceHit h = d.castFrom({40.0f * std::cos(a), y, 40.0f * std::sin(a)}, {-std::cos(a), 0.0f, -std::sin(a)});
+            SurfaceHit h =
+                d.castFrom({40.0f * std::cos(a), y, 40.0f * std::sin(a)}, {-std::cos(a), 0.0f, -std::sin(a)});
             if (h.found)
                 ring.push_back(h);
         }
@@ -361,20 +382,23 @@ void dressPyramid(Dresser& d) {
         float halfWidth = 10.0f * (1.0f - (y0 + y1) * 0.5f / 13.0f) + 1.8f;
         int joints = std::max(4, static_cast<int>(8.0f * halfWidth / 2.6f));
         for (int j = 0; j < joints; ++j) {
-            float a = 2.0f * kPi * (static_cast<float>(j) + (k % 2 ? 0.5f : 0.0f)) / static_cast<float>(joints);
+            float a =
+                2.0f * kPi * (static_cast<float>(j) + (k % 2 ? 0.5f : 0.0f)) / static_cast<float>(joints);
             glm::vec3 in(-std::cos(a), 0.0f, -std::sin(a));
             SurfaceHit h0 = d.castFrom({40.0f * std::cos(a), y0, 40.0f * std::sin(a)}, in);
             SurfaceHit h1 = d.castFrom({40.0f * std::cos(a), y1, 40.0f * std::sin(a)}, in);
             if (h0.found && h1.found)
-                addSurfaceStrip(shadow, d.probe, {h0.point, (h0.point + h1.point) * 0.5f, h1.point}, {0.12f}, 0.035f);
+                addSurfaceStrip(shadow, d.probe, {h0.point, (h0.point + h1.point) * 0.5f, h1.point}, {0.12f},
+                                0.035f);
         }
     }
+    // The doorway: straight jambs under a round arch, in shadow.
     engine::Mesh& door = d.piece({0.22f, 0.15f, 0.09f}, 0.1f);
-    for (float y : {0.5f, 1.1f, 1.7f, 2.3f}) {
-        SurfaceHit h = d.castFrom({0.0f, y, 30.0f}, {0, 0, -1});
-        if (h.found)
-            addSurfaceDisc(door, d.probe, h.point, 0.8f, 0.06f, 16);
-    }
+    faceStrip(d, door, {{0.0f, 0.15f, 30.0f}, {0.0f, 1.0f, 30.0f}, {0.0f, 1.9f, 30.0f}}, {0, 0, -1}, {1.5f},
+              0.06f);
+    SurfaceHit arch = d.castFrom({0.0f, 1.9f, 30.0f}, {0, 0, -1});
+    if (arch.found)
+        addSurfaceDisc(door, d.probe, arch.point, 0.75f, 0.06f, 16);
 }
 
 // ---------------------------------------------------------------------------
@@ -390,7 +414,8 @@ void dressHead(Dresser& d) {
         glm::vec3 side(std::abs(o.x), o.y, o.z);
         float ear = glm::length((side - glm::vec3(6.6f, 0.6f, -0.6f)) / glm::vec3(1.1f, 2.6f, 1.7f));
         float hairline = glm::mix(-2.5f, 5.0f, smoothstep(-5.0f, 5.0f, o.z));
-        float hair = smoothstep(-0.4f, 0.5f, o.y - hairline) * smoothstep(1.2f, 1.6f, ear) * smoothstep(-6.5f, -4.5f, o.y);
+        float hair = smoothstep(-0.4f, 0.5f, o.y - hairline) * smoothstep(1.2f, 1.6f, ear) *
+                     smoothstep(-6.5f, -4.5f, o.y);
         float strands = 0.5f + 0.5f * std::sin(std::atan2(o.x, o.z + 2.0f) * 28.0f + o.y * 0.8f);
         p.layer(glm::mix(hairColor, glm::vec3(0.42f, 0.27f, 0.14f), strands * 0.6f), hair);
         p.layer({0.92f, 0.6f, 0.52f}, 0.35f * smoothstep(1.05f, 0.8f, ear));
@@ -416,7 +441,8 @@ void dressHead(Dresser& d) {
         std::vector<glm::vec3> brow;
         for (int k = 0; k <= 7; ++k) {
             float x = 1.1f + 2.8f * static_cast<float>(k) / 7.0f;
-            brow.push_back({x * sx, 3.5f + 0.35f * std::sin(kPi * (x - 1.1f) / 2.8f) - 0.05f * (x - 1.1f), 30.0f});
+            brow.push_back(
+                {x * sx, 3.5f + 0.35f * std::sin(kPi * (x - 1.1f) / 2.8f) - 0.05f * (x - 1.1f), 30.0f});
         }
         faceStrip(d, brows, brow, back, {0.3f, 0.45f, 0.42f, 0.4f, 0.36f, 0.3f, 0.24f, 0.18f}, 0.04f);
         SurfaceHit n = d.castFrom({0.5f * sx, -4.3f, 8.4f}, {0, 1, 0});
@@ -439,7 +465,8 @@ void dressSaucer(Dresser& d) {
     d.shift = {0.0f, -2.6f - d.bounds().min.y, 0.0f};
     d.paint([](Paint& p, const glm::vec3& o, const glm::vec3&) {
         float r = std::hypot(o.x, o.z);
-        glm::vec3 glass = glm::mix(glm::vec3(0.3f, 0.66f, 0.92f), glm::vec3(0.78f, 0.94f, 1.0f), smoothstep(3.6f, 5.8f, o.y));
+        glm::vec3 glass = glm::mix(glm::vec3(0.3f, 0.66f, 0.92f), glm::vec3(0.78f, 0.94f, 1.0f),
+                                   smoothstep(3.6f, 5.8f, o.y));
         p.layer(glass, (1.0f - smoothstep(4.6f, 5.1f, r)) * smoothstep(2.3f, 3.0f, o.y));
         p.layer({0.35f, 0.38f, 0.46f}, bump((r - 5.15f) / 0.55f) * smoothstep(1.2f, 2.0f, o.y));
         p.layer({0.45f, 0.5f, 0.6f}, 0.8f * bump((r - 9.0f) / 0.45f) * smoothstep(-0.2f, 0.3f, o.y));
@@ -451,13 +478,15 @@ void dressSaucer(Dresser& d) {
             float lamp = bump(std::hypot(r * std::cos(local) - 9.7f, r * std::sin(local)) / 1.6f);
             p.layer({1.0f, 0.9f, 0.45f}, smoothstep(0.3f, 0.65f, lamp));
         }
-        p.layer({0.4f, 0.44f, 0.52f}, 0.6f * (1.0f - smoothstep(3.6f, 4.4f, r)) * smoothstep(-1.4f, -2.0f, o.y));
+        p.layer({0.4f, 0.44f, 0.52f},
+                0.6f * (1.0f - smoothstep(3.6f, 4.4f, r)) * smoothstep(-1.4f, -2.0f, o.y));
     });
     engine::Mesh& warm = d.piece({1.0f, 0.85f, 0.3f}, 0.5f, 0.9f);
     engine::Mesh& cool = d.piece({0.45f, 1.0f, 0.8f}, 0.5f, 0.9f);
     for (int k = 0; k < 16; ++k) {
         float a = 2.0f * kPi * static_cast<float>(k) / 16.0f;
-        SurfaceHit h = d.castFrom({30.0f * std::cos(a), -0.05f, 30.0f * std::sin(a)}, {-std::cos(a), 0.0f, -std::sin(a)});
+        SurfaceHit h = d.castFrom({30.0f * std::cos(a), -0.05f, 30.0f * std::sin(a)},
+                                  {-std::cos(a), 0.0f, -std::sin(a)});
         if (h.found)
             addBall(k % 2 ? cool : warm, h.point - h.normal * 0.1f, 0.4f, 10, 7);
     }
@@ -522,16 +551,19 @@ void dressClock(Dresser& d) {
         glm::vec2 b = onDial(6.0f * static_cast<float>(minute), 7.75f);
         faceStrip(d, ink, {{a.x, a.y, front}, {b.x, b.y, front}}, in, {hourMark ? 0.2f : 0.08f}, 0.04f);
     }
-    auto hand = [&](engine::Mesh& m, float degrees, float from, float to, std::vector<float> width, float lift) {
+    auto hand = [&](engine::Mesh& m, float degrees, float from, float to, std::vector<float> width,
+                    float lift) {
         std::vector<glm::vec3> path;
         const int steps = std::max(2, static_cast<int>((to - from) / 0.45f));
         for (int i = 0; i <= steps; ++i) {
-            glm::vec2 p = onDial(degrees, from + (to - from) * static_cast<float>(i) / static_cast<float>(steps));
+            glm::vec2 p =
+                onDial(degrees, from + (to - from) * static_cast<float>(i) / static_cast<float>(steps));
             path.push_back({p.x, p.y, front});
         }
         std::vector<float> widths;
         for (int i = 0; i <= steps; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(steps) * static_cast<float>(width.size() - 1);
+            float t =
+                static_cast<float>(i) / static_cast<float>(steps) * static_cast<float>(width.size() - 1);
             size_t k = std::min(static_cast<size_t>(t), width.size() - 2);
             widths.push_back(glm::mix(width[k], width[k + 1], t - static_cast<float>(k)));
         }
@@ -553,46 +585,54 @@ void dressClock(Dresser& d) {
 // olives, green pepper strips and basil leaves. Its toppings are placed in
 // the plane of its face, x and -z.
 
-glm::vec3 pizzaPoint(glm::vec2 face, float y) { return {face.x, y, -face.y}; }
+glm::vec3 pizzaPoint(glm::vec2 face, float y) {
+    return {face.x, y, -face.y};
+}
 
 void dressPizza(Dresser& d) {
     d.shift = {0.0f, -0.85f - d.bounds().min.y, 0.0f};
-    static const glm::vec2 pepperoni[] = {{0.0f, 0.0f},  {4.6f, 1.8f},  {-3.2f, 4.1f}, {-4.4f, -2.6f}, {1.6f, -5.2f},
-                                          {6.9f, -3.4f}, {-1.3f, 7.6f}, {-7.6f, 1.9f}, {5.2f, 6.0f},   {-5.8f, -6.4f}};
+    static const glm::vec2 pepperoni[] = {{0.0f, 0.0f},  {4.6f, 1.8f},  {-3.2f, 4.1f}, {-4.4f, -2.6f},
+                                          {1.6f, -5.2f}, {6.9f, -3.4f}, {-1.3f, 7.6f}, {-7.6f, 1.9f},
+                                          {5.2f, 6.0f},  {-5.8f, -6.4f}};
     d.paint([](Paint& p, const glm::vec3& o, const glm::vec3&) {
         float r = std::hypot(o.x, o.z);
         glm::vec2 face(o.x, -o.z);
         if (o.y > 0.2f) {
-            p.layer(glm::mix(glm::vec3(1.0f, 0.87f, 0.45f), glm::vec3(0.98f, 0.74f, 0.3f), noise(o * 0.9f)), 1.0f);
+            p.layer(glm::mix(glm::vec3(1.0f, 0.87f, 0.45f), glm::vec3(0.98f, 0.74f, 0.3f), noise(o * 0.9f)),
+                    1.0f);
             p.layer({0.78f, 0.2f, 0.08f}, 0.6f * smoothstep(0.68f, 0.78f, noise(o * 0.55f + 7.0f)));
             p.layer({0.78f, 0.2f, 0.08f}, bump((r - 9.35f) / 0.65f));
             float nearest = 1e9f;
             for (const glm::vec2& c : pepperoni)
                 nearest = std::min(nearest, glm::length(face - c));
             p.layer({0.74f, 0.16f, 0.1f}, smoothstep(1.62f, 1.4f, nearest));
-            p.layer({0.55f, 0.08f, 0.06f}, 0.6f * smoothstep(1.4f, 1.2f, nearest) * smoothstep(0.62f, 0.72f, noise(o * 2.3f)));
+            p.layer({0.55f, 0.08f, 0.06f},
+                    0.6f * smoothstep(1.4f, 1.2f, nearest) * smoothstep(0.62f, 0.72f, noise(o * 2.3f)));
             float cut = 1e9f;
             for (int i = 0; i < 4; ++i) {
                 float a = static_cast<float>(i) * kPi / 4.0f + kPi / 8.0f;
                 cut = std::min(cut, std::abs(std::cos(a) * face.y - std::sin(a) * face.x));
             }
-            p.layer({0.85f, 0.6f, 0.3f}, 0.35f * smoothstep(0.4f, 0.15f, cut) * (1.0f - smoothstep(8.6f, 9.4f, r)));
+            p.layer({0.85f, 0.6f, 0.3f},
+                    0.35f * smoothstep(0.4f, 0.15f, cut) * (1.0f - smoothstep(8.6f, 9.4f, r)));
         }
         float crust = std::max(smoothstep(9.6f, 10.1f, r), smoothstep(0.3f, 0.1f, o.y));
         p.layer({0.86f, 0.58f, 0.27f}, crust);
         p.layer({0.62f, 0.36f, 0.14f}, 0.7f * crust * smoothstep(0.62f, 0.72f, noise(o * 1.4f + 3.0f)));
     });
     engine::Mesh& olives = d.piece({0.1f, 0.08f, 0.1f}, 0.7f);
-    for (glm::vec2 at : {glm::vec2(2.2f, 3.0f), glm::vec2(-1.8f, -3.8f), glm::vec2(5.8f, -0.6f), glm::vec2(-6.0f, 4.6f),
-                         glm::vec2(3.3f, -7.2f), glm::vec2(-7.6f, -2.6f), glm::vec2(7.2f, 3.9f), glm::vec2(2.0f, 8.0f)}) {
+    for (glm::vec2 at :
+         {glm::vec2(2.2f, 3.0f), glm::vec2(-1.8f, -3.8f), glm::vec2(5.8f, -0.6f), glm::vec2(-6.0f, 4.6f),
+          glm::vec2(3.3f, -7.2f), glm::vec2(-7.6f, -2.6f), glm::vec2(7.2f, 3.9f), glm::vec2(2.0f, 8.0f)}) {
         SurfaceHit h = d.castFrom(pizzaPoint(at, 20.0f), {0, -1, 0});
         if (h.found)
             addRing(olives, h.point + h.normal * 0.1f, h.normal, 0.38f, 0.15f, 16, 6);
     }
     engine::Mesh& pepper = d.piece({0.2f, 0.62f, 0.16f}, 0.5f);
     float turn = 0.0f;
-    for (glm::vec2 at : {glm::vec2(-2.0f, 1.8f), glm::vec2(3.0f, -3.0f), glm::vec2(-5.0f, -0.2f), glm::vec2(7.4f, 0.6f),
-                         glm::vec2(-3.6f, -7.6f), glm::vec2(-4.5f, 7.0f), glm::vec2(1.0f, -8.2f)}) {
+    for (glm::vec2 at :
+         {glm::vec2(-2.0f, 1.8f), glm::vec2(3.0f, -3.0f), glm::vec2(-5.0f, -0.2f), glm::vec2(7.4f, 0.6f),
+          glm::vec2(-3.6f, -7.6f), glm::vec2(-4.5f, 7.0f), glm::vec2(1.0f, -8.2f)}) {
         std::vector<glm::vec3> from;
         for (int k = 0; k <= 7; ++k) {
             float a = turn + glm::radians(140.0f) * static_cast<float>(k) / 7.0f;
@@ -602,7 +642,8 @@ void dressPizza(Dresser& d) {
         turn += 2.1f;
     }
     engine::Mesh& basil = d.piece({0.13f, 0.42f, 0.12f}, 0.4f);
-    for (glm::vec2 at : {glm::vec2(-0.4f, -2.2f), glm::vec2(4.0f, 4.2f), glm::vec2(-6.3f, -4.2f), glm::vec2(-2.6f, 6.4f)}) {
+    for (glm::vec2 at :
+         {glm::vec2(-0.4f, -2.2f), glm::vec2(4.0f, 4.2f), glm::vec2(-6.3f, -4.2f), glm::vec2(-2.6f, 6.4f)}) {
         SurfaceHit h = d.castFrom(pizzaPoint(at, 20.0f), {0, -1, 0});
         if (h.found)
             addFlatOval(basil, h.point + h.normal * 0.08f, h.normal, {at.y, 0.0f, at.x}, 0.85f, 0.45f, 0.07f);
@@ -615,7 +656,8 @@ void dressPizza(Dresser& d) {
 // edge, lines of latitude and longitude; the south pole's side underneath.
 
 glm::vec3 earthLand(float land, const glm::vec3& o) {
-    glm::vec3 green = glm::mix(glm::vec3(0.33f, 0.64f, 0.24f), glm::vec3(0.18f, 0.45f, 0.16f), smoothstep(0.8f, 0.95f, land));
+    glm::vec3 green = glm::mix(glm::vec3(0.33f, 0.64f, 0.24f), glm::vec3(0.18f, 0.45f, 0.16f),
+                               smoothstep(0.8f, 0.95f, land));
     return glm::mix(green, glm::vec3(0.82f, 0.71f, 0.42f), smoothstep(0.55f, 0.65f, noise(o * 0.4f)));
 }
 
@@ -627,12 +669,14 @@ void dressEarth(Dresser& d) {
     // The raised land of the face (in the plane x, -z) and the land drawn
     // on the underside (x, z).
     static const Blob north[] = {
-        {-1.0f, 4.5f, 2.6f}, {-2.6f, 6.6f, 2.2f}, {-4.6f, 7.8f, 1.8f}, {-3.8f, 1.8f, 2.0f},  {2.8f, 3.4f, 2.4f},
-        {4.4f, 1.2f, 2.6f},  {6.6f, 2.2f, 2.2f},  {5.8f, -1.6f, 2.4f}, {7.6f, -4.8f, 2.0f},  {3.0f, -4.2f, 1.8f},
-        {-5.6f, -3.0f, 2.2f}, {-7.4f, -5.4f, 1.8f}, {-3.4f, -6.2f, 1.7f}, {0.8f, 8.4f, 1.6f}, {8.6f, 4.6f, 1.6f},
+        {-1.0f, 4.5f, 2.6f},  {-2.6f, 6.6f, 2.2f}, {-4.6f, 7.8f, 1.8f},  {-3.8f, 1.8f, 2.0f},
+        {2.8f, 3.4f, 2.4f},   {4.4f, 1.2f, 2.6f},  {6.6f, 2.2f, 2.2f},   {5.8f, -1.6f, 2.4f},
+        {7.6f, -4.8f, 2.0f},  {3.0f, -4.2f, 1.8f}, {-5.6f, -3.0f, 2.2f}, {-7.4f, -5.4f, 1.8f},
+        {-3.4f, -6.2f, 1.7f}, {0.8f, 8.4f, 1.6f},  {8.6f, 4.6f, 1.6f},
     };
-    static const Blob south[] = {{5.5f, 2.0f, 2.2f},   {6.8f, -1.5f, 2.0f}, {-4.8f, 5.0f, 2.3f}, {-6.5f, 2.0f, 1.8f},
-                                 {1.0f, -6.8f, 2.4f},  {-2.0f, -7.5f, 1.8f}, {7.0f, 5.6f, 1.6f}, {-6.2f, -4.6f, 1.7f}};
+    static const Blob south[] = {{5.5f, 2.0f, 2.2f},  {6.8f, -1.5f, 2.0f}, {-4.8f, 5.0f, 2.3f},
+                                 {-6.5f, 2.0f, 1.8f}, {1.0f, -6.8f, 2.4f}, {-2.0f, -7.5f, 1.8f},
+                                 {7.0f, 5.6f, 1.6f},  {-6.2f, -4.6f, 1.7f}};
     d.paint([](Paint& p, const glm::vec3& o, const glm::vec3& n) {
         float r = std::hypot(o.x, o.z);
         const glm::vec3 ice(0.95f, 0.97f, 1.0f);
@@ -686,10 +730,11 @@ struct Dressing {
 
 const std::vector<Dressing>& dressings() {
     static const std::vector<Dressing> list = {
-        {"Apple_abstract", dressApple},   {"Banana_abstract", dressBanana}, {"Cola_abstract", dressCan},
-        {"Duck_abstract", dressDuck},     {"Egypt_abstract", dressPyramid}, {"Head_abstract", dressHead},
-        {"UFO_abstract", dressSaucer},    {"Clock_abstract", dressClock},   {"PizzaFlat_abstract", dressPizza},
-        {"EarthFlat_abstract", dressEarth},
+        {"Apple_abstract", dressApple},     {"Banana_abstract", dressBanana},
+        {"Cola_abstract", dressCan},        {"Duck_abstract", dressDuck},
+        {"Egypt_abstract", dressPyramid},   {"Head_abstract", dressHead},
+        {"UFO_abstract", dressSaucer},      {"Clock_abstract", dressClock},
+        {"PizzaFlat_abstract", dressPizza}, {"EarthFlat_abstract", dressEarth},
     };
     return list;
 }

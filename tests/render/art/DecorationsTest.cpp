@@ -17,7 +17,9 @@ using namespace render::art;
 
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The paint of the vertex farthest along dir (one end of the object).
 glm::vec4 paintToward(const engine::Mesh& mesh, const LevelDecorations& art, glm::vec3 dir) {
@@ -110,10 +112,14 @@ TEST(Decorations, MaterialNamesTellTheLevelObject) {
         const char* level;
     };
     const Case cases[] = {
-        {"Apple_abstract_Main", "Apple_abstract"}, {"EarthFlat_abstract_Main", "EarthFlat_abstract"},
-        {"Apple_abstract", ""},                    {"_Main", ""},
-        {"Level", ""},                             {"Island_abstract_Main", ""},
-        {"Nothing_Main", ""},                      {"", ""},
+        {"Apple_abstract_Main", "Apple_abstract"},
+        {"EarthFlat_abstract_Main", "EarthFlat_abstract"},
+        {"Apple_abstract", ""},
+        {"_Main", ""},
+        {"Level", ""},
+        {"Island_abstract_Main", ""},
+        {"Nothing_Main", ""},
+        {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(levelNameOfMaterial(c.material), c.level) << c.material;
@@ -142,7 +148,8 @@ TEST(Decorations, PaintLandsOnTheNamedParts) {
         float shows = 0.0f;
         int count = 0;
         for (size_t i = 0; i < can.vertices.size(); ++i)
-            if (std::abs(can.vertices[i].y) < 3.0f && std::hypot(can.vertices[i].x, can.vertices[i].z) > 5.5f) {
+            if (std::abs(can.vertices[i].y) < 3.0f &&
+                std::hypot(can.vertices[i].x, can.vertices[i].z) > 5.5f) {
                 shows += art.paint[i].a;
                 ++count;
             }
