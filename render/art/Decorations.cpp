@@ -673,6 +673,12 @@ void dressEarth(Dresser& d) {
         {2.8f, 3.4f, 2.4f},   {4.4f, 1.2f, 2.6f},  {6.6f, 2.2f, 2.2f},   {5.8f, -1.6f, 2.4f},
         {7.6f, -4.8f, 2.0f},  {3.0f, -4.2f, 1.8f}, {-5.6f, -3.0f, 2.2f}, {-7.4f, -5.4f, 1.8f},
         {-3.4f, -6.2f, 1.7f}, {0.8f, 8.4f, 1.6f},  {8.6f, 4.6f, 1.6f},
+        // Lower land between the rises, joining them into four continents
+        // and a few islands.
+        {-2.4f, 3.2f, 1.8f},  {-3.6f, 4.8f, 2.0f}, {-5.5f, 5.5f, 1.8f},  {-6.5f, 3.5f, 1.6f},
+        {4.6f, 3.6f, 2.2f},   {1.8f, 5.8f, 2.0f},  {6.4f, 4.8f, 2.0f},   {3.5f, 6.8f, 1.6f},
+        {6.6f, -3.2f, 2.0f},  {4.5f, -3.0f, 1.8f}, {5.8f, -6.2f, 1.5f},  {-6.4f, -4.3f, 1.8f},
+        {-4.6f, -4.8f, 1.8f}, {-5.0f, -7.4f, 1.3f},
     };
     static const Blob south[] = {{5.5f, 2.0f, 2.2f},  {6.8f, -1.5f, 2.0f}, {-4.8f, 5.0f, 2.3f},
                                  {-6.5f, 2.0f, 1.8f}, {1.0f, -6.8f, 2.4f}, {-2.0f, -7.5f, 1.8f},
@@ -689,9 +695,12 @@ void dressEarth(Dresser& d) {
             for (const Blob& b : south)
                 sum += bump(std::hypot(o.x - b.x, o.z - b.y) / b.r);
         }
-        float land = (1.0f - std::exp(-1.5f * sum)) * (1.0f - smoothstep(9.5f, 10.8f, r));
-        float ground = smoothstep(0.25f, 0.4f, land);
-        p.layer({0.3f, 0.62f, 0.92f}, 0.5f * smoothstep(0.08f, 0.25f, land) * (1.0f - ground));
+        // Ragged coasts: the land's edge wanders with a noise, so that
+        // neighbouring rises join into continents with bays and capes.
+        float land = (1.0f - std::exp(-1.5f * sum)) * (1.0f - smoothstep(9.5f, 10.8f, r)) +
+                     0.22f * (noise(o * 0.75f + 11.0f) - 0.5f);
+        float ground = smoothstep(0.12f, 0.2f, land);
+        p.layer({0.3f, 0.62f, 0.92f}, 0.5f * smoothstep(0.02f, 0.12f, land) * (1.0f - ground));
         p.layer(earthLand(land, o), ground);
         float jag = 0.5f * (noise(o * 1.3f) - 0.5f);
         if (top) {
