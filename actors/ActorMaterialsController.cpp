@@ -23,8 +23,27 @@ bool ActorMaterialsController::firstIsCloseToLevel() const {
     return first && ColorEquals(first->color, thisLevelMainMaterial->color, kLevelColorTolerance);
 }
 
+bool ActorMaterialsController::closeToLevel(const engine::MaterialPtr& m) const {
+    return m && thisLevelMainMaterial && ColorEquals(m->color, thisLevelMainMaterial->color, kLevelColorTolerance);
+}
+
+bool ActorMaterialsController::closeToFood(const engine::MaterialPtr& m) const {
+    if (!m) return false;
+    for (const glm::vec4& food : foodColours)
+        if (ColorEquals(m->color, food, kLevelColorTolerance)) return true;
+    return false;
+}
+
+bool ActorMaterialsController::anyFarFromFood() const {
+    if (!materialsSO) return false;
+    for (const engine::MaterialPtr& m : materialsSO->materials)
+        if (m && !closeToFood(m)) return true;
+    return false;
+}
+
 void ActorMaterialsController::OnEnable() {
     mats.clear();
+    handedOut_ = false;
     if (!materialsSO) {
         engine::Log::warning("ActorMaterialsController: no worm colours set; worms keep their template colour", this);
         return;
@@ -72,7 +91,24 @@ void ActorMaterialsController::refill() {
 engine::MaterialPtr ActorMaterialsController::GetRandomMaterial() {
     if (mats.empty()) refill();
     if (mats.empty()) return nullptr;
+    // The colours are read as they are now (the palette may have changed).
+    if (!foodColours.empty() && anyFarFromFood()) {
+        while (closeToFood(mats.front())) {
+            mats.pop_front();
+            if (mats.empty()) refill();
+        }
+        // The first colour of the level stays unlike the level's when a
+        // colour close to the food was passed over to reach it.
+        if (!handedOut_ && closeToLevel(mats.front()))
+            for (size_t i = 1; i < mats.size(); ++i)
+                if (mats[i] && !closeToFood(mats[i]) && !closeToLevel(mats[i])) {
+                    std::swap(mats[0], mats[i]);
+                    break;
+                }
+    }
     engine::MaterialPtr m = mats.front();
     mats.pop_front();
+    if (!handedOut_ && m) lastFirstColour = m->name;
+    handedOut_ = true;
     return m;
 }

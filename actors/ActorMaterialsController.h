@@ -7,10 +7,15 @@
 // entered through a restart is the one the previous try started with (the
 // colour the player's plain worm took), so the worm does not change colour
 // when the player tries again.
+//
+// No worm is handed a colour close to the food's on its level (the points,
+// or the preys they hunt) while another colour is left: those are passed
+// over where they come up in the order.
 #include <deque>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -33,6 +38,8 @@ public:
     std::shared_ptr<WormsMaterialsSO> materialsSO;
     // The level object's main material (set by the scene).
     engine::MaterialPtr thisLevelMainMaterial;
+    // The colours of what the worms eat on this level (set by the scene).
+    std::vector<glm::vec4> foodColours;
     // Colours still to hand out.
     std::deque<engine::MaterialPtr> mats;
     // Name of the first colour the last level handed out (kept for a retry).
@@ -50,5 +57,10 @@ public:
 
 private:
     bool firstIsCloseToLevel() const;
+    bool closeToLevel(const engine::MaterialPtr& m) const;
+    bool closeToFood(const engine::MaterialPtr& m) const;
+    bool anyFarFromFood() const;
     void refill();
+
+    bool handedOut_ = false; // a colour went out since the level began
 };

@@ -1,9 +1,10 @@
 // Frame time of drawing a match: the level object, the player and 21 bots
 // with their tails in every skin, food, power-ups, the crown, helmet and speed
 // streaks, one plume ribbon per worm and the in-match leaderboard, at 1280 by
-// 720. Needs a display: DISPLAY when set, else an Xvfb it starts itself on a
-// free display number; with neither it skips. Mesa's software renderer is
-// what CI and the developers' machines have (LIBGL_ALWAYS_SOFTWARE=1).
+// 720 (BENCH_LEVEL=NAME for another level object than the apple). Needs a
+// display: DISPLAY when set, else an Xvfb it starts itself on a free display
+// number; with neither it skips. Mesa's software renderer is what CI and the
+// developers' machines have (LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -164,7 +165,11 @@ struct Match {
         auto* lr = level->addComponent<engine::MeshRenderer>();
         lr->mesh = mesh;
         lr->lookRole = engine::LookRole::Ground;
-        lr->sharedMaterials.push_back(engine::Material::make("Level", levelMeshColorRGBA(levelName)));
+        // Named as the level scene names it, so the object wears its
+        // decorations (BENCH_PLAIN=1: without them, for comparing).
+        const bool plain = std::getenv("BENCH_PLAIN") && std::atoi(std::getenv("BENCH_PLAIN")) != 0;
+        lr->sharedMaterials.push_back(
+            engine::Material::make(plain ? "Level" : levelName + "_Main", levelMeshColorRGBA(levelName)));
 
         static const char* skins[] = {"skin_defaultColored", "skin_cat",    "skin_creature", "skin_icecream",
                                       "skin_scaryface",      "skin_rabbit", "skin_pigeon",   "skin_vampire",
@@ -395,7 +400,9 @@ void drawMatch(benchmark::State& state, bool overview) {
         state.SkipWithError("no display can be opened (no DISPLAY and no Xvfb)");
         return;
     }
-    Match match("Apple_abstract");
+    // BENCH_LEVEL names another level object to draw the match on.
+    const char* level = std::getenv("BENCH_LEVEL");
+    Match match(level && *level ? level : "Apple_abstract");
     match.aim(overview);
     double t = 0;
     for (int i = 0; i < 5; ++i)
@@ -558,6 +565,55 @@ int writeGallery(const std::string& path, int width, int height) {
     return 0;
 }
 
+// ---- one level object alone, seen whole from a direction, for looking at it ----
+
+int writeObject(const std::string& name, const std::string& path, int width, int height, float yaw, float pitch) {
+    if (!display().ensure())
+        return 1;
+    render::GlWindow window;
+    std::string why;
+    if (!window.open("Orbit object", width, height, render::GlWindow::kAuto, false, why)) {
+        std::fprintf(stderr, "bench_render: %s\n", why.c_str());
+        return 1;
+    }
+    render::SceneRenderer scene;
+    if (!scene.init())
+        return 1;
+    scene.setTracedSpheres(window.softwareRenderer());
+    engine::Log::setEchoToStderr(false);
+    engine::World world;
+    auto mesh = std::make_shared<const engine::Mesh>(buildLevelMesh(name));
+    engine::GameObject* level = world.createObject("Level");
+    auto* lr = level->addComponent<engine::MeshRenderer>();
+    lr->mesh = mesh;
+    lr->lookRole = engine::LookRole::Ground;
+    lr->sharedMaterials.push_back(engine::Material::make(name + "_Main", levelMeshColorRGBA(name)));
+    float radius = 0.0f;
+    for (const glm::vec3& v : mesh->vertices)
+        radius = std::max(radius, glm::length(v));
+    engine::GameObject* cam = world.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    auto* camera = cam->addComponent<engine::Camera>();
+    camera->fieldOfView = 40.0f;
+    const float a = glm::radians(yaw), b = glm::radians(pitch);
+    const glm::vec3 dir(std::cos(b) * std::sin(a), std::sin(b), std::cos(b) * std::cos(a));
+    const float fit = std::min(1.0f, static_cast<float>(width) / static_cast<float>(height));
+    cam->transform().setPosition(dir * (radius / std::tan(glm::radians(20.0f)) / fit * 1.05f));
+    cam->transform().lookAt(glm::vec3(0.0f), std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, -1) : glm::vec3(0, 1, 0));
+    world.step(1.0 / 60.0);
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    engine::Camera::setScreenSize(w, h);
+    for (int i = 0; i < 3; ++i)
+        scene.draw(world, w, h, 1.0 + i * 0.4);
+    std::string error;
+    if (!render::writeScreenshot(path, w, h, error)) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // ---- every interface picture on a sheet, for looking at them ----
 
 int writePictureSheet(const std::string& path) {
@@ -643,6 +699,15 @@ int writePictureSheet(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // `bench_render --object NAME FILE [WxH [YAW PITCH]]`: one level object alone (degrees).
+    if (argc >= 4 && std::string(argv[1]) == "--object") {
+        int w = 900, h = 900;
+        if (argc >= 5)
+            std::sscanf(argv[4], "%dx%d", &w, &h);
+        float yaw = argc >= 6 ? static_cast<float>(std::atof(argv[5])) : 30.0f;
+        float pitch = argc >= 7 ? static_cast<float>(std::atof(argv[6])) : 25.0f;
+        return writeObject(argv[2], argv[3], w, h, yaw, pitch);
+    }
     if (argc >= 3 && std::string(argv[1]) == "--pictures")
         return writePictureSheet(argv[2]);
     // `bench_render --gallery FILE [WxH]` writes a picture of every look instead.

@@ -6,9 +6,10 @@
 # unlock offer in both sizes (when bench_render is built). Needs Xvfb and the sqlite3 command (to start from level 2 with the
 # tutorial done).
 #
-#   sh docs/make-screenshots.sh [BUILD_DIR] [all|levels]
+#   sh docs/make-screenshots.sh [BUILD_DIR] [all|levels|objects|pause|summary]
 #
-# "levels" takes only the pictures of a cloud level and a prey level, "pause"
+# "levels" takes only the pictures of a cloud level and a prey level, "objects"
+# only the ten level objects early in a match (OBJECT_AFTER seconds, 3 unless set), "pause"
 # only the settings and pause screens and a match (and its off-screen arrows) in
 # the colour-blind-safe palette;
 # "summary" only the match display with name tags and the win and lose summaries.
@@ -181,7 +182,38 @@ levelShot() {
     mv "$WORK/shot.png" "$DOCS/$1-$3.png"
     echo "wrote $DOCS/$1-$3.png"
 }
+[ "$WHAT" = levels ] || [ "$WHAT" = all ] || [ "$WHAT" = objects ] || exit 0
+if [ "$WHAT" != objects ]; then
 levelShot cloud 0 720x1280 11 11 Island_abstract || true
 levelShot cloud 0 1280x720 8 11 Island_abstract || true
 levelShot prey 1 720x1280 15 21 Stump_abstract || true
 levelShot prey 1 1280x720 15 21 Stump_abstract || true
+fi
+
+# The ten level objects: each seen whole from a side that shows what it is
+# (docs/object-NAME-SIZE.png, when bench_render is built), and each in a match
+# early on, few bots and no ribbons (docs/level-NAME-SIZE.png).
+[ "$WHAT" = all ] || [ "$WHAT" = objects ] || exit 0
+if [ -x "$BUILD/bench/bench_render" ]; then
+    # name, yaw and pitch of the view in degrees
+    for view in "apple 30 25" "banana 30 25" "cola 30 45" "duck -70 18" "egypt 15 18" "head 25 8" \
+        "ufo 30 25" "clock 20 10" "pizzaflat 30 45" "earthflat 30 45"; do
+        set -- $view
+        scene=$(echo "$1" | sed -e 's/^ufo$/UFO/' -e 's/flat$/Flat/' -e 's/^./\U&/')_abstract
+        for size in 1280x720 720x1280; do
+            "$BUILD/bench/bench_render" --object "$scene" "$DOCS/object-$1-$size.png" "$size" "$2" "$3" &&
+                echo "wrote $DOCS/object-$1-$size.png"
+        done
+    done
+fi
+sed -e 's/"botAmount": 12/"botAmount": 3/g' -e 's/"splatoonMode": true/"splatoonMode": false/g' \
+    -e 's/^ "generalSettings"/ "levelsSettings": {"defaultLevels": [{"name": "Apple_abstract", "scale": 1.0}, {"name": "Banana_abstract", "scale": 1.0}, {"name": "Cola_abstract", "scale": 1.0}, {"name": "Duck_abstract", "scale": 1.0}, {"name": "Egypt_abstract", "scale": 1.0}, {"name": "Head_abstract", "scale": 1.0}, {"name": "UFO_abstract", "scale": 1.0}, {"name": "Clock_abstract", "scale": 1.0}, {"name": "PizzaFlat_abstract", "scale": 1.0}, {"name": "EarthFlat_abstract", "scale": 1.0}]},\n "generalSettings"/' \
+    "$WORK/config.json" > "$WORK/levels.json"
+i=0
+for scene in Apple Banana Cola Duck Egypt Head UFO Clock PizzaFlat EarthFlat; do
+    name=$(echo "$scene" | tr 'A-Z' 'a-z')
+    for size in 1280x720 720x1280; do
+        levelShot "level-$name" "$i" "$size" "${OBJECT_AFTER:-3}" 11 "${scene}_abstract" || true
+    done
+    i=$((i + 1))
+done

@@ -117,9 +117,11 @@ void GpuMesh::release() {
         glDeleteBuffers(1, &ibo);
     if (vbo)
         glDeleteBuffers(1, &vbo);
+    if (paintVbo)
+        glDeleteBuffers(1, &paintVbo);
     if (vao)
         glDeleteVertexArrays(1, &vao);
-    vao = vbo = ibo = 0;
+    vao = vbo = ibo = paintVbo = 0;
     indexCount = 0;
 }
 
@@ -198,8 +200,11 @@ void SceneRenderer::release() {
     for (auto& row : shapes_)
         for (GpuMesh& m : row)
             m.release();
-    for (auto& [key, cached] : meshes_)
+    for (auto& [key, cached] : meshes_) {
         cached.gpu.release();
+        for (auto& decoration : cached.decorations)
+            decoration.first.release();
+    }
     meshes_.clear();
     if (!ready_ && !meshProgram_ && !backgroundProgram_ && !ribbonProgram_ && !shadowProgram_ &&
         !impostorProgram_ && !groundProgram_)
@@ -326,7 +331,7 @@ bool clusterFacesAway(const MeshCluster& c, const glm::mat4& model, const glm::v
     return glm::dot(toCentre, axis) >= c.cutoff * glm::length(toCentre) + radius;
 }
 
-GpuMesh SceneRenderer::upload(const engine::Mesh& source) {
+GpuMesh SceneRenderer::upload(const engine::Mesh& source, const std::vector<glm::vec4>* paint) {
     engine::Mesh mesh = source;
     ensureNormals(mesh);
     // Big meshes are drawn in patches, so the parts off screen or facing away
@@ -361,6 +366,16 @@ GpuMesh SceneRenderer::upload(const engine::Mesh& source) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
+    if (paint && paint->size() == source.vertices.size()) {
+        // The ground shader reads colour = material * w + rgb from attribute
+        // 13; without it the default (0, 0, 0, 1) leaves the material's.
+        glGenBuffers(1, &g.paintVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.paintVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(paint->size() * sizeof(glm::vec4)), paint->data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(13);
+        glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+    }
     // The per-instance attributes come from the frame's instance buffer.
     for (GLuint location = 2; location < 2 + kInstanceVec4s; ++location) {
         glEnableVertexAttribArray(location);
@@ -414,12 +429,18 @@ GpuMesh* SceneRenderer::shapeMesh(PartShape shape, int detail) {
     return &g;
 }
 
-GpuMesh* SceneRenderer::engineMesh(const std::shared_ptr<const engine::Mesh>& mesh) {
+GpuMesh* SceneRenderer::engineMesh(const std::shared_ptr<const engine::Mesh>& mesh, const std::string& levelName) {
     auto it = meshes_.find(mesh.get());
     if (it == meshes_.end()) {
         CachedMesh c;
         c.source = mesh;
-        c.gpu = upload(*mesh);
+        art::LevelDecorations art = art::buildLevelDecorations(levelName, *mesh);
+        c.gpu = upload(*mesh, &art.paint);
+        for (art::DecorationPiece& piece : art.pieces) {
+            GpuMesh gpu = upload(piece.mesh);
+            piece.mesh = {};
+            c.decorations.emplace_back(gpu, std::move(piece));
+        }
         it = meshes_.emplace(mesh.get(), std::move(c)).first;
     }
     it->second.lastFrame = frameNumber_;
@@ -542,7 +563,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             }
             addPart(frame, shape, model, materialColor, nullptr, blend);
         } else if (r.mesh && !r.mesh->indices.empty()) {
-            GpuMesh* mesh = engineMesh(r.mesh);
+            GpuMesh* mesh = engineMesh(r.mesh, material ? art::levelNameOfMaterial(material->name) : std::string());
             const glm::vec3 centre(model[3]);
             if (!frame.planes.visible(centre, mesh->radius * maxScale(model))) {
                 ++stats_.culled;
@@ -563,6 +584,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             ++stats_.instances;
             if (blend == Blend::Opaque && !mesh->clusters.empty()) {
                 frame.clustered.push_back({mesh, inst, 0.0f, false, false});
+                addDecorations(frame, r.mesh.get(), inst);
             } else if (blend == Blend::Opaque) {
                 frame.opaque[mesh].mesh = mesh;
                 frame.opaque[mesh].instances.push_back(inst);
@@ -697,6 +719,26 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             centre = t.position() - glm::normalize(up) * radius * 0.9f;
         }
         addShadow(frame, centre, up, radius * 1.35f, look->kind == LookKind::Skin ? 0.45f : 0.35f);
+    }
+}
+
+void SceneRenderer::addDecorations(Frame& frame, const engine::Mesh* levelMesh, const Instance& ground) {
+    auto it = meshes_.find(levelMesh);
+    if (it == meshes_.end())
+        return;
+    for (auto& [gpu, piece] : it->second.decorations) {
+        Instance inst = ground;
+        inst.color[0] = piece.color.r;
+        inst.color[1] = piece.color.g;
+        inst.color[2] = piece.color.b;
+        inst.color[3] = 1.0f;
+        inst.params[0] = 0.0f;
+        inst.params[1] = 1.0f;
+        inst.params[2] = piece.gloss;
+        inst.params[3] = piece.emissive;
+        frame.opaque[&gpu].mesh = &gpu;
+        frame.opaque[&gpu].instances.push_back(inst);
+        ++stats_.instances;
     }
 }
 
@@ -1305,6 +1347,8 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
         for (auto it = meshes_.begin(); it != meshes_.end();) {
             if (frameNumber_ - it->second.lastFrame > 600) {
                 it->second.gpu.release();
+                for (auto& decoration : it->second.decorations)
+                    decoration.first.release();
                 it = meshes_.erase(it);
             } else {
                 ++it;

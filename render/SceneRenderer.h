@@ -17,6 +17,7 @@
 #include "render/Gl.h"
 #include "render/art/Looks.h"
 #include "render/Ribbon.h"
+#include "render/art/Decorations.h"
 
 namespace engine {
 class World;
@@ -40,6 +41,7 @@ struct MeshCluster {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint paintVbo = 0; // a level object's painted colours (vertex attribute 13), or none
     GLsizei indexCount = 0;
     int detail = 0;
     float radius = 0.5f;               // bounding radius around the local origin
@@ -116,8 +118,11 @@ private:
     struct Frame;
 
     GpuMesh* shapeMesh(PartShape shape, int detail);
-    GpuMesh* engineMesh(const std::shared_ptr<const engine::Mesh>& mesh);
-    GpuMesh upload(const engine::Mesh& mesh);
+    // levelName: the level object the mesh is, for its decorations (empty: none).
+    GpuMesh* engineMesh(const std::shared_ptr<const engine::Mesh>& mesh, const std::string& levelName = {});
+    GpuMesh upload(const engine::Mesh& mesh, const std::vector<glm::vec4>* paint = nullptr);
+    // The drawn-only decorations of a level object, placed like its mesh.
+    void addDecorations(Frame& frame, const engine::Mesh* levelMesh, const Instance& ground);
 
     void collect(engine::World& world, Frame& frame);
     void addRenderer(engine::MeshRenderer& r, Frame& frame);
@@ -160,6 +165,8 @@ private:
         std::shared_ptr<const engine::Mesh> source;
         GpuMesh gpu;
         long long lastFrame = 0;
+        // A level object's decorations: one mesh per look.
+        std::vector<std::pair<GpuMesh, art::DecorationPiece>> decorations;
     };
     std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
     long long frameNumber_ = 0;

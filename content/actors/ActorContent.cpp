@@ -14,6 +14,7 @@
 #include "content/actors/ActorTuning.h"
 #include "content/actors/WormLooks.h"
 #include "content/scenes/LevelScene.h"
+#include "flow/LevelManager.h"
 #include "items/ObjectPooler.h"
 #include "items/PointsGenerator.h"
 #include "items/PoolObject.h"
@@ -145,6 +146,18 @@ engine::GameObject* buildPlayerWorm() {
 
 // The default food's colour (the golden points every level starts with).
 constexpr glm::vec4 kFoodColour{1.f, 0.85f, 0.2f, 1.f};
+// The ladybirds' red.
+constexpr glm::vec4 kPreyColour{0.85f, 0.15f, 0.1f, 1.f};
+
+const std::vector<FoodLook>& foodLooks() {
+    static const std::vector<FoodLook> foods = {
+        {"spherePoint", kFoodColour, engine::PrimitiveShape::Sphere},
+        {"berry", {0.85f, 0.1f, 0.35f, 1.f}, engine::PrimitiveShape::Sphere},
+        {"pumpkin", {1.f, 0.5f, 0.05f, 1.f}, engine::PrimitiveShape::Sphere},
+        {"watermelon", {0.2f, 0.65f, 0.2f, 1.f}, engine::PrimitiveShape::Sphere},
+    };
+    return foods;
+}
 
 struct ColourEntry {
     const char* name;
@@ -187,13 +200,7 @@ void registerActorTemplates() {
     if (engine::TemplateRegistry::has(kPlayerWormTemplate)) return;
     engine::TemplateRegistry::add(engine::Template(kDigOutFxTemplate, buildDigOutFx));
     engine::TemplateRegistry::add(engine::Template(kBodyPartTemplate, buildBodyPart));
-    static const FoodLook foods[] = {
-        {"spherePoint", kFoodColour, engine::PrimitiveShape::Sphere},
-        {"berry", {0.85f, 0.1f, 0.35f, 1.f}, engine::PrimitiveShape::Sphere},
-        {"pumpkin", {1.f, 0.5f, 0.05f, 1.f}, engine::PrimitiveShape::Sphere},
-        {"watermelon", {0.2f, 0.65f, 0.2f, 1.f}, engine::PrimitiveShape::Sphere},
-    };
-    for (const FoodLook& look : foods)
+    for (const FoodLook& look : foodLooks())
         engine::TemplateRegistry::add(engine::Template(look.name, [look] { return buildFood(look); }));
     engine::TemplateRegistry::add(engine::Template(kPlayerWormTemplate, buildPlayerWorm));
 }
@@ -218,6 +225,14 @@ std::vector<glm::vec4> wormPalette(bool safe) {
 }
 
 glm::vec4 foodColour() { return kFoodColour; }
+
+glm::vec4 foodColourOf(const std::string& foodName) {
+    for (const FoodLook& look : foodLooks())
+        if (foodName == look.name) return look.color;
+    return kFoodColour;
+}
+
+glm::vec4 preyColour() { return kPreyColour; }
 
 std::vector<glm::vec4> wormColoursFor(const std::vector<engine::MaterialPtr>& materials, bool safe) {
     const std::vector<glm::vec4> palette = wormPalette(safe);
@@ -264,6 +279,10 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     if (level.level)
         if (auto* renderer = level.level->getComponent<engine::MeshRenderer>())
             out.colours->thisLevelMainMaterial = renderer->sharedMaterial();
+    // The points of the level are the food the general settings name.
+    out.colours->foodColours.push_back(foodColourOf(
+        LevelManager::Instance() ? LevelManager::Instance()->GeneralSettings.pointsPrefabName
+                                 : SettingsSO{}.pointsPrefabName));
     out.skins = looks->addComponent<SkinsController>();
     out.skins->totalSkinsAmount = SkinsController::kSkinNameCount;
 

@@ -48,6 +48,11 @@ std::vector<glm::vec4> wormPalette(bool safe);
 std::vector<glm::vec4> wormColoursFor(const std::vector<engine::MaterialPtr>& materials, bool safe);
 // The colour of the default food.
 glm::vec4 foodColour();
+// The colour of the food template of that name (one of kFoodTemplateNames);
+// the default food's for another name.
+glm::vec4 foodColourOf(const std::string& foodName);
+// The colour of the preys of a prey level.
+glm::vec4 preyColour();
 // Recolours the worm colour materials (and the level's restorer) for the
 // palette the settings choose.
 void applyWormPalette(bool safe);

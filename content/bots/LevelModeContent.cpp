@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/ActorMaterialsController.h"
 #include "actors/ActorTailPart.h"
 #include "bots/Bot.h"
 #include "bots/CloudBot.h"
@@ -84,7 +85,7 @@ engine::GameObject* buildPrey() {
     look->setLayer(kPreyLayer);
     look->transform().setLocalScale(kPreyLookSize);
     look->transform().setLocalPosition(glm::vec3(0.f, kPreyLookSize * 0.3f, 0.f));
-    addLook(look, engine::PrimitiveShape::Sphere, engine::Material::make("Prey", {0.85f, 0.15f, 0.1f, 1.f}),
+    addLook(look, engine::PrimitiveShape::Sphere, engine::Material::make("Prey", preyColour()),
             "prey_beetle");
 
     auto* bot = prey->addComponent<PreyBot>();
@@ -182,6 +183,9 @@ CloudBot* addLevelModeToLevel(const LevelSceneObjects& level, const LevelActorOb
     if (kind == LevelKind::prey) {
         if (generator)
             generator->genocideMode = true;
+        // The preys are food too: no worm wears their red.
+        if (ActorMaterialsController* colours = actors.colours)
+            colours->foodColours.push_back(preyColour());
         if (ObjectPooler* pool = actors.pool)
             if (const engine::Template* prey = engine::TemplateRegistry::find(kPreyTemplate))
                 pool->pools.push_back(PoolInfo{ObjectPooler::kPreys, *prey, kPreysPoolSize, true});

@@ -197,13 +197,16 @@ layout(location = 8) in vec4 iParams;
 layout(location = 9) in vec4 iN0;
 layout(location = 10) in vec4 iN1;
 layout(location = 11) in vec4 iN2;
+// Paint on the level object: colour = material * w + rgb. Meshes without it
+// read the default (0, 0, 0, 1): the material's colour.
+layout(location = 13) in vec4 aPaint;
 uniform mat4 uViewProj;
 out vec4 vLit;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vec3 N = normalize(mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal.xyz);
-    vec3 base = iColor.rgb * (0.9 + 0.18 * aNormal.w);
+    vec3 base = (iColor.rgb * aPaint.w + aPaint.rgb) * (0.9 + 0.18 * aNormal.w);
     vLit = shade(base, N, w.xyz, iColor, iParams);
     gl_Position = uViewProj * w;
 }

@@ -1,5 +1,9 @@
 // Worm colours and skins: the colour pool, the head's skin switcher, the
 // player's skin on head and tail, and the small colour components.
+#include <set>
+#include <string>
+#include <vector>
+
 #include "actors/ActorMaterialsController.h"
 #include "actors/ActorSkin.h"
 #include "actors/ActorTailPart.h"
@@ -100,6 +104,49 @@ TEST_F(LooksTest, AfterManyCloseShufflesTheOneFarColourComesFirst) {
         engine::destroy(&c->gameObject());
         world.runFrames(1);
     }
+}
+
+TEST_F(LooksTest, ColoursCloseToTheFoodsAreNeverHandedOutWhileAnotherIsLeft) {
+    const glm::vec4 level{0.5f, 0.5f, 0.5f, 1.f};
+    struct Case {
+        const char* what;
+        std::vector<glm::vec4> foods;
+        std::set<std::string> never; // colours of {C0 red, C1 orange, C2 blue, C3 grey}
+    };
+    const Case cases[] = {
+        {"no food colour given", {}, {}},
+        {"an orange food passes the orange worm over", {{1.f, 0.5f, 0.05f, 1.f}}, {"C1"}},
+        {"two foods pass two colours over", {{1.f, 0.5f, 0.05f, 1.f}, {0.85f, 0.15f, 0.1f, 1.f}}, {"C0", "C1"}},
+        {"a food unlike every worm passes none over", {{0.f, 1.f, 0.f, 1.f}}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (uint64_t seed = 1; seed <= 10; ++seed) {
+            engine::Random::seed(seed);
+            auto* c = controller(colours({{0.92f, 0.16f, 0.18f, 1}, {1, 0.55f, 0.05f, 1}, {0, 0, 1, 1}, level}), level);
+            c->foodColours = k.foods;
+            std::set<std::string> given;
+            for (int i = 0; i < 12; ++i) {
+                const engine::MaterialPtr m = c->GetRandomMaterial();
+                ASSERT_NE(m, nullptr);
+                EXPECT_EQ(k.never.count(m->name), 0u) << m->name << " handed out, seed " << seed;
+                if (i == 0) {
+                    EXPECT_NE(m->name, "C3") << "the first colour stays unlike the level's";
+                }
+                given.insert(m->name);
+            }
+            EXPECT_EQ(given.size() + k.never.size(), 4u) << "every other colour still comes round";
+            engine::destroy(&c->gameObject());
+            world.runFrames(1);
+        }
+    }
+}
+
+TEST_F(LooksTest, WhenEveryColourIsCloseToTheFoodTheyAreAllHandedOut) {
+    auto* c = controller(colours({{1, 0.5f, 0, 1}, {1, 0.55f, 0.05f, 1}}), {0, 0, 1, 1});
+    c->foodColours = {{1, 0.52f, 0.02f, 1}};
+    EXPECT_NE(c->GetRandomMaterial(), nullptr);
+    EXPECT_NE(c->GetRandomMaterial(), nullptr);
 }
 
 TEST_F(LooksTest, TheSkinSwitcherShowsOneSkinAndReportsABadIndex) {

@@ -3,10 +3,12 @@
 // their health bar, and a prey level's food.
 #include <set>
 
+#include "actors/ActorMaterialsController.h"
 #include "actors/ActorTailPart.h"
 #include "bots/BotsTestFixture.h"
 #include "bots/PreyBot.h"
 #include "bots/PreyHealthBar.h"
+#include "content/actors/ActorContent.h"
 #include "content/bots/LevelModeContent.h"
 #include "items/PoolObject.h"
 #include "platform/graphics/Renderers.h"
@@ -71,6 +73,33 @@ protected:
         return away * 3.f + glm::vec3(0, 3.f, 0);
     }
 };
+
+TEST_F(PreyBotTest, NoWormWearsThePreysRedNorTheFoodsColour) {
+    LevelRow row;
+    row.botAmount = 15;
+    startStill(row);
+    ActorMaterialsController* colours = ActorMaterialsController::Instance.get();
+    ASSERT_NE(colours, nullptr);
+    ASSERT_EQ(colours->foodColours.size(), 2u) << "the points and the preys";
+    std::vector<engine::MaterialPtr> worn = {player().chosenMaterial};
+    for (Bot* b : spawned())
+        worn.push_back(b->chosenMaterial);
+    ASSERT_EQ(worn.size(), 16u);
+    // And the worms still to come (respawns), round the whole list twice.
+    for (int i = 0; i < 32; ++i)
+        worn.push_back(colours->GetRandomMaterial());
+    int plain = 0;
+    for (const engine::MaterialPtr& m : worn) {
+        if (!m)
+            continue; // a bot in a skin of its own
+        ++plain;
+        for (const glm::vec4& food : {preyColour(), foodColour()})
+            EXPECT_FALSE(ActorMaterialsController::ColorEquals(
+                m->color, food, ActorMaterialsController::kLevelColorTolerance))
+                << m->name;
+    }
+    EXPECT_GE(plain, 8) << "most worms wear a colour";
+}
 
 TEST_F(PreyBotTest, ThePizzaIsAPreyLevelWithAPreysPool) {
     LevelRow row;
