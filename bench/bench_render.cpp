@@ -156,6 +156,7 @@ struct Match {
     engine::World world;
     engine::Camera* camera = nullptr;
     glm::vec3 playerPos{0.0f}, playerUp{0, 1, 0}, playerForward{0, 0, 1};
+    std::vector<render::NameTag> tags; // one over every bot's head, as the windowed game hands them over
 
     explicit Match(const std::string& levelName) {
         engine::Log::setEchoToStderr(false);
@@ -220,6 +221,8 @@ struct Match {
             headSkin->transform().setLocalScale(0.06f);
             look(headSkin, engine::PrimitiveShape::Sphere, skin, custom ? glm::vec4(1) : colour)->lookRole =
                 engine::LookRole::WormHead;
+            if (w != 0)
+                tags.push_back({"Bot " + std::to_string(w), s.points[hv], up, 10.0f});
             if (w == 0) {
                 playerPos = s.points[hv];
                 playerUp = up;
@@ -359,13 +362,13 @@ struct Renderer {
                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
         ready = true;
     }
-    void frame(engine::World& world, double seconds) {
+    void frame(engine::World& world, double seconds, const std::vector<render::NameTag>& tags) {
         int w = 0, h = 0;
         window.drawableSize(w, h);
         engine::Camera::setScreenSize(w, h);
         scene.draw(world, w, h, seconds);
         painter.begin(w, h);
-        render::drawNameTags({}, painter, w, h, ui.lastScale());
+        render::drawNameTags(tags, painter, w, h, ui.lastScale());
         ui.draw(world, painter, w, h, render::UiState{});
         painter.end();
         window.swap();
@@ -406,7 +409,7 @@ void drawMatch(benchmark::State& state, bool overview) {
     match.aim(overview);
     double t = 0;
     for (int i = 0; i < 5; ++i)
-        r->frame(match.world, t += 1.0 / 60.0); // warm up: shapes, glyphs
+        r->frame(match.world, t += 1.0 / 60.0, match.tags); // warm up: shapes, glyphs
     if (const char* shot = std::getenv("BENCH_SHOT")) {
         // A picture of the frame being measured, for looking at it.
         int w = 0, h = 0;
@@ -419,7 +422,7 @@ void drawMatch(benchmark::State& state, bool overview) {
         render::writeScreenshot(std::string(shot) + (overview ? "-whole.png" : "-follow.png"), w, h, error);
     }
     for (auto _ : state) {
-        r->frame(match.world, t += 1.0 / 60.0);
+        r->frame(match.world, t += 1.0 / 60.0, match.tags);
         glFinish();
     }
     const render::SceneRenderer::Stats& s = r->scene.stats();
