@@ -108,12 +108,12 @@ private:
 };
 
 // One remote configuration the runs may play with besides the built-in one:
-// the timed booster pause from level 2 on after 8 s, and level 1 as a food
+// the timed booster pause from level 2 on after 5 s, and level 1 as a food
 // goal of 5 points.
 std::string timedAndFoodConfig() {
     json general = json::parse(BuiltInDocuments().generalSettings);
     general["levelToStartShowTimeUI"] = 2;
-    general["timeAfterLevelStartToShowTimeUI"] = 8;
+    general["timeAfterLevelStartToShowTimeUI"] = 5;
     json byNumber = json::parse(BuiltInDocuments().settingsByNumber);
     byNumber["settingsList"][0]["goal"] = 1;
     byNumber["settingsList"][0]["goalAmount"] = 5;
@@ -250,8 +250,20 @@ private:
             send({{"cmd", "pause"}, {"on", false}});
             appPaused_ = false;
         }
+        if (((stage_ == "game" && has(screens_, "TimeUI")) || has(screens_, "winScreenUI")) && uniform() < 0.5) {
+            // A death while the timed pause counts down, or after the win.
+            send({{"cmd", "kill"}, {"player", true}});
+            return;
+        }
         if (r < 0.35) {
-            if (buttons_.is_array() && !buttons_.empty())
+            // The settings and pause windows are mostly left at once, so that
+            // the runs play rather than sit in a window.
+            const char* leave = has(buttons_, "SettingsBackButton")  ? "SettingsBackButton"
+                                : has(buttons_, "PauseResumeButton") ? "PauseResumeButton"
+                                                                     : nullptr;
+            if (leave && uniform() < 0.7)
+                send({{"cmd", "click"}, {"button", leave}});
+            else if (buttons_.is_array() && !buttons_.empty())
                 send({{"cmd", "click"}, {"button", buttons_[pick(static_cast<int>(buttons_.size()))]}});
         } else if (r < 0.45) {
             const char* food[] = {"food1", "food2", "food3"};
@@ -293,6 +305,8 @@ private:
         const double sceneTime = state["time"].is_number() ? state["time"].get<double>() : 0.0;
         const std::string stage = state["stage"].is_string() ? state["stage"].get<std::string>() : "";
         const json& screens = state["screens"];
+        stage_ = stage;
+        screens_ = screens;
 
         // A scene load: the time since the load went back, or another scene.
         if (scene != scene_ || sceneTime + 1e-6 < sceneTime_) {
@@ -306,8 +320,11 @@ private:
         sceneTime_ = sceneTime;
         if (stage.empty()) return; // the boot scene
 
-        // Playing, or a pressable button, within 3 s.
-        if (stage == "game" || !buttons_.empty()) {
+        // Playing, or a pressable button, within 3 s. The timed pause goes
+        // on only through its own screen: the in-game pause button over a
+        // pause without that screen leads nowhere.
+        const bool pauseWithoutItsScreen = stage == "pause" && !has(screens, "TimeUI");
+        if (stage == "game" || (!buttons_.empty() && !pauseWithoutItsScreen)) {
             stuckSince_ = -1;
         } else if (stuckSince_ < 0) {
             stuckSince_ = clock_;
@@ -351,6 +368,8 @@ private:
     std::vector<std::string> failures_;
     double clock_ = 0;
     json buttons_ = json::array();
+    std::string stage_;
+    json screens_ = json::array();
     int botCount_ = 0;
     bool appPaused_ = false;
     std::string scene_;
