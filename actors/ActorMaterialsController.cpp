@@ -8,7 +8,7 @@
 #include "actors/WormsMaterialsSO.h"
 #include "flow/GameManager.h"
 #include "platform/services/Log.h"
-#include "ui/ListExtention.h"
+#include "foundation/ListExtention.h"
 
 void ActorMaterialsController::Awake() { Instance = this; }
 

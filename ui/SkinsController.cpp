@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/services/Store.h"
-#include "ui/ListExtention.h"
+#include "foundation/ListExtention.h"
 
 void SkinsController::Awake() {
     Instance = this;
