@@ -8,9 +8,9 @@
 // implementations keep it.
 //
 // Speeds are world units per second; a worm's normal uniform scale is 10.
-#include <typeinfo>
 #include <vector>
 
+#include "actors/PowerUpTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
 
@@ -90,9 +90,8 @@ public:
     virtual void ActivateEatAnim() = 0;
 
     // ---- helpers ----
-    // Some entry of ActivePowerUps is of exactly the given class (not a derived
-    // one); false for no class (see PowerUpTypes).
-    bool hasActivePowerUpOfExactType(const std::type_info* type) const;
+    // Some entry of ActivePowerUps is of the given kind.
+    bool hasActivePowerUpOfKind(PowerUpKind kind) const;
 
 protected:
     // The burst where a burrowing worm comes out: a copy of fx just under the

@@ -200,7 +200,7 @@ float Player::actorSpeed() const { return ai ? ai->maxSpeed() : 0.f; }
 
 void Player::setActorSpeed(float value) {
     if (!ai) return;
-    const bool swordActive = hasActivePowerUpOfExactType(PowerUpTypes::sword);
+    const bool swordActive = hasActivePowerUpOfKind(PowerUpKind::sword);
     float target = value;
     if (std::fabs(value - defaultSpeed) < 0.1f && !boostedFromPlume && !swordActive)
         target = value;
@@ -343,11 +343,11 @@ void Player::TakePowerUp(engine::GameObject& object) {
     if (PoolObject* pooled = object.getComponent<PoolObject>())
         pooled->MoveToActorThenActivatePowerUp(tr.position() + tr.forward() * kMouthDepth, this, powerUp);
     if (!tracker || !powerUp) return;
-    if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::sword))
+    if (powerUp->kind() == PowerUpKind::sword)
         tracker->TrackAction(EActionType::SwordCollected);
-    else if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::shroom))
+    else if (powerUp->kind() == PowerUpKind::shroom)
         tracker->TrackAction(EActionType::MushroomsCollected);
-    else if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::dig))
+    else if (powerUp->kind() == PowerUpKind::dig)
         tracker->TrackAction(EActionType::DigCollected);
 }
 
@@ -458,7 +458,7 @@ engine::Routine Player::ShroomEffectRoutine(float time) {
     inRageMode = true;
     SetScale(20.f);
     co_await engine::WaitSeconds{time};
-    if (!hasActivePowerUpOfExactType(PowerUpTypes::shroom)) {
+    if (!hasActivePowerUpOfKind(PowerUpKind::shroom)) {
         inRageMode = false;
         SetScale(kNormalScale);
     }

@@ -311,7 +311,7 @@ void Bot::setActorSpeed(float value) {
     const float d = defaultSpeed;
     float target = value;
     if (std::fabs(value - d) >= 0.1f) {
-        const bool sword = hasActivePowerUpOfExactType(PowerUpTypes::sword);
+        const bool sword = hasActivePowerUpOfKind(PowerUpKind::sword);
         if (sword && boostedFromPlume)
             target = d * plumeSpeedMult;
         else if (sword)

@@ -22,13 +22,13 @@ eLevelStage stage() {
     return level ? level->LevelStage() : eLevelStage::none;
 }
 
-// The exact power-up class a collection goal asks for; nullptr: any kind.
-const std::type_info* kindForGoal(eLevelGoal goal) {
+// The power-up kind a collection goal asks for (any other goal: any kind, and
+// the answer is not used).
+PowerUpKind kindForGoal(eLevelGoal goal) {
     switch (goal) {
-    case eLevelGoal::collectSwords: return PowerUpTypes::sword;
-    case eLevelGoal::collectShrooms: return PowerUpTypes::shroom;
-    case eLevelGoal::collectDigs: return PowerUpTypes::dig;
-    default: return nullptr;
+    case eLevelGoal::collectShrooms: return PowerUpKind::shroom;
+    case eLevelGoal::collectDigs: return PowerUpKind::dig;
+    default: return PowerUpKind::sword;
     }
 }
 
@@ -129,7 +129,7 @@ void BasePowerUp::Update() {
 }
 
 glm::vec3 BasePowerUp::GetClosestPowerUp(eLevelGoal type, const glm::vec3& pos) {
-    const std::type_info* kind = kindForGoal(type);
+    const PowerUpKind kind = kindForGoal(type);
     const bool anyKind = type != eLevelGoal::collectSwords && type != eLevelGoal::collectShrooms &&
                          type != eLevelGoal::collectDigs;
     const BasePowerUp* best = nullptr;
@@ -137,7 +137,7 @@ glm::vec3 BasePowerUp::GetClosestPowerUp(eLevelGoal type, const glm::vec3& pos) 
     for (const engine::Ref<BasePowerUp>& ref : powerUps) {
         const BasePowerUp* p = ref.get();
         if (!p) continue;
-        if (!anyKind && !PowerUpTypes::isExactly(p, kind)) continue;
+        if (!anyKind && p->kind() != kind) continue;
         const float d = glm::distance(p->transform().position(), pos);
         if (!best || d < bestDistance) {
             best = p;

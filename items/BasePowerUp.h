@@ -11,8 +11,10 @@
 // scene, in the order they were enabled, and tells the bots where the nearest
 // power-up of a kind lies.
 #include <glm/glm.hpp>
+#include <typeinfo>
 #include <vector>
 
+#include "actors/PowerUpTypes.h"
 #include "config/SharedTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -53,6 +55,10 @@ public:
     // A power-up made outside the pools (a debug gift when its pool had none
     // left): destroyed instead of returned when it is done.
     bool destroyWhenDone = false;
+
+    // Which of the three power-ups this is; `other` for any other class,
+    // including one derived from the three.
+    virtual PowerUpKind kind() const = 0;
 
     // Called when the flight to the actor ends: counts the pick-up for the
     // goal, then attaches (or, for a duplicate, extends the running one and
@@ -99,4 +105,9 @@ protected:
     void ReturnToPool();
     // Seconds of game time now.
     static double Now();
+    // k when this object is exactly a T (not of a class derived from T), else `other`.
+    template <class T>
+    PowerUpKind kindWhenExactly(PowerUpKind k) const {
+        return typeid(*this) == typeid(T) ? k : PowerUpKind::other;
+    }
 };

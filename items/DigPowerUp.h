@@ -7,7 +7,7 @@
 
 class DigPowerUp : public BasePowerUp {
 public:
-    DigPowerUp();
+    PowerUpKind kind() const override { return kindWhenExactly<DigPowerUp>(PowerUpKind::dig); }
 
     void PrepareAction(BaseActor* actor) override;
 
