@@ -15,7 +15,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
-#include "ui/GameSettings.h"
+#include "config/GameSettings.h"
 
 namespace {
 

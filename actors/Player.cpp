@@ -28,8 +28,8 @@
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "stats/PlayerTracker.h"
-#include "ui/GameSettings.h"
-#include "ui/SkinsController.h"
+#include "config/GameSettings.h"
+#include "actors/SkinsController.h"
 
 namespace {
 

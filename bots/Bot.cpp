@@ -32,7 +32,7 @@
 #include "platform/tween/Tweens.h"
 #include "stats/PlayerTracker.h"
 #include "ui/Leaderboard.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 namespace {
 

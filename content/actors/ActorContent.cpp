@@ -24,8 +24,8 @@
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
 #include "platform/core/World.h"
-#include "ui/GameSettings.h"
-#include "ui/SkinsController.h"
+#include "config/GameSettings.h"
+#include "actors/SkinsController.h"
 
 using namespace actor_tuning;
 

@@ -30,7 +30,7 @@
 #include "platform/graphics/Renderers.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 using namespace bot_tuning;
 

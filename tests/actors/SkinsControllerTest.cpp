@@ -10,7 +10,7 @@
 #include "platform/services/Store.h"
 #include "foundation/ListExtention.h"
 #include "ui/SkinData.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 namespace {
 

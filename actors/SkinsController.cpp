@@ -1,4 +1,4 @@
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "flow/TutorialController.h"
+#include "ui/TutorialController.h"
 
 #include "actors/Player.h"
 #include "flow/LevelManager.h"

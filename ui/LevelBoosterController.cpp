@@ -1,4 +1,4 @@
-#include "flow/LevelBoosterController.h"
+#include "ui/LevelBoosterController.h"
 
 #include <algorithm>
 
