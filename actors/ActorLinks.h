@@ -8,6 +8,9 @@
 #include "config/SharedTypes.h"
 
 class Player;
+namespace engine {
+class GameObject;
+}
 
 struct ActorLinks {
     // The power-up tuning every actor reads (PowerUpsSpawner::Instance->
@@ -25,6 +28,9 @@ struct ActorLinks {
     // once per match; set by the level content that holds the plume. Empty:
     // no plume.
     std::function<void(Player& player, const glm::vec4& color)> createPlayerPlume;
+    // A prey the food generator made from a lost tail part is immune for that
+    // many seconds (PreyBot.SetImmuneFor; set with the bots). Empty: nothing.
+    std::function<void(engine::GameObject& prey, double seconds)> makePreyImmune;
 
     // The links as set now.
     static ActorLinks& get();

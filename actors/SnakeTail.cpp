@@ -4,7 +4,7 @@
 
 #include "actors/ActorTailPart.h"
 #include "actors/Player.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/ObjectPooler.h"
 #include "items/PointsGenerator.h"
 #include "platform/core/GameObject.h"
@@ -22,11 +22,9 @@ glm::quat nlerp(const glm::quat& a, const glm::quat& b, float t) {
 }
 
 void lowerPlayerGoalScore(int lost) {
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !level->LevelGoal) return;
     Player* player = Player::Instance.get();
-    level->LevelGoal->ChangeGoalPointsOfActor(player, eLevelGoal::killAll, -lost);
-    level->LevelGoal->ChangeGoalPointsOfActor(player, eLevelGoal::collectPoints, -lost);
+    CurrentLevel::creditGoal(player, eLevelGoal::killAll, -lost);
+    CurrentLevel::creditGoal(player, eLevelGoal::collectPoints, -lost);
 }
 
 void dropFood(const glm::vec3& position, const glm::quat& rotation) {

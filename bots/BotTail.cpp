@@ -5,8 +5,7 @@
 
 #include "actors/ActorTailPart.h"
 #include "bots/Bot.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/ObjectPooler.h"
 #include "items/PointsGenerator.h"
 #include "platform/core/GameObject.h"
@@ -23,11 +22,6 @@ glm::quat nlerp(const glm::quat& a, glm::quat b, float t) {
     if (glm::dot(a, b) < 0.f) b = -b;
     return glm::normalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
                                     a.z + (b.z - a.z) * t));
-}
-
-void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
 }
 
 } // namespace
@@ -155,8 +149,8 @@ void BotTail::CutFrom(int index) {
     positions.erase(positions.begin() + index + 1, positions.begin() + index + 1 + count);
     rotations.erase(rotations.begin() + index + 1, rotations.begin() + index + 1 + count);
     BaseActor* bot = headBot.get();
-    changeGoalPoints(bot, eLevelGoal::killAll, -count);
-    changeGoalPoints(bot, eLevelGoal::collectPoints, -count);
+    CurrentLevel::creditGoal(bot, eLevelGoal::killAll, -count);
+    CurrentLevel::creditGoal(bot, eLevelGoal::collectPoints, -count);
 }
 
 void BotTail::DropWholeTail() {

@@ -6,8 +6,7 @@
 #include "actors/ActorLinks.h"
 #include "actors/BaseActor.h"
 #include "actors/PowerUpTypes.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/ObjectPooler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -16,11 +15,6 @@
 #include "platform/services/Random.h"
 
 namespace {
-
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
 
 // The power-up kind a collection goal asks for (any other goal: any kind, and
 // the answer is not used).
@@ -73,8 +67,7 @@ void BasePowerUp::ResetThis() {
 }
 
 void BasePowerUp::CountForGoal(BaseActor* actor, eLevelGoal goal) {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, 1);
+    CurrentLevel::creditGoal(actor, goal, 1);
 }
 
 void BasePowerUp::Attach(BaseActor& actor) {
@@ -120,7 +113,7 @@ void BasePowerUp::Update() {
         StartEffect(*actor);
         if (!active) return;
     }
-    if (stage() == eLevelStage::pause) endTime += engine::World::current().time().deltaTime();
+    if (CurrentLevel::stage() == eLevelStage::pause) endTime += engine::World::current().time().deltaTime();
     if (Now() >= endTime) {
         EndEffect(actorToManipulate.get());
         ResetThis();

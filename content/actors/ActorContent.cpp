@@ -12,6 +12,7 @@
 #include "actors/SnakeTail.h"
 #include "actors/WormsMaterialsSO.h"
 #include "config/LevelScaleController.h"
+#include "content/LevelLinks.h"
 #include "content/actors/ActorTuning.h"
 #include "content/scenes/LevelScene.h"
 #include "items/ObjectPooler.h"
@@ -181,6 +182,7 @@ engine::GameObject* buildPlayerWorm() {
                                       {0.6f, 0.9f, 1.f, 0.7f}, "fx_speed");
 
     auto* player = head->addComponent<Player>();
+    linkPlayer();
     reach->addComponent<EatingReach>()->owner = player;
     player->eatTrigger = eat;
     player->helmetForSecondLife = helmet;
@@ -360,6 +362,7 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     if (level.camera) {
         engine::GameObject& cam = level.camera->gameObject();
         out.cameraController = cam.addComponent<CameraController>();
+        linkCamera();
         out.cameraController->levelCenterPoint = level.level ? &level.level->transform() : nullptr;
         out.cameraController->height = kCameraHeight;
         out.cameraController->maxHeight = kCameraMaxHeight;
