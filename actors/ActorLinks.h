@@ -2,11 +2,16 @@
 // Calls from the actors into level parts that are built apart from them. Each
 // link says who sets it; a link left empty falls back as told.
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
+#include <string_view>
 
 #include "config/PowerUpsSO.h"
 #include "config/SharedTypes.h"
 
+class HeldPowerUp;
 class Player;
 namespace engine {
 class GameObject;
@@ -31,6 +36,27 @@ struct ActorLinks {
     // A prey the food generator made from a lost tail part is immune for that
     // many seconds (PreyBot.SetImmuneFor; set with the bots). Empty: nothing.
     std::function<void(engine::GameObject& prey, double seconds)> makePreyImmune;
+
+    // The level's pools and food (items/; set with the pools). Each reaches
+    // its part when called; a part that is not there does nothing.
+    // An object of the named pool at a world position and rotation
+    // (ObjectPooler.SpawnFromPool), or nullptr; nullopt when the level has no
+    // pool. Empty: no pool.
+    std::function<std::optional<engine::GameObject*>(std::string_view pool, const glm::vec3& position,
+                                                     const glm::quat& rotation)>
+        spawnFromPool;
+    // Puts an object back into its pool (ObjectPooler.ReturnToPool). Empty: nothing.
+    std::function<void(engine::GameObject& object)> returnToPool;
+    // A food point where a lost tail part lay (PointsGenerator.PlacePointOnPosition).
+    // Empty: nothing.
+    std::function<void(const glm::vec3& position, const glm::quat& rotation)> dropFood;
+    // A food point the player ate: its pooled object flies into the mouth and
+    // then adds the score (PoolObject.MoveToActorThenAddScore). Empty: nothing.
+    std::function<void(engine::GameObject& point, Player& player, const glm::vec3& mouth, int score)> swallowPoint;
+    // A power-up object the player touched: its pooled object flies into the
+    // mouth and then acts (PoolObject.MoveToActorThenActivatePowerUp). Answers
+    // the object's power-up, or nullptr if it holds none. Empty: nullptr.
+    std::function<HeldPowerUp*(engine::GameObject& object, Player& player, const glm::vec3& mouth)> takePowerUp;
 
     // The links as set now.
     static ActorLinks& get();

@@ -3,10 +3,9 @@
 #include "actors/ActorLinks.h"
 #include "actors/PowerUpTypes.h"
 #include "platform/core/GameObject.h"
-#include "items/BasePowerUp.h"
 
 bool BaseActor::hasActivePowerUpOfKind(PowerUpKind kind) const {
-    for (const BasePowerUp* p : ActivePowerUps)
+    for (const HeldPowerUp* p : ActivePowerUps)
         if (p && p->kind() == kind) return true;
     return false;
 }

@@ -11,8 +11,6 @@
 #include "actors/PowerUpTypes.h"
 #include "actors/SnakeTail.h"
 #include "config/CurrentLevel.h"
-#include "items/BasePowerUp.h"
-#include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -312,15 +310,13 @@ void Player::EatPoint(engine::GameObject& point) {
     const int score = scoreForScale(point.transform().localScale());
     if (tracker)
         for (int i = 0; i < score; ++i) tracker->TrackAction(EActionType::FoodCollected);
-    if (PoolObject* pooled = point.getComponent<PoolObject>())
-        pooled->MoveToActorThenAddScore(tr.position() + f * kMouthDepth, this, score, score);
+    if (const auto& swallow = ActorLinks::get().swallowPoint) swallow(point, *this, tr.position() + f * kMouthDepth, score);
 }
 
 void Player::TakePowerUp(engine::GameObject& object) {
     const engine::Transform& tr = transform();
-    BasePowerUp* powerUp = object.getComponent<BasePowerUp>();
-    if (PoolObject* pooled = object.getComponent<PoolObject>())
-        pooled->MoveToActorThenActivatePowerUp(tr.position() + tr.forward() * kMouthDepth, this, powerUp);
+    const auto& take = ActorLinks::get().takePowerUp;
+    const HeldPowerUp* powerUp = take ? take(object, *this, tr.position() + tr.forward() * kMouthDepth) : nullptr;
     if (!tracker || !powerUp) return;
     if (powerUp->kind() == PowerUpKind::sword)
         tracker->TrackAction(EActionType::SwordCollected);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "actors/ActorLinks.h"
 #include "actors/ActorTailPart.h"
 #include "actors/Player.h"
 #include "config/CurrentLevel.h"
-#include "items/ObjectPooler.h"
-#include "items/PointsGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
@@ -28,12 +27,12 @@ void lowerPlayerGoalScore(int lost) {
 }
 
 void dropFood(const glm::vec3& position, const glm::quat& rotation) {
-    if (PointsGenerator* generator = PointsGenerator::Instance.get()) generator->PlacePointOnPosition(position, rotation);
+    if (const auto& drop = ActorLinks::get().dropFood) drop(position, rotation);
 }
 
 void returnToPool(engine::Transform* segment) {
     if (!segment) return;
-    if (ObjectPooler* pool = ObjectPooler::Instance.get()) pool->ReturnToPool(&segment->gameObject());
+    if (const auto& giveBack = ActorLinks::get().returnToPool) giveBack(segment->gameObject());
 }
 
 } // namespace
@@ -72,12 +71,14 @@ void SnakeTail::AddPart() {
         positions.push_back(_snakeHead->position());
         rotations.push_back(_snakeHead->rotation());
     }
-    ObjectPooler* pool = ObjectPooler::Instance.get();
-    if (!pool) {
+    const auto& spawn = ActorLinks::get().spawnFromPool;
+    const std::optional<engine::GameObject*> spawned =
+        spawn ? spawn(kPoolName, positions.back(), rotations.back()) : std::nullopt;
+    if (!spawned) {
         engine::Log::warning("SnakeTail: no object pool; the tail cannot grow", this);
         return;
     }
-    engine::GameObject* segment = pool->SpawnFromPool(kPoolName, positions.back(), rotations.back());
+    engine::GameObject* segment = *spawned;
     if (!segment) return;
     if (ActorTailPart* part = segment->getComponent<ActorTailPart>()) {
         part->thisActor = Player::Instance.get();

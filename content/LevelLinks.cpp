@@ -1,7 +1,9 @@
 #include "content/LevelLinks.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actors/ActorLinks.h"
@@ -14,6 +16,10 @@
 #include "bots/PreyBot.h"
 #include "flow/LevelGoal.h"
 #include "flow/LevelManager.h"
+#include "items/BasePowerUp.h"
+#include "items/ObjectPooler.h"
+#include "items/PointsGenerator.h"
+#include "items/PoolObject.h"
 #include "items/PowerUpsSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -32,6 +38,33 @@ void linkPlayer() {
     LevelManager::links.playerAway = [] {
         const Player* player = Player::Instance.get();
         return player && !player->IsDead() && player->resurrectionInvis;
+    };
+}
+
+void linkPools() {
+    ActorLinks& actors = ActorLinks::get();
+    actors.spawnFromPool = [](std::string_view pool, const glm::vec3& position,
+                              const glm::quat& rotation) -> std::optional<engine::GameObject*> {
+        ObjectPooler* pooler = ObjectPooler::Instance.get();
+        if (!pooler) return std::nullopt;
+        return pooler->SpawnFromPool(pool, position, rotation);
+    };
+    actors.returnToPool = [](engine::GameObject& object) {
+        if (ObjectPooler* pooler = ObjectPooler::Instance.get()) pooler->ReturnToPool(&object);
+    };
+    actors.dropFood = [](const glm::vec3& position, const glm::quat& rotation) {
+        if (PointsGenerator* generator = PointsGenerator::Instance.get())
+            generator->PlacePointOnPosition(position, rotation);
+    };
+    actors.swallowPoint = [](engine::GameObject& point, Player& player, const glm::vec3& mouth, int score) {
+        if (PoolObject* pooled = point.getComponent<PoolObject>())
+            pooled->MoveToActorThenAddScore(mouth, &player, score, score);
+    };
+    actors.takePowerUp = [](engine::GameObject& object, Player& player, const glm::vec3& mouth) -> HeldPowerUp* {
+        BasePowerUp* powerUp = object.getComponent<BasePowerUp>();
+        if (PoolObject* pooled = object.getComponent<PoolObject>())
+            pooled->MoveToActorThenActivatePowerUp(mouth, &player, powerUp);
+        return powerUp;
     };
 }
 

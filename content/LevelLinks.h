@@ -14,6 +14,10 @@
 // After the player's worm is added: the goal's player, the timed pause's wait
 // for a worm out of play, the shroom effect on resuming.
 void linkPlayer();
+// After the object pool is added: the tail's segments from the pool and back,
+// the food dropped where a tail part was lost, the player's swallowing of
+// food and power-ups.
+void linkPools();
 // After the camera rig is added: the goal's camera that follows a winning bot.
 void linkCamera();
 // After the bots controller is added: spawning the bots, the living bots for

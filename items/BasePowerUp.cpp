@@ -77,8 +77,9 @@ void BasePowerUp::Attach(BaseActor& actor) {
 }
 
 BasePowerUp* BasePowerUp::SameKindOn(const BaseActor& actor) const {
-    for (BasePowerUp* p : actor.ActivePowerUps)
-        if (p && p != this && typeid(*p) == typeid(*this)) return p;
+    // Every power-up an actor holds is one of these.
+    for (HeldPowerUp* held : actor.ActivePowerUps)
+        if (auto* p = static_cast<BasePowerUp*>(held); p && p != this && typeid(*p) == typeid(*this)) return p;
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "actors/HeldPowerUp.h"
 #include "actors/PowerUpTypes.h"
 #include "config/SharedTypes.h"
 #include "platform/core/Component.h"
@@ -28,7 +29,7 @@ class GameObject;
 class Renderer;
 } // namespace engine
 
-class BasePowerUp : public engine::Component {
+class BasePowerUp : public engine::Component, public HeldPowerUp {
 public:
     // Every enabled power-up object, in the order enabled. An object whose
     // effect is running stays in it (it is hidden, not disabled). Entries of
@@ -58,7 +59,7 @@ public:
 
     // Which of the three power-ups this is; `other` for any other class,
     // including one derived from the three.
-    virtual PowerUpKind kind() const = 0;
+    PowerUpKind kind() const override = 0;
 
     // Called when the flight to the actor ends: counts the pick-up for the
     // goal, then attaches (or, for a duplicate, extends the running one and

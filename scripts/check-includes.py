@@ -22,30 +22,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAME = ["config", "flow", "actors", "bots", "items", "stats", "ui"]
 
 # The game folders are layers, lowest first; a folder may include the layers
-# below its own. actors/ and items/ are one layer (the worms and what they eat
-# and carry call each other) and one library, like every other layer; the
-# build links each layer's library after the one above it (CMakeLists.txt).
-GAME_LAYERS = [
-    ["foundation"],
-    ["config"],
-    ["stats"],
-    ["actors", "items"],
-    ["bots"],
-    ["flow"],
-    ["ui"],
-]
+# below its own. Each layer is one library; the build links each layer's
+# library after the one above it (CMakeLists.txt).
+GAME_LAYERS = ["foundation", "config", "stats", "actors", "items", "bots", "flow", "ui"]
 
 
 def below(folder):
-    """The platform and every game layer under the folder's own, and the
-    other folders of its own layer."""
-    allowed = {"platform"}
-    for layer in GAME_LAYERS:
-        if folder in layer:
-            allowed.update(f for f in layer if f != folder)
-            return allowed
-        allowed.update(layer)
-    raise KeyError(folder)
+    """The platform and every game layer under the folder's own."""
+    return {"platform", *GAME_LAYERS[: GAME_LAYERS.index(folder)]}
 
 
 # Which folders each folder may include (its own folder is always allowed).
@@ -53,7 +37,7 @@ ALLOWED = {
     # The engine and its services know nothing of the game.
     "platform": set(),
     # Each game layer knows the layers below it, never drawing or the program.
-    **{f: below(f) for layer in GAME_LAYERS for f in layer},
+    **{f: below(f) for f in GAME_LAYERS},
     # Scene-editor data builds game objects; it does not draw.
     "content": {"platform", "foundation", *GAME},
     # Drawing knows the engine. The windowed game loop still lives in

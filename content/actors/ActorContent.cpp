@@ -331,6 +331,7 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     // The pools (after the level manager, whose tuning they read).
     engine::GameObject* poolObject = engine::GameObject::create("ObjectPooler");
     out.pool = poolObject->addComponent<ObjectPooler>();
+    linkPools();
     // Published at once, so that level parts built after this one can add
     // their PoolInfo entries before the pools are made.
     ObjectPooler::Instance = out.pool;
