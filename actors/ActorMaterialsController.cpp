@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "actors/WormsMaterialsSO.h"
-#include "flow/GameManager.h"
+#include "config/CurrentLevel.h"
 #include "platform/services/Log.h"
-#include "ui/ListExtention.h"
+#include "foundation/ListExtention.h"
 
 void ActorMaterialsController::Awake() { Instance = this; }
 
@@ -71,7 +71,7 @@ void ActorMaterialsController::OnEnable() {
         ListExtention::Shuffle(materialsSO->materials);
     }
     std::vector<engine::MaterialPtr>& list = materialsSO->materials;
-    if (GameManager::currentLevelRestarted && !lastFirstColour.empty())
+    if (CurrentLevel::restarted() && !lastFirstColour.empty())
         for (size_t i = 1; i < list.size(); ++i)
             if (list[i] && list[i]->name == lastFirstColour) {
                 std::swap(list[0], list[i]);

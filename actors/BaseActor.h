@@ -8,13 +8,12 @@
 // implementations keep it.
 //
 // Speeds are world units per second; a worm's normal uniform scale is 10.
-#include <typeinfo>
 #include <vector>
 
+#include "actors/HeldPowerUp.h"
+#include "actors/PowerUpTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Template.h"
-
-class BasePowerUp;
 
 namespace engine {
 class GameObject;
@@ -45,7 +44,7 @@ public:
     }
     // Power-ups acting on the actor, in order of pick-up; they add and remove
     // themselves.
-    std::vector<BasePowerUp*> ActivePowerUps;
+    std::vector<HeldPowerUp*> ActivePowerUps;
 
     // ---- the contract, in slot order ----
     // 1, 2: the current speed (the path agent's maximum speed); a write is a
@@ -90,7 +89,6 @@ public:
     virtual void ActivateEatAnim() = 0;
 
     // ---- helpers ----
-    // Some entry of ActivePowerUps is of exactly the given class (not a derived
-    // one); false for no class (see PowerUpTypes).
-    bool hasActivePowerUpOfExactType(const std::type_info* type) const;
+    // Some entry of ActivePowerUps is of the given kind.
+    bool hasActivePowerUpOfKind(PowerUpKind kind) const;
 };

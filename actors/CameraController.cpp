@@ -6,8 +6,7 @@
 
 #include "actors/Player.h"
 #include "actors/SnakeTail.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -15,14 +14,9 @@
 #include "platform/physics/Colliders.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
-#include "ui/GameSettings.h"
+#include "config/GameSettings.h"
 
 namespace {
-
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
 
 // The engine's clamp: below min gives min, else above max gives max (no
 // requirement that min <= max).
@@ -54,9 +48,6 @@ constexpr float kReducedRotationRate = 0.5f;
 
 void CameraController::Awake() {
     Instance = this;
-    LevelGoal::links.followActor = [](engine::Transform& actor) {
-        if (CameraController* camera = CameraController::Instance.get()) camera->ChangeTarget(actor);
-    };
 }
 
 void CameraController::Start() {
@@ -65,7 +56,7 @@ void CameraController::Start() {
     else
         engine::Log::warning("CameraController: no player to follow", this);
     ApplyMenuPose();
-    if (LevelManager* level = LevelManager::Instance()) levelScale = level->levelScale;
+    if (const CurrentLevel* level = CurrentLevel::get()) levelScale = level->scale();
 }
 
 void CameraController::ApplyMenuPose() {
@@ -89,7 +80,7 @@ void CameraController::watchTarget() {
 void CameraController::LateUpdate() {
     watchTarget();
     if (!target) return;
-    if (stage() == eLevelStage::menu) {
+    if (CurrentLevel::stage() == eLevelStage::menu) {
         ApplyMenuPose();
         return;
     }
@@ -151,7 +142,7 @@ void CameraController::ComputeActualValues() {
     const int parts = tail ? tail->PartsCount() : 0;
     actualHeight = clampValue(height + 0.025f * static_cast<float>(parts), height, maxHeight);
     if (player && player->IsDigging() && target == &player->transform()) actualHeight *= levelScale * 1.65f;
-    if (stage() == eLevelStage::levelEnd) {
+    if (CurrentLevel::stage() == eLevelStage::levelEnd) {
         actualDistance = 0.f;
         actualHeight *= 0.7f;
     }

@@ -4,7 +4,7 @@
 
 #include "actors/ActorLinks.h"
 #include "actors/BaseActor.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -17,10 +17,7 @@ constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-bool levelPaused() {
-    LevelManager* level = LevelManager::Instance();
-    return level && level->LevelStage() == eLevelStage::pause;
-}
+bool levelPaused() { return CurrentLevel::stage() == eLevelStage::pause; }
 
 // The burst where the worm comes out: a copy of fx just under the exit
 // point, standing on its normal, larger by the shroom boost while the worm

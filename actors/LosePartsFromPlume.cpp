@@ -2,20 +2,10 @@
 
 #include "actors/BaseActor.h"
 #include "actors/PlumeController.h"
+#include "config/CurrentLevel.h"
 #include "config/PlumeModeConfig.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-
-namespace {
-
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
-
-} // namespace
 
 void LosePartsFromPlume::Init(BaseActor* worm) {
     actor = worm;
@@ -30,7 +20,7 @@ LosePartsFromPlume* LosePartsFromPlume::AddTo(BaseActor& worm) {
 
 void LosePartsFromPlume::Start() {
     PlumeModeConfig tuning;
-    if (GameManager* manager = GameManager::Instance()) tuning = manager->plumeModeConfig;
+    if (const PlumeModeConfig* plume = CurrentLevel::plumeMode()) tuning = *plume;
     width = tuning.plumeWidth;
     losingPartsInterval = tuning.losingPartsInterval;
     timeToStartLosing = tuning.timeOnPlumeToStartLosingParts;
@@ -51,7 +41,7 @@ bool LosePartsFromPlume::OnOtherRibbon() {
 }
 
 void LosePartsFromPlume::Update() {
-    if (!inited || stage() != eLevelStage::game) return;
+    if (!inited || CurrentLevel::stage() != eLevelStage::game) return;
     BaseActor* worm = actor.get();
     if (!worm || worm->IsDead()) return;
     if (!OnOtherRibbon()) {

@@ -13,11 +13,7 @@
 #include "actors/PowerUpTypes.h"
 #include "actors/SnakeTail.h"
 #include "actors/WormMouth.h"
-#include "flow/GameManager.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
-#include "items/BasePowerUp.h"
-#include "items/PoolObject.h"
+#include "config/CurrentLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -31,8 +27,8 @@
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "stats/PlayerTracker.h"
-#include "ui/GameSettings.h"
-#include "ui/SkinsController.h"
+#include "config/GameSettings.h"
+#include "actors/SkinsController.h"
 
 namespace {
 
@@ -40,19 +36,9 @@ constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
 // Seconds the dig-out effect stays after the worm has come out.
 constexpr double kDigFxSeconds = 1.0;
 
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
-
-void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
-}
-
 float playerSpeedSetting() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->GeneralSettings.playerSpeed : SettingsSO{}.playerSpeed;
+    const CurrentLevel* level = CurrentLevel::get();
+    return level ? level->generalSettings().playerSpeed : SettingsSO{}.playerSpeed;
 }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -68,15 +54,6 @@ void Player::Awake() {
     if (!eatTrigger) engine::Log::warning("Player: no eating trigger; the worm cannot eat", this);
     if (!ai) ai = getComponent<engine::PathAgent>();
     if (!ai) engine::Log::error("Player: no path agent; the worm cannot move", this);
-
-    LevelGoal::links.player = [] { return static_cast<BaseActor*>(Player::Instance.get()); };
-    LevelManager::links.startPlayerShroomEffect = [](float seconds) {
-        if (Player* player = Player::Instance.get()) player->SetupShroomEffectOnTime(seconds);
-    };
-    LevelManager::links.playerAway = [] {
-        const Player* player = Player::Instance.get();
-        return player && !player->IsDead() && player->resurrectionInvis;
-    };
 }
 
 void Player::OnEnable() {
@@ -110,14 +87,14 @@ void Player::Start() {
         engine::Log::warning("Player: no skins controller; the worm wears the plain skin", this);
         ChangeSkin(0);
     }
-    if (LevelManager* level = LevelManager::Instance()) levelScale = level->levelScale;
+    if (const CurrentLevel* level = CurrentLevel::get()) levelScale = level->scale();
     setDetectCollisionsRange(_detectCollisionsRange);
 }
 
 // ---------------------------------------------------------------- every frame
 
 void Player::Update() {
-    if (!IsDigging() && stage() != eLevelStage::menu && stage() != eLevelStage::none)
+    if (!IsDigging() && CurrentLevel::stage() != eLevelStage::menu && CurrentLevel::stage() != eLevelStage::none)
         UpdatePlayerTransform(MovementControl());
     InitPlumeOnce();
 }
@@ -125,12 +102,12 @@ void Player::Update() {
 void Player::FixedUpdate() {
     // Worms meet only while the match is played: not in the menu, not in the
     // timed pause, and not once the level has ended (a won level stays won).
-    if (!IsDigging() && !resurrectionInvis && stage() == eLevelStage::game) CheckRays();
+    if (!IsDigging() && !resurrectionInvis && CurrentLevel::stage() == eLevelStage::game) CheckRays();
 }
 
 bool Player::plumeModeOn() const {
-    LevelManager* level = LevelManager::Instance();
-    return level && level->currentLevelSettings.splatoonMode;
+    const CurrentLevel* level = CurrentLevel::get();
+    return level && level->levelSettings().splatoonMode;
 }
 
 void Player::InitPlumeOnce() {
@@ -152,7 +129,7 @@ glm::vec3 Player::MovementControl() {
     const glm::vec3 forward = tr.forward();
     glm::vec3 d = 0.5f * forward;
     const glm::vec2 j = input().direction();
-    if (glm::length(j) > 0.05f && stage() != eLevelStage::levelEnd) {
+    if (glm::length(j) > 0.05f && CurrentLevel::stage() != eLevelStage::levelEnd) {
         if (!cam) cam = engine::Camera::main();
         const glm::vec3 camRight = cam ? cam->transform().right() : glm::vec3(1.f, 0.f, 0.f);
         const glm::vec3 camUp = cam ? cam->transform().up() : kWorldUp;
@@ -195,7 +172,7 @@ float Player::actorSpeed() const { return ai ? ai->maxSpeed() : 0.f; }
 
 void Player::setActorSpeed(float value) {
     if (!ai) return;
-    const bool swordActive = hasActivePowerUpOfExactType(PowerUpTypes::sword);
+    const bool swordActive = hasActivePowerUpOfKind(PowerUpKind::sword);
     float target = value;
     if (std::fabs(value - defaultSpeed) < 0.1f && !boostedFromPlume && !swordActive)
         target = value;
@@ -250,8 +227,8 @@ void Player::KillLastTailPart() {
 }
 
 void Player::AddScoreAndTail(int score, int tailPartsCount) {
-    changeGoalPoints(this, eLevelGoal::killAll, score);
-    changeGoalPoints(this, eLevelGoal::collectPoints, score);
+    CurrentLevel::creditGoal(this, eLevelGoal::killAll, score);
+    CurrentLevel::creditGoal(this, eLevelGoal::collectPoints, score);
     AddTailParts(tailPartsCount);
 }
 
@@ -329,14 +306,13 @@ void Player::EatPoint(engine::GameObject& point) {
 }
 
 void Player::TakePowerUp(engine::GameObject& object) {
-    BasePowerUp* powerUp = object.getComponent<BasePowerUp>();
-    WormMouth::Take(*this, object, powerUp);
+    const HeldPowerUp* powerUp = WormMouth::Take(*this, object);
     if (!tracker || !powerUp) return;
-    if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::sword))
+    if (powerUp->kind() == PowerUpKind::sword)
         tracker->TrackAction(EActionType::SwordCollected);
-    else if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::shroom))
+    else if (powerUp->kind() == PowerUpKind::shroom)
         tracker->TrackAction(EActionType::MushroomsCollected);
-    else if (PowerUpTypes::isExactly(powerUp, PowerUpTypes::dig))
+    else if (powerUp->kind() == PowerUpKind::dig)
         tracker->TrackAction(EActionType::DigCollected);
 }
 
@@ -348,8 +324,8 @@ void Player::Die() {
     // Outside the match (menu, timed pause, ended level) nothing kills the
     // worm: a death after the win would replace the win screen by an offer
     // whose buttons lead nowhere.
-    if (stage() != eLevelStage::game) {
-        engine::Log::info("Player: no death in stage " + std::string(toString(stage())), this);
+    if (CurrentLevel::stage() != eLevelStage::game) {
+        engine::Log::info("Player: no death in stage " + std::string(toString(CurrentLevel::stage())), this);
         return;
     }
     engine::PublisherSdk* sdk = engine::PublisherSdk::current();
@@ -360,10 +336,10 @@ void Player::Die() {
         startRoutine(FakeDeathWithBooster());
         return;
     }
-    LevelManager* level = LevelManager::Instance();
-    const bool leading = level && level->LevelGoal && level->LevelGoal->leader.get() == this;
-    const bool killAllGoal = level && level->currentGoal == eLevelGoal::killAll;
-    if (adAvailable && !alreadyResurrected && GameManager::CurrentLevelForSDKAndPlayer() > 1 &&
+    const CurrentLevel* level = CurrentLevel::get();
+    const bool leading = level && level->goalLeader() == this;
+    const bool killAllGoal = level && level->goal() == eLevelGoal::killAll;
+    if (adAvailable && !alreadyResurrected && CurrentLevel::levelNumber() > 1 &&
         (killAllGoal || leading)) {
         FakeDeathWithRewarded();
         return;
@@ -379,7 +355,7 @@ void Player::RealDeath() {
         tail->SplitAt(0);
     }
     gameObject().setActive(false);
-    if (LevelManager* level = LevelManager::Instance()) level->EndLevel(false, true, false);
+    if (CurrentLevel* level = CurrentLevel::get()) level->endLevel(false, true, false);
 }
 
 void Player::FakeDeathWithRewarded() {
@@ -391,13 +367,13 @@ void Player::FakeDeathWithRewarded() {
     if (skinManager) skinManager->EnableSkin(false);
     skinHidden_ = true;
     RefreshCrown();
-    if (LevelManager* level = LevelManager::Instance()) level->OpenWindowWithResurrectionOffer();
+    if (CurrentLevel* level = CurrentLevel::get()) level->offerSecondChance();
 }
 
 void Player::Resurrect(bool resurrect) {
     engine::Log::warning(resurrect ? "True" : "False", this);
     // An answer that arrives after the level has ended changes nothing.
-    if (stage() == eLevelStage::levelEnd) return;
+    if (CurrentLevel::stage() == eLevelStage::levelEnd) return;
     if (resurrect)
         startRoutine(ResurrectionProcess());
     else
@@ -405,10 +381,7 @@ void Player::Resurrect(bool resurrect) {
 }
 
 engine::Routine Player::ResurrectionProcess() {
-    const auto& aliveBots = LevelGoal::links.aliveBots;
-    if (aliveBots && !aliveBots().empty()) {
-        if (const auto& showInGame = LevelManager::links.showInGameScreen) showInGame();
-    }
+    if (CurrentLevel* level = CurrentLevel::get(); level && level->botsAlive()) level->showInGameScreen();
     setActorSpeed(playerSpeedSetting());
     if (SnakeTail* tail = _tail.get()) tail->dead = false;
     if (skinManager) skinManager->EnableSkin(true);
@@ -447,7 +420,7 @@ engine::Routine Player::ShroomEffectRoutine(float time) {
     inRageMode = true;
     SetScale(20.f);
     co_await engine::WaitSeconds{time};
-    if (!hasActivePowerUpOfExactType(PowerUpTypes::shroom)) {
+    if (!hasActivePowerUpOfKind(PowerUpKind::shroom)) {
         inRageMode = false;
         SetScale(kNormalScale);
     }

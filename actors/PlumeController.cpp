@@ -5,19 +5,13 @@
 
 #include "actors/BaseActor.h"
 #include "actors/Player.h"
+#include "config/CurrentLevel.h"
 #include "config/PlumeModeConfig.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Renderers.h"
 
 namespace {
-
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
 
 // The player's ribbon floats this much higher than a bot's.
 constexpr float kPlayerHeightFactor = 1.2f;
@@ -62,7 +56,7 @@ glm::vec3 hsvToRgbUnclamped(float h, float s, float v) {
 }
 
 PlumeModeConfig plumeTuning() {
-    if (GameManager* manager = GameManager::Instance()) return manager->plumeModeConfig;
+    if (const PlumeModeConfig* plume = CurrentLevel::plumeMode()) return *plume;
     return PlumeModeConfig{};
 }
 
@@ -188,7 +182,7 @@ bool PlumeController::BoostCheck() {
 }
 
 void PlumeController::Update() {
-    if (!isInited || stage() != eLevelStage::game) return;
+    if (!isInited || CurrentLevel::stage() != eLevelStage::game) return;
     const BaseActor* a = actor.get();
     if (!a || a->IsDead()) return;
     setIsBoosted(BoostCheck());

@@ -1,7 +1,7 @@
 #include "actors/WormMouth.h"
 
+#include "actors/ActorLinks.h"
 #include "actors/BaseActor.h"
-#include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -20,11 +20,10 @@ bool WormMouth::IsAhead(const engine::Transform& worm, const engine::Transform& 
 glm::vec3 WormMouth::MouthPoint(const engine::Transform& worm) { return worm.position() + worm.forward() * kDepth; }
 
 void WormMouth::Swallow(BaseActor& worm, engine::GameObject& point, int score) {
-    if (PoolObject* pooled = point.getComponent<PoolObject>())
-        pooled->MoveToActorThenAddScore(MouthPoint(worm.transform()), &worm, score, score);
+    if (const auto& swallow = ActorLinks::get().swallowPoint) swallow(point, worm, MouthPoint(worm.transform()), score);
 }
 
-void WormMouth::Take(BaseActor& worm, engine::GameObject& object, BasePowerUp* powerUp) {
-    if (PoolObject* pooled = object.getComponent<PoolObject>())
-        pooled->MoveToActorThenActivatePowerUp(MouthPoint(worm.transform()), &worm, powerUp);
+HeldPowerUp* WormMouth::Take(BaseActor& worm, engine::GameObject& object) {
+    const auto& take = ActorLinks::get().takePowerUp;
+    return take ? take(object, worm, MouthPoint(worm.transform())) : nullptr;
 }

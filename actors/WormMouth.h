@@ -8,11 +8,12 @@
 // power-up flies to the same point and acts when it arrives.
 //
 // What the worms add around it is their own: the player's haptic tap and
-// its tracker's counts.
+// its tracker's counts. The flights are the pooled items' own (items/ sits
+// above the worms); the mouth reaches them through ActorLinks.
 #include <glm/glm.hpp>
 
 class BaseActor;
-class BasePowerUp;
+class HeldPowerUp;
 
 namespace engine {
 class GameObject;
@@ -30,6 +31,7 @@ struct WormMouth {
     static glm::vec3 MouthPoint(const engine::Transform& worm);
     // Sends the food point flying to the mouth with its worth.
     static void Swallow(BaseActor& worm, engine::GameObject& point, int score);
-    // Sends the power-up flying to the mouth.
-    static void Take(BaseActor& worm, engine::GameObject& object, BasePowerUp* powerUp);
+    // Sends the power-up flying to the mouth; answers the object's power-up,
+    // or nullptr if it holds none.
+    static HeldPowerUp* Take(BaseActor& worm, engine::GameObject& object);
 };

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/ActorLinks.h"
 #include "actors/ActorTailPart.h"
 #include "actors/BaseActor.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
-#include "items/ObjectPooler.h"
-#include "items/PointsGenerator.h"
+#include "config/CurrentLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
@@ -24,31 +22,33 @@ glm::quat nlerp(const glm::quat& a, const glm::quat& b, float t) {
 }
 
 void lowerGoalScore(BaseActor* owner, int lost) {
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !level->LevelGoal) return;
-    level->LevelGoal->ChangeGoalPointsOfActor(owner, eLevelGoal::killAll, -lost);
-    level->LevelGoal->ChangeGoalPointsOfActor(owner, eLevelGoal::collectPoints, -lost);
+    CurrentLevel::creditGoal(owner, eLevelGoal::killAll, -lost);
+    CurrentLevel::creditGoal(owner, eLevelGoal::collectPoints, -lost);
 }
 
+// The pools and the food are the items' (above the worms): reached through
+// the links the level content sets.
 void dropFood(const glm::vec3& position, const glm::quat& rotation) {
-    if (PointsGenerator* generator = PointsGenerator::Instance.get()) generator->PlacePointOnPosition(position, rotation);
+    if (const auto& drop = ActorLinks::get().dropFood) drop(position, rotation);
 }
 
 void returnToPool(engine::Transform* part) {
     if (!part) return;
-    if (ObjectPooler* pool = ObjectPooler::Instance.get()) pool->ReturnToPool(&part->gameObject());
+    if (const auto& giveBack = ActorLinks::get().returnToPool) giveBack(part->gameObject());
 }
 
 } // namespace
 
 void WormTail::AddPart() {
     if (dead || !ReadyToGrow()) return;
-    ObjectPooler* pool = ObjectPooler::Instance.get();
-    if (!pool) {
+    const auto& spawn = ActorLinks::get().spawnFromPool;
+    const std::optional<engine::GameObject*> spawned =
+        spawn ? spawn(PoolName(), positions.back(), rotations.back()) : std::nullopt;
+    if (!spawned) {
         engine::Log::warning("Tail: no object pool; the tail cannot grow", this);
         return;
     }
-    engine::GameObject* part = pool->SpawnFromPool(PoolName(), positions.back(), rotations.back(), false);
+    engine::GameObject* part = *spawned;
     if (!part) return;
     if (ActorTailPart* look = part->getComponent<ActorTailPart>()) {
         look->thisActor = Owner();

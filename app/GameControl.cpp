@@ -24,7 +24,7 @@
 #include "ui/MatchSummary.h"
 #include "ui/UIDisablerForCreatives.h"
 #include "ui/UIWowText.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 #include "ui/UISkinItem.h"
 #include "ui/UISkinOpenWindow.h"
 #include "ui/UISkinsShop.h"

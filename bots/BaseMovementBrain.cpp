@@ -8,8 +8,7 @@
 #include "bots/KillAllMovementBrain.h"
 #include "bots/StupidBrain.h"
 #include "bots/SuicideBrain.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/BasePowerUp.h"
 #include "items/PointsGenerator.h"
 #include "platform/core/World.h"
@@ -41,12 +40,11 @@ BaseMovementBrain::BaseMovementBrain(engine::PathAgent* ai_, Bot* bot_) : ai(ai_
 std::unique_ptr<BaseMovementBrain> BaseMovementBrain::GetBrain(eLevelGoal goalType, engine::PathAgent* ai, Bot* bot) {
     PointsGenerator* generator = PointsGenerator::Instance.get();
     if (generator && generator->cloudSpawnerMode) return std::make_unique<CloudLevelBrain>(ai, bot);
-    LevelManager* level = LevelManager::Instance();
-    GameManager* manager = GameManager::Instance();
-    const bool createdOnLevel = manager && manager->isCreatedOnLevel;
-    if (level && level->currentLevelSettings.suicideBotBrains && !createdOnLevel)
+    const CurrentLevel* level = CurrentLevel::get();
+    const bool createdOnLevel = CurrentLevel::createdOnLevel(true);
+    if (level && level->levelSettings().suicideBotBrains && !createdOnLevel)
         return std::make_unique<SuicideBrain>(ai, bot);
-    if (level && level->currentLevelSettings.stupidBots) return std::make_unique<StupidBrain>(ai, bot);
+    if (level && level->levelSettings().stupidBots) return std::make_unique<StupidBrain>(ai, bot);
     switch (goalType) {
     case eLevelGoal::collectPoints: return std::make_unique<CollectPointsBrain>(ai, bot);
     case eLevelGoal::killAll: return std::make_unique<KillAllMovementBrain>(ai, bot);
@@ -60,9 +58,9 @@ std::unique_ptr<BaseMovementBrain> BaseMovementBrain::GetBrain(eLevelGoal goalTy
 void BaseMovementBrain::CalculateBotDifficulty() {
     LevelProgression progression;
     int playedTimes = 0;
-    if (LevelManager* level = LevelManager::Instance()) {
-        progression = level->currentLevelProgressionAndPlayedTimes.first;
-        playedTimes = level->currentLevelProgressionAndPlayedTimes.second;
+    if (const CurrentLevel* level = CurrentLevel::get()) {
+        progression = level->progression().first;
+        playedTimes = level->progression().second;
     }
     const int saveSteps = steps(playedTimes, progression.decreaseBotSaveCooldownEachNPlayedTimes);
     const int switchSteps = steps(playedTimes, progression.decreaseBotSwitchDirectionCooldownEachNPlayedTimes);
@@ -197,6 +195,6 @@ glm::vec3 BaseMovementBrain::GoalItem(const glm::vec3& reference, bool chase) {
 bool BaseMovementBrain::Chance(float p) { return engine::Random::value() <= p; }
 
 bool BaseMovementBrain::OneShortOfGoal() const {
-    LevelManager* level = LevelManager::Instance();
-    return level && bot && level->currentGoalAmount - bot->levelGoalScore() == 1;
+    const CurrentLevel* level = CurrentLevel::get();
+    return level && bot && level->goalAmount() - bot->levelGoalScore() == 1;
 }

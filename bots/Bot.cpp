@@ -20,8 +20,7 @@
 #include "bots/BotTail.h"
 #include "bots/BotsController.h"
 #include "bots/SuicideBrain.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/BasePowerUp.h"
 #include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
@@ -34,8 +33,7 @@
 #include "platform/services/Random.h"
 #include "platform/tween/Tweens.h"
 #include "stats/PlayerTracker.h"
-#include "ui/Leaderboard.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 namespace {
 
@@ -43,15 +41,6 @@ constexpr int kLevelLayer = 0;
 // Seconds the dig-out effect stays after the bot has come out.
 constexpr double kDigFxSeconds = 3.0;
 
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
-
-void changeGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
-}
 
 bool isWormTag(const engine::GameObject& g) {
     return g.compareTag("PlayerTail") || g.compareTag("EnemyTail") || g.compareTag("PlayerHead") ||
@@ -75,10 +64,10 @@ void Bot::Awake() {
 void Bot::Start() {
     BotNames* names = BotNames::Instance.get();
     botName = names ? names->GetRandomName(true) : "Bot " + std::to_string(botIndex);
-    LevelManager* level = LevelManager::Instance();
-    defaultSpeed = level ? level->currentLevelSettings.botSpeed : 0.f;
+    const CurrentLevel* level = CurrentLevel::get();
+    defaultSpeed = level ? level->levelSettings().botSpeed : 0.f;
     if (ai) ai->setMaxSpeed(defaultSpeed);
-    if (level) currentGoal = level->currentGoal;
+    if (level) currentGoal = level->goal();
     digSpeed = ActorLinks::powerUps().digSpeed;
     setDetectCollisionsRange(_detectCollisionsRange);
 }
@@ -129,8 +118,8 @@ void Bot::Init() {
     tail->InitTail(botIndex, layer, &transform(), this, wearsSkin, wearsSkin ? skin : 1,
                    wearsSkin ? nullptr : chosenMaterial);
 
-    LevelManager* level = LevelManager::Instance();
-    evadePowerUps = level && level->currentLevelSettings.botsEvadePowerups;
+    const CurrentLevel* level = CurrentLevel::get();
+    evadePowerUps = level && level->levelSettings().botsEvadePowerups;
     mb = BaseMovementBrain::GetBrain(currentGoal, ai, this);
     isSuicideBotBrain = dynamic_cast<SuicideBrain*>(mb.get()) != nullptr;
     mb->ChooseNewPointToTravel(false);
@@ -152,7 +141,7 @@ void Bot::FixedUpdate() {
     if (!inited || IsDead() || !mb) return;
     if (!IsDigging()) mb->ControlChoosingPoints();
     // Worms meet only while the match is played.
-    if (stage() == eLevelStage::game) CheckRays();
+    if (CurrentLevel::stage() == eLevelStage::game) CheckRays();
     if (IsDead()) return;
     if (!inShovelMode && !IsDigging()) mb->CheckDodgeSave();
     if (evadePowerUps) mb->CheckEvadePowerUp();
@@ -161,8 +150,8 @@ void Bot::FixedUpdate() {
 
 void Bot::InitPlumeOnce() {
     if (plumeInited) return;
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !level->currentLevelSettings.splatoonMode) return;
+    const CurrentLevel* level = CurrentLevel::get();
+    if (!level || !level->levelSettings().splatoonMode) return;
     plumeInited = true;
     glm::vec4 color(1.f);
     if (skinManager && skinManager->ActiveSkin())
@@ -270,11 +259,11 @@ void Bot::EatPoint(engine::GameObject& point) {
     WormMouth::Swallow(*this, point, WormMouth::ScoreForScale(point.transform().localScale()));
 }
 
-void Bot::TakePowerUp(engine::GameObject& object) { WormMouth::Take(*this, object, object.getComponent<BasePowerUp>()); }
+void Bot::TakePowerUp(engine::GameObject& object) { WormMouth::Take(*this, object); }
 
 void Bot::AddScoreAndTail(int score, int tailPartsCount) {
-    changeGoalPoints(this, eLevelGoal::killAll, score);
-    changeGoalPoints(this, eLevelGoal::collectPoints, score);
+    CurrentLevel::creditGoal(this, eLevelGoal::killAll, score);
+    CurrentLevel::creditGoal(this, eLevelGoal::collectPoints, score);
     if (BotTail* t = tail.get())
         for (int i = 0; i < tailPartsCount; ++i) t->AddPart();
 }
@@ -288,7 +277,7 @@ void Bot::setActorSpeed(float value) {
     const float d = defaultSpeed;
     float target = value;
     if (std::fabs(value - d) >= 0.1f) {
-        const bool sword = hasActivePowerUpOfExactType(PowerUpTypes::sword);
+        const bool sword = hasActivePowerUpOfKind(PowerUpKind::sword);
         if (sword && boostedFromPlume)
             target = d * plumeSpeedMult;
         else if (sword)
@@ -355,7 +344,7 @@ void Bot::Die() {
     setIsDead(true);
     scoreOnDeath = levelGoalScore();
     if (BotTail* t = tail.get()) t->deadPartIndex = 0;
-    if (Leaderboard* board = Leaderboard::Instance.get()) board->_deadBotsData.emplace_back(botName, GetScore());
+    if (const auto& died = BotsController::links.botDied) died(botName, GetScore());
     gameObject().setActive(false);
 }
 

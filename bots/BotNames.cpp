@@ -1,7 +1,7 @@
 #include "bots/BotNames.h"
 
 #include "platform/services/Log.h"
-#include "ui/ListExtention.h"
+#include "foundation/ListExtention.h"
 
 void BotNames::Awake() { Instance = this; }
 

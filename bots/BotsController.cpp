@@ -4,33 +4,16 @@
 #include <string>
 
 #include "bots/Bot.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/PointsGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
-#include "ui/Leaderboard.h"
 
 BotsController::BotsController() { aliveBots.reserve(7); }
 
 void BotsController::Awake() {
     Instance = this;
-    LevelManager::links.spawnBots = [] {
-        if (BotsController* controller = BotsController::Instance.get()) controller->InitBots();
-    };
-    LevelGoal::links.aliveBots = [] {
-        std::vector<BaseActor*> out;
-        if (BotsController* controller = BotsController::Instance.get())
-            for (Bot* bot : controller->aliveBots) out.push_back(bot);
-        return out;
-    };
-    Leaderboard::links.aliveBots = [] {
-        std::vector<Leaderboard::Entry> out;
-        if (BotsController* controller = BotsController::Instance.get())
-            for (Bot* bot : controller->aliveBots) out.emplace_back(bot->botName, bot->GetScore());
-        return out;
-    };
 }
 
 void BotsController::OnDestroy() {
@@ -38,8 +21,8 @@ void BotsController::OnDestroy() {
 }
 
 void BotsController::InitBots() {
-    LevelManager* level = LevelManager::Instance();
-    botAmount = level ? level->currentLevelSettings.botAmount : 0;
+    const CurrentLevel* level = CurrentLevel::get();
+    botAmount = level ? level->levelSettings().botAmount : 0;
     if (botAmount > Bot::kMaxBots) {
         engine::Log::warning("BotsController: the level asks for " + std::to_string(botAmount) +
                                  " bots; layers 11 to 31 hold at most " + std::to_string(Bot::kMaxBots) +
@@ -75,7 +58,7 @@ void BotsController::InitBots() {
 
 engine::Routine BotsController::StartScoresAfter(double seconds) {
     co_await engine::WaitSeconds{seconds};
-    if (Leaderboard* board = Leaderboard::Instance.get()) board->StartScoresRoutine();
+    if (links.startScores) links.startScores();
 }
 
 void BotsController::RemoveBot(Bot* bot) {
@@ -83,5 +66,5 @@ void BotsController::RemoveBot(Bot* bot) {
     if (it == aliveBots.end()) return;
     aliveBots.erase(it);
     if (aliveBots.empty())
-        if (LevelManager* level = LevelManager::Instance()) level->EndLevel(true, false, false);
+        if (CurrentLevel* level = CurrentLevel::get()) level->endLevel(true, false, false);
 }

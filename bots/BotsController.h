@@ -10,6 +10,7 @@
 // The off-screen locator is reached through `links` (set by it when it
 // exists); the leaderboard through Leaderboard::Instance.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,6 +25,10 @@ public:
     struct Links {
         // The off-screen locator's Init (LocatorManager), once the bots exist.
         std::function<void()> initLocator;
+        // The leaderboard (Leaderboard.Instance): starts its score refreshes
+        // once the bots exist, and keeps a dead bot's name and score.
+        std::function<void()> startScores;
+        std::function<void(const std::string& name, int score)> botDied;
     };
     static inline Links links;
 

@@ -164,9 +164,9 @@ PowerUpCounts BotsDebug::PowerUpsOnSurface() {
     PowerUpCounts counts;
     for (BasePowerUp* p : BasePowerUp::EnabledPowerUps()) {
         if (p->active) continue;
-        if (PowerUpTypes::isExactly(p, PowerUpTypes::sword)) ++counts.sword;
-        else if (PowerUpTypes::isExactly(p, PowerUpTypes::shroom)) ++counts.shroom;
-        else if (PowerUpTypes::isExactly(p, PowerUpTypes::dig)) ++counts.dig;
+        if (p->kind() == PowerUpKind::sword) ++counts.sword;
+        else if (p->kind() == PowerUpKind::shroom) ++counts.shroom;
+        else if (p->kind() == PowerUpKind::dig) ++counts.dig;
     }
     return counts;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "actors/Player.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/PointsGenerator.h"
 #include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
@@ -49,8 +49,8 @@ void CloudBot::Start() {
         camera = engine::Camera::main();
     if (!playOnStart)
         return;
-    const LevelManager* level = LevelManager::Instance();
-    StartMoving(startCenter, startDistance * (level ? level->levelScale : 1.f));
+    const CurrentLevel* level = CurrentLevel::get();
+    StartMoving(startCenter, startDistance * (level ? level->scale() : 1.f));
 }
 
 bool CloudBot::IsSolid() const {

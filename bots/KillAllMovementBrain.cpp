@@ -2,13 +2,13 @@
 
 #include "bots/Bot.h"
 #include "bots/BotsController.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 
 KillAllMovementBrain::KillAllMovementBrain(engine::PathAgent* ai_, Bot* bot_) : BaseMovementBrain(ai_, bot_) {
     currentSwitchDirectionCooldown = switchDirectionCooldown;
     currentSaveCooldown = saveCooldown;
     SettingsSO general;
-    if (LevelManager* level = LevelManager::Instance()) general = level->GeneralSettings;
+    if (const CurrentLevel* level = CurrentLevel::get()) general = level->generalSettings();
     amountBotsToStartChase = general.amountAliveBotsToStartChase;
     saveDecreaseCooldown = general.coefficientOfDecreasingSaveCooldown;
     switchDirectionDecreaseCooldown = general.coefficientOfDecreasingSwitchDirectionCooldown;

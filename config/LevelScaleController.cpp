@@ -1,13 +1,12 @@
 #include "config/LevelScaleController.h"
 
+#include "config/CurrentLevel.h"
 #include "config/TuningBounds.h"
 #include "platform/services/JsonRecord.h"
 
 #include <cmath>
 #include <string>
 
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavGraph.h"
 #include "platform/nav/PathAgent.h"
@@ -21,10 +20,9 @@ void LevelScaleController::Awake() {
     instance_ = this;
 
     float scale = levelScale;
-    GameManager* game = GameManager::InstanceOrNull();
-    if (!game || !game->isCreatedOnLevel) {
-        if (LevelManager* manager = LevelManager::Instance())
-            scale = manager->levelScale;
+    if (!CurrentLevel::createdOnLevel(false)) {
+        if (const CurrentLevel* manager = CurrentLevel::get())
+            scale = manager->scale();
         else
             engine::Log::warning("LevelScaleController: no level manager; the editor scale is used", this);
     }

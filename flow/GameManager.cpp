@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "config/CurrentLevel.h"
 #include "config/OrbitGameConfig.h"
 #include "config/TuningDecoding.h"
 #include "flow/RemoteDocuments.h"
@@ -33,6 +34,21 @@ bool listsLevelsItCannotRead(const std::string& text, const LevelOrderAndScale& 
     if (levels == document.end()) return false;
     return !levels->is_array() || !levels->empty();
 }
+
+// The game-wide values the level's parts ask through config/CurrentLevel.h.
+[[maybe_unused]] const bool kGameAnswersTheLevelsParts = [] {
+    CurrentLevel::game.levelNumber = [] { return GameManager::CurrentLevelForSDKAndPlayer(); };
+    CurrentLevel::game.restarted = [] { return GameManager::currentLevelRestarted; };
+    CurrentLevel::game.plumeMode = []() -> const PlumeModeConfig* {
+        GameManager* manager = GameManager::Instance();
+        return manager ? &manager->plumeModeConfig : nullptr;
+    };
+    CurrentLevel::game.createdOnLevel = [](bool make) {
+        GameManager* manager = make ? GameManager::Instance() : GameManager::InstanceOrNull();
+        return manager && manager->isCreatedOnLevel;
+    };
+    return true;
+}();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/BaseActor.h"
 #include "config/OrbitGameConfig.h"
 #include "config/TuningDecoding.h"
 #include "flow/GameManager.h"
@@ -40,6 +41,17 @@ void LevelManager::ResetForNewRun() {
 
 bool LevelManager::displayVisible() { return !links.displayVisible || links.displayVisible(); }
 
+bool LevelManager::botsAlive() const {
+    const auto& aliveBots = ::LevelGoal::links.aliveBots;
+    return aliveBots && !aliveBots().empty();
+}
+
+BaseActor* LevelManager::goalLeader() const { return LevelGoal ? LevelGoal->leader.get() : nullptr; }
+
+void LevelManager::creditGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
+    if (LevelGoal) LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
+}
+
 // ---------------------------------------------------------------- creation
 
 void LevelManager::Awake() {
@@ -49,6 +61,7 @@ void LevelManager::Awake() {
 
     // 2.
     instance_ = this;
+    CurrentLevel::find = []() -> CurrentLevel* { return LevelManager::Instance(); };
 
     // 3. The document texts as the SDK holds them now.
     const OrbitGameConfig config = OrbitGameConfig::Current();

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/CurrentLevel.h"
 #include "config/GoalAndProgressionSettings.h"
 #include "config/LevelNumberAndSettings.h"
 #include "config/LevelProgression.h"
@@ -32,7 +33,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public CurrentLevel {
 public:
     // (level number, isRestart, showAds)
     using OnLevelStarted = Kelp::Notification<int, bool, bool>;
@@ -131,6 +132,24 @@ public:
     // Clears the notifications, the links and Instance, as at the start of
     // the application (tests that run several sessions in one process).
     static void ResetForNewRun();
+
+    // ---- the level as its parts see it (config/CurrentLevel.h) ----
+    eLevelStage levelStage() const override { return _levelStage; }
+    const SettingsSO& generalSettings() const override { return GeneralSettings; }
+    const LevelNumberAndSettings& levelSettings() const override { return currentLevelSettings; }
+    const std::pair<LevelProgression, int>& progression() const override {
+        return currentLevelProgressionAndPlayedTimes;
+    }
+    float scale() const override { return levelScale; }
+    eLevelGoal goal() const override { return currentGoal; }
+    int goalAmount() const override { return currentGoalAmount; }
+    bool flat() const override { return flatLocation; }
+    bool botsAlive() const override;
+    void showInGameScreen() override { call(links.showInGameScreen); }
+    BaseActor* goalLeader() const override;
+    void creditGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) override;
+    void endLevel(bool isWin, bool playerDead, bool instantEnd) override { EndLevel(isWin, playerDead, instantEnd); }
+    void offerSecondChance() override { OpenWindowWithResurrectionOffer(); }
 
     // ---- engine moments ----
     void Awake() override;

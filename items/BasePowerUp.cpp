@@ -6,8 +6,7 @@
 #include "actors/ActorLinks.h"
 #include "actors/BaseActor.h"
 #include "actors/PowerUpTypes.h"
-#include "flow/LevelGoal.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "items/ObjectPooler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -17,18 +16,13 @@
 
 namespace {
 
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
-
-// The exact power-up class a collection goal asks for; nullptr: any kind.
-const std::type_info* kindForGoal(eLevelGoal goal) {
+// The power-up kind a collection goal asks for (any other goal: any kind, and
+// the answer is not used).
+PowerUpKind kindForGoal(eLevelGoal goal) {
     switch (goal) {
-    case eLevelGoal::collectSwords: return PowerUpTypes::sword;
-    case eLevelGoal::collectShrooms: return PowerUpTypes::shroom;
-    case eLevelGoal::collectDigs: return PowerUpTypes::dig;
-    default: return nullptr;
+    case eLevelGoal::collectShrooms: return PowerUpKind::shroom;
+    case eLevelGoal::collectDigs: return PowerUpKind::dig;
+    default: return PowerUpKind::sword;
     }
 }
 
@@ -73,8 +67,7 @@ void BasePowerUp::ResetThis() {
 }
 
 void BasePowerUp::CountForGoal(BaseActor* actor, eLevelGoal goal) {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->LevelGoal) level->LevelGoal->ChangeGoalPointsOfActor(actor, goal, 1);
+    CurrentLevel::creditGoal(actor, goal, 1);
 }
 
 void BasePowerUp::PrepareAction(BaseActor* actor) {
@@ -106,8 +99,9 @@ void BasePowerUp::Attach(BaseActor& actor) {
 }
 
 BasePowerUp* BasePowerUp::SameKindOn(const BaseActor& actor) const {
-    for (BasePowerUp* p : actor.ActivePowerUps)
-        if (p && p != this && typeid(*p) == typeid(*this)) return p;
+    // Every power-up an actor holds is one of these.
+    for (HeldPowerUp* held : actor.ActivePowerUps)
+        if (auto* p = static_cast<BasePowerUp*>(held); p && p != this && typeid(*p) == typeid(*this)) return p;
     return nullptr;
 }
 
@@ -142,7 +136,7 @@ void BasePowerUp::Update() {
         StartEffect(*actor);
         if (!active) return;
     }
-    if (stage() == eLevelStage::pause) endTime += engine::World::current().time().deltaTime();
+    if (CurrentLevel::stage() == eLevelStage::pause) endTime += engine::World::current().time().deltaTime();
     if (Now() >= endTime) {
         EndEffect(actorToManipulate.get());
         ResetThis();
@@ -151,7 +145,7 @@ void BasePowerUp::Update() {
 }
 
 glm::vec3 BasePowerUp::GetClosestPowerUp(eLevelGoal type, const glm::vec3& pos) {
-    const std::type_info* kind = kindForGoal(type);
+    const PowerUpKind kind = kindForGoal(type);
     const bool anyKind = type != eLevelGoal::collectSwords && type != eLevelGoal::collectShrooms &&
                          type != eLevelGoal::collectDigs;
     const BasePowerUp* best = nullptr;
@@ -159,7 +153,7 @@ glm::vec3 BasePowerUp::GetClosestPowerUp(eLevelGoal type, const glm::vec3& pos) 
     for (const engine::Ref<BasePowerUp>& ref : powerUps) {
         const BasePowerUp* p = ref.get();
         if (!p) continue;
-        if (!anyKind && !PowerUpTypes::isExactly(p, kind)) continue;
+        if (!anyKind && p->kind() != kind) continue;
         const float d = glm::distance(p->transform().position(), pos);
         if (!best || d < bestDistance) {
             best = p;

@@ -11,8 +11,11 @@
 // scene, in the order they were enabled, and tells the bots where the nearest
 // power-up of a kind lies.
 #include <glm/glm.hpp>
+#include <typeinfo>
 #include <vector>
 
+#include "actors/HeldPowerUp.h"
+#include "actors/PowerUpTypes.h"
 #include "config/SharedTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -26,7 +29,7 @@ class GameObject;
 class Renderer;
 } // namespace engine
 
-class BasePowerUp : public engine::Component {
+class BasePowerUp : public engine::Component, public HeldPowerUp {
 public:
     // Every enabled power-up object, in the order enabled. An object whose
     // effect is running stays in it (it is hidden, not disabled). Entries of
@@ -53,6 +56,10 @@ public:
     // A power-up made outside the pools (a debug gift when its pool had none
     // left): destroyed instead of returned when it is done.
     bool destroyWhenDone = false;
+
+    // Which of the three power-ups this is; `other` for any other class,
+    // including one derived from the three.
+    PowerUpKind kind() const override = 0;
 
     // Called when the flight to the actor ends, the same for every kind: with
     // no actor (it has gone) the power-up goes back to its pool; otherwise the
@@ -107,4 +114,9 @@ protected:
     void ReturnToPool();
     // Seconds of game time now.
     static double Now();
+    // k when this object is exactly a T (not of a class derived from T), else `other`.
+    template <class T>
+    PowerUpKind kindWhenExactly(PowerUpKind k) const {
+        return typeid(*this) == typeid(T) ? k : PowerUpKind::other;
+    }
 };

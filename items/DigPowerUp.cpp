@@ -1,12 +1,8 @@
 #include "items/DigPowerUp.h"
 
-#include <typeinfo>
-
 #include "actors/BaseActor.h"
 #include "actors/PowerUpTypes.h"
 #include "config/PowerUpsSO.h"
-
-DigPowerUp::DigPowerUp() { PowerUpTypes::dig = &typeid(DigPowerUp); }
 
 void DigPowerUp::ReadTuning(const PowerUpsSO& settings) {
     // The tuning has no dig boost; the field is read as the shroom's and not used.

@@ -7,7 +7,7 @@
 
 class DigPowerUp : public BasePowerUp {
 public:
-    DigPowerUp();
+    PowerUpKind kind() const override { return kindWhenExactly<DigPowerUp>(PowerUpKind::dig); }
 
 protected:
     eLevelGoal PickUpGoal() const override { return eLevelGoal::collectDigs; }

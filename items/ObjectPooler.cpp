@@ -1,7 +1,7 @@
 #include "items/ObjectPooler.h"
 
+#include "config/CurrentLevel.h"
 #include "config/TuningBounds.h"
-#include "flow/LevelManager.h"
 #include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
@@ -11,11 +11,11 @@ void ObjectPooler::Awake() {
     Instance = this;
 
     std::string pointsPrefabName = SettingsSO{}.pointsPrefabName;
-    if (LevelManager* level = LevelManager::Instance()) {
-        swordsAmount = level->currentLevelSettings.swordsAmount;
-        shroomsAmount = level->currentLevelSettings.shroomsAmount;
-        digAmount = level->currentLevelSettings.digAmount;
-        pointsPrefabName = level->GeneralSettings.pointsPrefabName;
+    if (const CurrentLevel* level = CurrentLevel::get()) {
+        swordsAmount = level->levelSettings().swordsAmount;
+        shroomsAmount = level->levelSettings().shroomsAmount;
+        digAmount = level->levelSettings().digAmount;
+        pointsPrefabName = level->generalSettings().pointsPrefabName;
         // A pool holds every object it may hand out from the start: a size
         // from the tuning beyond the bound would take the memory with it.
         for (auto [amount, name] : {std::pair{&swordsAmount, kSwords}, std::pair{&shroomsAmount, kShrooms},

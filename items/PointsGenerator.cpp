@@ -1,11 +1,10 @@
 #include "items/PointsGenerator.h"
 
+#include "actors/ActorLinks.h"
 #include "actors/CameraController.h"
 #include "actors/Player.h"
+#include "config/CurrentLevel.h"
 #include "config/LevelScaleController.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
-#include "bots/PreyBot.h"
 #include "items/ObjectPooler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -16,11 +15,6 @@
 namespace {
 
 constexpr glm::vec3 kWorldUp{0.f, 1.f, 0.f};
-
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
 
 ObjectPooler* pool() { return ObjectPooler::Instance.get(); }
 
@@ -36,11 +30,11 @@ void PointsGenerator::Start() {
     } else {
         engine::Log::error("PointsGenerator: no level collider; nothing can be placed", this);
     }
-    LevelManager* level = LevelManager::Instance();
+    const CurrentLevel* level = CurrentLevel::get();
     if (level) {
-        interval = genocideMode ? level->GeneralSettings.humansOnGenocideModeSpawnInterval
-                                : level->GeneralSettings.placePointsInterval;
-        rangeAroundPlayerToFindPoint = level->GeneralSettings.rangeAroundPlayerToFindPoint;
+        interval = genocideMode ? level->generalSettings().humansOnGenocideModeSpawnInterval
+                                : level->generalSettings().placePointsInterval;
+        rangeAroundPlayerToFindPoint = level->generalSettings().rangeAroundPlayerToFindPoint;
     }
     if (genocideMode)
         startRoutine(PreyRoutine());
@@ -147,7 +141,7 @@ void PointsGenerator::PlaceOnePrey(bool fromDeadPart, const glm::vec3& pos, cons
         // Born where a lost part lay, right on the tail it came from: without
         // a moment's immunity that tail would eat it back at once, and a worm
         // losing parts on a ribbon would gain a point for each.
-        if (PreyBot* bot = prey ? prey->getComponent<PreyBot>() : nullptr) bot->SetImmuneFor(kDroppedPreyImmunity);
+        if (const auto& immune = ActorLinks::get().makePreyImmune; prey && immune) immune(*prey, kDroppedPreyImmunity);
         return;
     }
     engine::RaycastHit hit;
@@ -204,22 +198,22 @@ glm::vec3 PointsGenerator::GetRandomPointAroundSomePoint(const glm::vec3& somePo
 }
 
 engine::Routine PointsGenerator::PointRoutine() {
-    while (stage() == eLevelStage::menu) co_await engine::NextFrame{};
+    while (CurrentLevel::stage() == eLevelStage::menu) co_await engine::NextFrame{};
     co_await engine::WaitSeconds{0.25};
-    if (GameManager::CurrentLevelForSDKAndPlayer() == 1) initialPointsAmount *= 5;
+    if (CurrentLevel::levelNumber() == 1) initialPointsAmount *= 5;
     for (int i = 0; i < initialPointsAmount; ++i) PlaceOnePoint();
     for (;;) {
-        if (stage() != eLevelStage::game) co_return;
+        if (CurrentLevel::stage() != eLevelStage::game) co_return;
         PlaceOnePoint();
         co_await engine::WaitSeconds{interval};
     }
 }
 
 engine::Routine PointsGenerator::PreyRoutine() {
-    while (stage() == eLevelStage::menu) co_await engine::NextFrame{};
+    while (CurrentLevel::stage() == eLevelStage::menu) co_await engine::NextFrame{};
     co_await engine::WaitSeconds{0.25};
     for (;;) {
-        if (stage() != eLevelStage::game) co_return;
+        if (CurrentLevel::stage() != eLevelStage::game) co_return;
         PlaceOnePrey(false, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
         co_await engine::WaitSeconds{interval};
     }

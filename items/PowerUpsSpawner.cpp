@@ -1,29 +1,14 @@
 #include "items/PowerUpsSpawner.h"
 
-#include "actors/ActorLinks.h"
+#include "config/CurrentLevel.h"
 #include "config/OrbitGameConfig.h"
 #include "config/TuningDecoding.h"
-#include "flow/LevelManager.h"
 #include "items/ObjectPooler.h"
 #include "items/PointsGenerator.h"
 #include "platform/services/Log.h"
 
-namespace {
-
-eLevelStage stage() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
-
-} // namespace
-
 void PowerUpsSpawner::Awake() {
     Instance = this;
-    // Until the first frame the actors decode the tuning themselves.
-    ActorLinks::get().powerUpSettings = []() -> const PowerUpsSO* {
-        PowerUpsSpawner* spawner = PowerUpsSpawner::Instance.get();
-        return spawner && spawner->settingsDecoded ? &spawner->powerUpSettings : nullptr;
-    };
 }
 
 void PowerUpsSpawner::OnDestroy() {
@@ -38,10 +23,10 @@ void PowerUpsSpawner::Start() {
 
     spawnShrooms = powerUpSettings.spawnShrooms;
     spawnSwords = powerUpSettings.spawnSwords;
-    LevelManager* level = LevelManager::Instance();
+    const CurrentLevel* level = CurrentLevel::get();
     if (level) {
-        if (level->currentGoal == eLevelGoal::collectShrooms) spawnSwords = false;
-        if (level->currentGoal == eLevelGoal::collectSwords) spawnShrooms = false;
+        if (level->goal() == eLevelGoal::collectShrooms) spawnSwords = false;
+        if (level->goal() == eLevelGoal::collectSwords) spawnShrooms = false;
     }
     shroomsInterval = powerUpSettings.shroomsSpawnInterval;
     swordsInterval = powerUpSettings.swordSpawnInterval;
@@ -49,16 +34,16 @@ void PowerUpsSpawner::Start() {
 
     if (spawnSwords) startRoutine(PlacingRoutine(0));
     if (spawnShrooms) startRoutine(PlacingRoutine(1));
-    const bool flat = level && level->flatLocation;
+    const bool flat = level && level->flat();
     if (spawnDig && !flat) startRoutine(PlacingRoutine(2));
 }
 
 engine::Routine PowerUpsSpawner::PlacingRoutine(int kind) {
     static constexpr const char* kPools[] = {ObjectPooler::kSwords, ObjectPooler::kShrooms, ObjectPooler::kDig};
-    while (stage() == eLevelStage::menu) co_await engine::NextFrame{};
+    while (CurrentLevel::stage() == eLevelStage::menu) co_await engine::NextFrame{};
     co_await engine::WaitSeconds{0.25};
     for (;;) {
-        if (stage() != eLevelStage::game) co_return;
+        if (CurrentLevel::stage() != eLevelStage::game) co_return;
         PlaceOne(kPools[kind]);
         const float interval = kind == 0 ? swordsInterval : kind == 1 ? shroomsInterval : digInterval;
         // A zero interval would place every frame; one frame is the shortest wait anyway.

@@ -1,7 +1,5 @@
 #include "items/ShroomPowerUp.h"
 
-#include <typeinfo>
-
 #include "actors/BaseActor.h"
 #include "actors/PowerUpTypes.h"
 #include "config/PowerUpsSO.h"
@@ -9,8 +7,6 @@
 namespace {
 constexpr float kNormalWormScale = 10.f;
 }
-
-ShroomPowerUp::ShroomPowerUp() { PowerUpTypes::shroom = &typeid(ShroomPowerUp); }
 
 void ShroomPowerUp::ReadTuning(const PowerUpsSO& settings) {
     amountOfBoost = settings.shroomsAmountOfBoost;

@@ -10,7 +10,7 @@ public:
     // The worm's normal scale, restored at the end.
     float defaultActorScale = 10.f;
 
-    ShroomPowerUp();
+    PowerUpKind kind() const override { return kindWhenExactly<ShroomPowerUp>(PowerUpKind::shroom); }
 
 protected:
     eLevelGoal PickUpGoal() const override { return eLevelGoal::collectShrooms; }

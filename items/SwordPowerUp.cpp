@@ -1,13 +1,9 @@
 #include "items/SwordPowerUp.h"
 
-#include <typeinfo>
-
 #include "actors/ActorLinks.h"
 #include "actors/BaseActor.h"
 #include "actors/PowerUpTypes.h"
 #include "config/PowerUpsSO.h"
-
-SwordPowerUp::SwordPowerUp() { PowerUpTypes::sword = &typeid(SwordPowerUp); }
 
 void SwordPowerUp::ReadTuning(const PowerUpsSO& settings) {
     amountOfBoost = settings.swordAmountOfBoost;

@@ -13,7 +13,7 @@ public:
     float defaultActorSpeed = 0.f;
     float defaultActorRange = 0.f;
 
-    SwordPowerUp();
+    PowerUpKind kind() const override { return kindWhenExactly<SwordPowerUp>(PowerUpKind::sword); }
 
 protected:
     eLevelGoal PickUpGoal() const override { return eLevelGoal::collectSwords; }

@@ -8,6 +8,7 @@ the file and line and the script exits with status 1.
 
   scripts/check-includes.py           check the tree (CI runs this)
   scripts/check-includes.py --graph   also print the folder graph with include counts
+                                      (every folder edge, and the game folders' own)
 
 tests/ and bench/ are not checked: they may include any folder they exercise.
 """
@@ -20,13 +21,23 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 GAME = ["config", "flow", "actors", "bots", "items", "stats", "ui"]
 
+# The game folders are layers, lowest first; a folder may include the layers
+# below its own. Each layer is one library; the build links each layer's
+# library after the one above it (CMakeLists.txt).
+GAME_LAYERS = ["foundation", "config", "stats", "actors", "items", "bots", "flow", "ui"]
+
+
+def below(folder):
+    """The platform and every game layer under the folder's own."""
+    return {"platform", *GAME_LAYERS[: GAME_LAYERS.index(folder)]}
+
+
 # Which folders each folder may include (its own folder is always allowed).
 ALLOWED = {
     # The engine and its services know nothing of the game.
     "platform": set(),
-    "foundation": {"platform"},
-    # The game folders know the engine and each other, never drawing or the program.
-    **{g: {"platform", "foundation", *GAME} for g in GAME},
+    # Each game layer knows the layers below it, never drawing or the program.
+    **{f: below(f) for f in GAME_LAYERS},
     # Scene-editor data builds game objects; it does not draw.
     "content": {"platform", "foundation", *GAME},
     # Drawing knows the engine only: what to draw comes from the objects'
@@ -71,6 +82,9 @@ def main():
         for (source, target), n in sorted(counts.items()):
             print(f"{source} -> {target}: {n}")
         print(f"{len(counts)} folder edges, {sum(counts.values())} includes")
+        game = {"foundation", *GAME}
+        between = {k: n for k, n in counts.items() if k[0] in game and k[1] in game}
+        print(f"between the game folders: {len(between)} edges, {sum(between.values())} includes")
     for line in wrong:
         print(line, file=sys.stderr)
     if wrong:

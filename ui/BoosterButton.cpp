@@ -1,6 +1,6 @@
 #include "ui/BoosterButton.h"
 
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "ui/CanvasController.h"
 
 const char* BoosterButton::boosterName(eBoosterType type) {
@@ -24,11 +24,6 @@ std::string BoosterButton::clickName() const {
 
 namespace {
 
-eLevelStage stageNow() {
-    const LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
-}
-
 void showInGameScreen() {
     if (CanvasController* canvas = CanvasController::Instance.get())
         canvas->EnableInGameScreen();
@@ -40,15 +35,15 @@ void BoosterButton::OnClick() {
     onPickBooster.raise(boosterType);
     if (!hideCountdownScreenAfterPick)
         return;
-    if (stageNow() == eLevelStage::game) {
+    if (CurrentLevel::stage() == eLevelStage::game) {
         showInGameScreen();
-    } else if (stageNow() == eLevelStage::pause && !hideRoutine_.isRunning()) {
+    } else if (CurrentLevel::stage() == eLevelStage::pause && !hideRoutine_.isRunning()) {
         hideRoutine_ = startRoutine(HideCountdownScreenWhenResumed());
     }
 }
 
 engine::Routine BoosterButton::HideCountdownScreenWhenResumed() {
-    co_await engine::WaitUntil{[] { return stageNow() != eLevelStage::pause; }};
-    if (stageNow() == eLevelStage::game)
+    co_await engine::WaitUntil{[] { return CurrentLevel::stage() != eLevelStage::pause; }};
+    if (CurrentLevel::stage() == eLevelStage::game)
         showInGameScreen();
 }

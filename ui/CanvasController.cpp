@@ -1,5 +1,6 @@
 #include "ui/CanvasController.h"
 
+#include "config/CurrentLevel.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -151,8 +152,8 @@ void CanvasController::OnSecondChanceBarEmpty() {
     // Accepted or declined in time: the screen has gone and the bar means nothing.
     if (!shown(secondChanceUI))
         return;
-    if (LevelManager* level = LevelManager::Instance())
-        level->EndLevel(false, true, true);
+    if (CurrentLevel* level = CurrentLevel::get())
+        level->endLevel(false, true, true);
 }
 
 void CanvasController::EnableWinScreen() {
@@ -177,8 +178,8 @@ void CanvasController::StartTimeUIRoutine() {
 
 engine::Routine CanvasController::TimeUIRoutine() {
     reportBoosterOffer();
-    const LevelManager* level = LevelManager::Instance();
-    if (!level || level->LevelStage() == eLevelStage::levelEnd)
+    const CurrentLevel* level = CurrentLevel::get();
+    if (!level || level->levelStage() == eLevelStage::levelEnd)
         co_return;
     show(TimeUI, true);
     co_await engine::WaitSeconds{1.0};

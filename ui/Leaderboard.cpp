@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "actors/Player.h"
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Image.h"
@@ -20,11 +20,6 @@ void setText(engine::Text* field, const std::string& text) {
 void showObject(engine::Text* field, bool on) {
     if (field)
         field->gameObject().setActive(on);
-}
-
-eLevelStage stageNow() {
-    const LevelManager* level = LevelManager::Instance();
-    return level ? level->LevelStage() : eLevelStage::none;
 }
 
 } // namespace
@@ -50,11 +45,11 @@ void Leaderboard::OnDestroy() {
 }
 
 void Leaderboard::StartScoresRoutine() {
-    const LevelManager* level = LevelManager::Instance();
-    if (level && level->currentGoal == eLevelGoal::killAll)
+    const CurrentLevel* level = CurrentLevel::get();
+    if (level && level->goal() == eLevelGoal::killAll)
         collectToWin.clear();
     else
-        collectToWin = "/" + std::to_string(level ? level->currentGoalAmount : 0);
+        collectToWin = "/" + std::to_string(level ? level->goalAmount() : 0);
     if (scoresRoutine_.isRunning())
         stopRoutine(scoresRoutine_);
     scoresRoutine_ = startRoutine(ScoresRoutine());
@@ -67,7 +62,7 @@ engine::Routine Leaderboard::ScoresRoutine() {
         if (!UIDisablerForCreatives::UIVisible)
             co_await engine::NextFrame{};
         CreateData();
-        const eLevelStage stage = stageNow();
+        const eLevelStage stage = CurrentLevel::stage();
         if (stage == eLevelStage::levelEnd) {
             FillInGameFields();
             _fill = false;

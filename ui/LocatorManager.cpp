@@ -12,7 +12,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "ui/GameSettings.h"
+#include "config/GameSettings.h"
 #include "ui/LocatorPointer.h"
 #include "ui/LocatorTarget.h"
 

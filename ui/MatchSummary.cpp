@@ -6,7 +6,7 @@
 
 #include "actors/Player.h"
 #include "bots/Bot.h"
-#include "flow/LevelGoal.h"
+#include "config/CurrentLevel.h"
 #include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -117,8 +117,8 @@ void MatchSummary::freeze() {
         const bool died = player && (player->IsDead() || player->resurrectionInvis ||
                                      !player->gameObject().activeSelf());
         BaseActor* killer = died ? player->killedBy.get() : nullptr;
-        LevelManager* level = LevelManager::Instance();
-        BaseActor* leader = level && level->LevelGoal ? level->LevelGoal->leader.get() : nullptr;
+        const CurrentLevel* level = CurrentLevel::get();
+        BaseActor* leader = level ? level->goalLeader() : nullptr;
         if (killer) {
             s.killedBy = shownName(killer);
             s.cause = "ran into " + s.killedBy + "'s tail";

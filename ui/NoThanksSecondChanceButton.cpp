@@ -1,8 +1,8 @@
 #include "ui/NoThanksSecondChanceButton.h"
 
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 
 void NoThanksSecondChanceButton::OnClick() {
-    if (LevelManager* level = LevelManager::Instance())
-        level->EndLevel(false, true, true);
+    if (CurrentLevel* level = CurrentLevel::get())
+        level->endLevel(false, true, true);
 }

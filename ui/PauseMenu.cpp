@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/CurrentLevel.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -36,10 +37,10 @@ void PauseMenu::OnDestroy() {
 }
 
 bool PauseMenu::InMatch() {
-    const LevelManager* level = LevelManager::Instance();
+    const CurrentLevel* level = CurrentLevel::get();
     if (!level)
         return false;
-    const eLevelStage stage = level->LevelStage();
+    const eLevelStage stage = level->levelStage();
     return stage == eLevelStage::game || stage == eLevelStage::pause;
 }
 
@@ -147,7 +148,7 @@ engine::Routine PauseMenu::StartAfterRestartRoutine() {
     // After the level manager has shown its menu at its first frame.
     co_await engine::NextFrame{};
     if (LevelManager* level = LevelManager::Instance())
-        if (level->LevelStage() == eLevelStage::menu)
+        if (level->levelStage() == eLevelStage::menu)
             StartGameButton::onGameStartButton.raise();
 }
 

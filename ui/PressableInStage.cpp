@@ -1,6 +1,6 @@
 #include "ui/PressableInStage.h"
 
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/ui/CanvasGroup.h"
@@ -12,6 +12,6 @@ void PressableInStage::Refresh() {
         group_ = gameObject().addComponent<engine::CanvasGroup>();
         engine::Log::warning("PressableInStage: no canvas group on its object; one was added", this);
     }
-    const LevelManager* level = LevelManager::Instance();
-    group_->interactable = level && level->LevelStage() == stage;
+    const CurrentLevel* level = CurrentLevel::get();
+    group_->interactable = level && level->levelStage() == stage;
 }

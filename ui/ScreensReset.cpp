@@ -1,7 +1,7 @@
 #include "ui/ScreensReset.h"
 
-#include "flow/LevelBoosterController.h"
-#include "flow/TutorialController.h"
+#include "ui/LevelBoosterController.h"
+#include "ui/TutorialController.h"
 #include "ui/BoosterButton.h"
 #include "ui/CanvasController.h"
 #include "ui/ContinueButton.h"

@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "ui/GameSettings.h"
+#include "config/GameSettings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The vocabulary of skins as the shop and the unlock screens show them.
 #include <string>
 
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 // Ownership state of one skin, one decimal digit per shop entry in "SS_DATA".
 enum class ESkinItemState : int {

@@ -1,12 +1,12 @@
 #include "ui/StartGameButton.h"
 
+#include "config/CurrentLevel.h"
 #include "flow/GameManager.h"
-#include "flow/LevelManager.h"
 
 void StartGameButton::OnClick() {
-    const LevelManager* level = LevelManager::Instance();
+    const CurrentLevel* level = CurrentLevel::get();
     const int firstOfferLevel =
-        level ? level->GeneralSettings.levelToStartOfferBoosters : SettingsSO{}.levelToStartOfferBoosters;
+        level ? level->generalSettings().levelToStartOfferBoosters : SettingsSO{}.levelToStartOfferBoosters;
     if (openBoosterWindow && GameManager::CurrentLevelForSDKAndPlayer() >= firstOfferLevel)
         onOpenBoosterWindow.raise();
     else

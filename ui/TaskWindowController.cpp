@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/LevelManager.h"
+#include "config/CurrentLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "ui/Leaderboard.h"
@@ -10,10 +10,6 @@
 
 void TaskWindowController::Awake() {
     Instance = this;
-    LevelManager::links.fillTaskWindow = [](eLevelGoal goal, int amount) {
-        if (TaskWindowController* controller = Instance.get())
-            controller->FillCorrectWindow(goal, amount);
-    };
 }
 
 void TaskWindowController::OnDestroy() {
@@ -22,8 +18,8 @@ void TaskWindowController::OnDestroy() {
 }
 
 void TaskWindowController::PickCorrectPointType() {
-    const LevelManager* level = LevelManager::Instance();
-    const std::string name = level ? level->GeneralSettings.pointsPrefabName : SettingsSO{}.pointsPrefabName;
+    const CurrentLevel* level = CurrentLevel::get();
+    const std::string name = level ? level->generalSettings().pointsPrefabName : SettingsSO{}.pointsPrefabName;
     if (name == "berry")
         LevelPointsType = eTaskType::berry;
     else if (name == "pumpkin")

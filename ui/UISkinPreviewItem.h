@@ -2,7 +2,7 @@
 // One object of a skin preview: it belongs to the skin `target`, and the
 // preview shows it while that skin is on display. A skin may have several.
 #include "platform/core/Component.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 class UISkinPreviewItem : public engine::Component {
 public:

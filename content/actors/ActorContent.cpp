@@ -11,6 +11,7 @@
 #include "actors/SnakeTail.h"
 #include "actors/WormsMaterialsSO.h"
 #include "config/LevelScaleController.h"
+#include "content/LevelLinks.h"
 #include "content/actors/ActorTuning.h"
 #include "content/actors/WormLooks.h"
 #include "content/scenes/LevelScene.h"
@@ -25,8 +26,8 @@
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
 #include "platform/core/World.h"
-#include "ui/GameSettings.h"
-#include "ui/SkinsController.h"
+#include "config/GameSettings.h"
+#include "actors/SkinsController.h"
 
 using namespace actor_tuning;
 using worm_looks::addLook;
@@ -123,6 +124,7 @@ engine::GameObject* buildPlayerWorm() {
     auto* agent = built.agent;
 
     auto* player = head->addComponent<Player>();
+    linkPlayer();
     reach->addComponent<EatingReach>()->owner = player;
     player->eatTrigger = eat;
     player->helmetForSecondLife = helmet;
@@ -289,6 +291,7 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     // The pools (after the level manager, whose tuning they read).
     engine::GameObject* poolObject = engine::GameObject::create("ObjectPooler");
     out.pool = poolObject->addComponent<ObjectPooler>();
+    linkPools();
     // Published at once, so that level parts built after this one can add
     // their PoolInfo entries before the pools are made.
     ObjectPooler::Instance = out.pool;
@@ -320,6 +323,7 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     if (level.camera) {
         engine::GameObject& cam = level.camera->gameObject();
         out.cameraController = cam.addComponent<CameraController>();
+        linkCamera();
         out.cameraController->levelCenterPoint = level.level ? &level.level->transform() : nullptr;
         out.cameraController->height = kCameraHeight;
         out.cameraController->maxHeight = kCameraMaxHeight;

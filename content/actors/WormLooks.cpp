@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 namespace worm_looks {
 

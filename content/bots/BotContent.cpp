@@ -3,16 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "actors/ActorLinks.h"
 #include "actors/ActorSkin.h"
 #include "actors/ColorBlender.h"
-#include "actors/LosePartsFromPlume.h"
 #include "actors/Player.h"
-#include "actors/PlumeController.h"
 #include "bots/Bot.h"
 #include "bots/BotNames.h"
 #include "bots/BotsController.h"
 #include "bots/CloudLevelBrain.h"
+#include "content/LevelLinks.h"
 #include "content/actors/ActorContent.h"
 #include "content/bots/BotNamesList.h"
 #include "content/actors/ActorTuning.h"
@@ -30,7 +28,7 @@
 #include "platform/graphics/Renderers.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 using namespace bot_tuning;
 using worm_looks::addLook;
@@ -190,18 +188,14 @@ LevelBotObjects addBotsToLevel(const LevelSceneObjects& level, const LevelActorO
 
     engine::GameObject* bots = engine::GameObject::create("BotsController");
     out.controller = bots->addComponent<BotsController>();
+    linkBots();
     if (const engine::Template* bot = engine::TemplateRegistry::find(kBotWormTemplate)) out.controller->botHead = *bot;
     out.names = bots->addComponent<BotNames>();
     out.names->namesSettings = botNamesSettings();
 
     engine::GameObject* spawner = engine::GameObject::create("PowerUpsSpawner");
     out.powerUps = spawner->addComponent<PowerUpsSpawner>();
+    linkPowerUps();
     out.powerUps->spawnDig = true;
-
-    // Plume mode for the player: its ribbon and its loss of segments.
-    ActorLinks::get().createPlayerPlume = [](Player& player, const glm::vec4& color) {
-        PlumeController::CreateFor(player, color);
-        LosePartsFromPlume::AddTo(player);
-    };
     return out;
 }

@@ -1,5 +1,6 @@
 #include "content/scenes/Scenes.h"
 
+#include "content/LevelLinks.h"
 #include "content/actors/ActorContent.h"
 #include "content/bots/BotContent.h"
 #include "content/bots/LevelModeContent.h"
@@ -8,8 +9,6 @@
 #include "content/screens/DisplayWidgets.h"
 #include "content/screens/LevelScreens.h"
 #include "flow/GameManager.h"
-#include "flow/LevelManager.h"
-#include "stats/PlayerTracker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -44,6 +43,6 @@ void registerScenes(engine::World& world) {
                                 // The off-screen arrows, praise, clock, recording switch and finish effects.
                                 addDisplayWidgetsToLevel(level, actors, screens);
                                 // Each match starts its per-match statistics afresh.
-                                LevelManager::links.resetLevelStats = [] { PlayerTracker::ResetAllLevelStats(); };
+                                linkLevelStats();
                             });
 }

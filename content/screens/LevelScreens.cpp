@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "content/LevelLinks.h"
 #include "content/scenes/LevelScene.h"
 #include "content/screens/PauseScreens.h"
 #include "content/screens/SkinScreens.h"
-#include "flow/EventsSender.h"
-#include "flow/LevelBoosterController.h"
-#include "flow/LevelManager.h"
-#include "flow/TutorialController.h"
+#include "ui/EventsSender.h"
+#include "ui/LevelBoosterController.h"
+#include "ui/TutorialController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -474,22 +474,13 @@ LevelScreensObjects addScreensToLevel(const LevelSceneObjects&, const std::strin
 
     // The level manager subscribes to the start button when it is enabled,
     // before any screen component wakes: its links to the button are set here.
-    LevelManager::links.subscribeStartButton = [](std::function<void()> start) {
-        // A level manager that has gone (a world torn down without its callbacks) is skipped.
-        engine::Ref<LevelManager> owner(LevelManager::Instance());
-        return StartGameButton::onGameStartButton.add([owner, start] {
-            if (owner)
-                start();
-        });
-    };
-    LevelManager::links.unsubscribeStartButton = [](int id) {
-        StartGameButton::onGameStartButton.remove(id);
-    };
+    linkStartButton();
 
     // The level's controllers, on objects that stay active whatever screen is shown.
     parts.boosters = GameObject::create("LevelBoosterController")->addComponent<LevelBoosterController>();
     parts.tutorial = GameObject::create("TutorialController")->addComponent<TutorialController>();
     parts.taskWindows = GameObject::create("TaskWindowController")->addComponent<TaskWindowController>();
+    linkLevelControllers();
     parts.leaderboard = GameObject::create("Leaderboard")->addComponent<Leaderboard>();
 
     engine::Canvas* canvas = ui::createCanvas("ScreensCanvas");

@@ -16,7 +16,7 @@
 #include "platform/graphics/Renderers.h"
 #include "platform/services/Random.h"
 #include "platform/services/Store.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 using namespace orbit_test;
 

@@ -117,7 +117,7 @@ TEST_F(PlumeControllerTest, ASwordTakenWhileBoostedLeavesThePlumeSpeed) {
     b.setEnabled(true);
     ASSERT_TRUE(BotsDebug::GiveItem(b, "sword"));
     runSeconds(0.6);
-    ASSERT_TRUE(b.hasActivePowerUpOfExactType(PowerUpTypes::sword));
+    ASSERT_TRUE(b.hasActivePowerUpOfKind(PowerUpKind::sword));
     EXPECT_NEAR(b.actorSpeed(), b.defaultSpeed * 2.f, 1e-4f);
 }
 

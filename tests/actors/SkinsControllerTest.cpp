@@ -8,9 +8,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Store.h"
-#include "ui/ListExtention.h"
+#include "foundation/ListExtention.h"
 #include "ui/SkinData.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 namespace {
 

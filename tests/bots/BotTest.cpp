@@ -97,7 +97,7 @@ TEST_F(BotTest, TheSpeedRuleWithSwordAndPlume) {
     // A real sword, taken as a real pick-up.
     ASSERT_TRUE(BotsDebug::GiveItem(b, "sword"));
     runSeconds(0.6);
-    ASSERT_TRUE(b.hasActivePowerUpOfExactType(PowerUpTypes::sword));
+    ASSERT_TRUE(b.hasActivePowerUpOfKind(PowerUpKind::sword));
     EXPECT_NEAR(b.actorSpeed(), d + 1.5f, 1e-4f) << "a sword adds its boost";
 
     // The plume boost on top: only the plume boost counts.

@@ -57,7 +57,7 @@ TEST_F(BotsDebugTest, GiftsAreCreditedAsRealPickUps) {
     EXPECT_EQ(tracker.LevelStats().CollectedFood(), food + 3);
     EXPECT_EQ(tracker.LevelStats().CollectedSword(), swords + 1);
     EXPECT_EQ(player().levelGoalScore(), 3);
-    EXPECT_TRUE(player().hasActivePowerUpOfExactType(PowerUpTypes::sword));
+    EXPECT_TRUE(player().hasActivePowerUpOfKind(PowerUpKind::sword));
 
     std::string error;
     EXPECT_FALSE(BotsDebug::GiveItemToBot(0, "cake", &error));
@@ -74,7 +74,7 @@ TEST_F(BotsDebugTest, APowerUpIsLentWhenItsPoolHasNoneLeft) {
     Bot& b = bot(0);
     ASSERT_TRUE(BotsDebug::GiveItem(b, "sword"));
     runSeconds(0.3);
-    ASSERT_TRUE(b.hasActivePowerUpOfExactType(PowerUpTypes::sword));
+    ASSERT_TRUE(b.hasActivePowerUpOfKind(PowerUpKind::sword));
     EXPECT_EQ(BotsDebug::PowerUpsOnSurface().sword, 0);
     ASSERT_TRUE(runUntil([&] { return b.ActivePowerUps.empty(); }, 10.0));
     runFrames(2);

@@ -8,7 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Renderers.h"
 #include "support/BotsFixture.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 namespace orbit_test {
 namespace {

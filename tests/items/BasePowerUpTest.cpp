@@ -27,7 +27,7 @@ protected:
     // The power-up the bot holds of that kind, or nullptr.
     template <class T>
     static T* held(Bot& b) {
-        for (BasePowerUp* p : b.ActivePowerUps)
+        for (HeldPowerUp* p : b.ActivePowerUps)
             if (auto* t = dynamic_cast<T*>(p)) return t;
         return nullptr;
     }

@@ -15,6 +15,7 @@ namespace {
 struct PowerUpStandIn : BasePowerUp {
     int prepared = 0;
     BaseActor* by = nullptr;
+    PowerUpKind kind() const override { return PowerUpKind::other; }
     void PrepareAction(BaseActor* actor) override {
         ++prepared;
         by = actor;

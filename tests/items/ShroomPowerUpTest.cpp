@@ -14,7 +14,7 @@ protected:
         startStillMatch(row, {.spawnerOff = true, .botsAwake = true, .botsSenseContacts = false});
     }
     static ShroomPowerUp* heldShroom(Bot& b) {
-        for (BasePowerUp* p : b.ActivePowerUps)
+        for (HeldPowerUp* p : b.ActivePowerUps)
             if (auto* s = dynamic_cast<ShroomPowerUp*>(p)) return s;
         return nullptr;
     }

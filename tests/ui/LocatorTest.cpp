@@ -20,7 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/CanvasController.h"
-#include "ui/GameSettings.h"
+#include "config/GameSettings.h"
 #include "ui/LocatorManager.h"
 #include "ui/LocatorPointer.h"
 #include "ui/LocatorTarget.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 #include "ui/UISkinItem.h"
 #include "ui/UISkinOpenWindow.h"
 #include "ui/UISkinOpening.h"

@@ -1,8 +1,7 @@
-#include "flow/LevelBoosterController.h"
+#include "ui/LevelBoosterController.h"
 
 #include <algorithm>
 
-#include "actors/ActorLinks.h"
 #include "actors/Player.h"
 #include "flow/LevelManager.h"
 #include "platform/services/Log.h"
@@ -12,7 +11,6 @@ void LevelBoosterController::Awake() {
     Instance = this;
     activeBoosters.clear();
     activeBoosters.reserve(2);
-    ActorLinks::get().boosterActive = [](eBoosterType booster) { return IsActive(booster); };
 }
 
 void LevelBoosterController::OnEnable() {

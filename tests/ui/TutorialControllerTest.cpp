@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "actors/Player.h"
-#include "flow/TutorialController.h"
+#include "ui/TutorialController.h"
 #include "platform/core/GameObject.h"
 #include "ui/Leaderboard.h"
 #include "ui/ScreensFixture.h"

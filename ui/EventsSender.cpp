@@ -1,8 +1,8 @@
-#include "flow/EventsSender.h"
+#include "ui/EventsSender.h"
 
 #include "actors/Player.h"
 #include "flow/GameManager.h"
-#include "flow/LevelBoosterController.h"
+#include "ui/LevelBoosterController.h"
 #include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

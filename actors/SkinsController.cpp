@@ -1,9 +1,9 @@
-#include "ui/SkinsController.h"
+#include "actors/SkinsController.h"
 
 #include <vector>
 
 #include "platform/services/Store.h"
-#include "ui/ListExtention.h"
+#include "foundation/ListExtention.h"
 
 void SkinsController::Awake() {
     Instance = this;

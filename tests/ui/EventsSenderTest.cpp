@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "actors/Player.h"
-#include "flow/EventsSender.h"
+#include "ui/EventsSender.h"
 #include "flow/LevelGoal.h"
 #include "platform/core/World.h"
 #include "ui/ScreensFixture.h"

@@ -1,6 +1,7 @@
-#include "flow/TutorialController.h"
+#include "ui/TutorialController.h"
 
 #include "actors/Player.h"
+#include "config/CurrentLevel.h"
 #include "flow/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
@@ -12,15 +13,6 @@ void TutorialController::Awake() {
     firstTutorialClosed = false;
     secondTutorialClosed = false;
     tutorialCompleted = engine::Store::shared().getInt(kTutorialBeatenKey, 0) == 1;
-
-    LevelManager::links.tutorialCompleted = [] {
-        const TutorialController* tutorial = Instance.get();
-        return !tutorial || tutorial->tutorialCompleted;
-    };
-    LevelManager::links.startTutorial = [] {
-        if (TutorialController* tutorial = Instance.get())
-            tutorial->StartTutorial();
-    };
 }
 
 void TutorialController::OnDestroy() {
@@ -29,9 +21,9 @@ void TutorialController::OnDestroy() {
 }
 
 void TutorialController::StartTutorial() {
-    if (const LevelManager* level = LevelManager::Instance()) {
-        firstTime = level->GeneralSettings.tutorialTimeOne;
-        secondTime = level->GeneralSettings.tutorialTimeTwo;
+    if (const CurrentLevel* level = CurrentLevel::get()) {
+        firstTime = level->generalSettings().tutorialTimeOne;
+        secondTime = level->generalSettings().tutorialTimeTwo;
     }
     startRoutine(FirstLevelTutorialRoutine());
 }
@@ -66,8 +58,8 @@ void TutorialController::ShowLeaderboardRows(bool show) {
 namespace {
 
 bool levelEnded() {
-    const LevelManager* level = LevelManager::Instance();
-    return level && level->LevelStage() == eLevelStage::levelEnd;
+    const CurrentLevel* level = CurrentLevel::get();
+    return level && level->levelStage() == eLevelStage::levelEnd;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ui/GameSettings.h"
+#include "config/GameSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "actors/ActorLinks.h"
 #include "actors/Player.h"
 #include "actors/SnakeTail.h"
-#include "flow/LevelBoosterController.h"
+#include "ui/LevelBoosterController.h"
 #include "platform/physics/Colliders.h"
 #include "ui/ScreensFixture.h"
 
