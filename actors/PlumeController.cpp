@@ -145,8 +145,8 @@ void PlumeController::Init(BaseActor* worm, const glm::vec4& color) {
     isInited = true;
 }
 
-const std::vector<glm::vec3>& PlumeController::Points() const {
-    static const std::vector<glm::vec3> none;
+const engine::LinePoints& PlumeController::Points() const {
+    static const engine::LinePoints none;
     return renderer ? renderer->positions : none;
 }
 
@@ -187,6 +187,6 @@ void PlumeController::Update() {
     if (!a || a->IsDead()) return;
     setIsBoosted(BoostCheck());
     const glm::vec3 anchor = Position();
-    const std::vector<glm::vec3>& points = Points();
+    const engine::LinePoints& points = Points();
     if (points.empty() || glm::distance(points.back(), anchor) >= drawGap) AppendPoint(anchor);
 }

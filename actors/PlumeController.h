@@ -15,6 +15,7 @@
 
 #include "actors/PlumeRibbonIndex.h"
 #include "platform/core/Component.h"
+#include "platform/graphics/LinePoints.h"
 #include "platform/core/Object.h"
 
 class BaseActor;
@@ -65,7 +66,7 @@ public:
     // boostCheckGap within width of the anchor.
     bool BoostCheck();
     // The ribbon's points (the line renderer's), oldest first.
-    const std::vector<glm::vec3>& Points() const;
+    const engine::LinePoints& Points() const;
     PlumeRibbonIndex::RibbonId ribbonId() const { return ribbon_; }
 
     // Makes the plume object of a worm: "<worm object name>_PLUME" with a

@@ -41,8 +41,7 @@ void PlumeRibbonIndex::setCellSize(float size) {
 
 void PlumeRibbonIndex::clear() {
     cells_.clear();
-    tableKeys_.clear();
-    tableCells_.clear();
+    table_.clear();
     ribbons_.clear();
     stored_ = 0;
 }
@@ -52,44 +51,47 @@ size_t slotOf(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9
 } // namespace
 
 PlumeRibbonIndex::Cell* PlumeRibbonIndex::findCell(uint64_t k) {
-    if (tableKeys_.empty()) return nullptr;
+    if (table_.empty()) return nullptr;
     const uint64_t stored = k + 1;
-    const size_t mask = tableKeys_.size() - 1;
+    const size_t mask = table_.size() - 1;
     for (size_t slot = slotOf(stored, mask);; slot = (slot + 1) & mask) {
-        const uint64_t there = tableKeys_[slot];
-        if (there == stored) return &cells_[tableCells_[slot]];
-        if (there == 0) return nullptr;
+        const Slot& there = table_[slot];
+        if (there.key == stored) return &cells_[there.cell];
+        if (there.key == 0) return nullptr;
     }
 }
 
 void PlumeRibbonIndex::growTable() {
-    const size_t size = tableKeys_.empty() ? 1024 : tableKeys_.size() * 2;
-    std::vector<uint64_t> keys(size, 0);
-    std::vector<uint32_t> slots(size, 0);
+    const size_t size = table_.empty() ? 1024 : table_.size() * 2;
+    std::vector<Slot> grown(size);
     const size_t mask = size - 1;
-    for (size_t i = 0; i < tableKeys_.size(); ++i) {
-        if (tableKeys_[i] == 0) continue;
-        size_t slot = slotOf(tableKeys_[i], mask);
-        while (keys[slot] != 0) slot = (slot + 1) & mask;
-        keys[slot] = tableKeys_[i];
-        slots[slot] = tableCells_[i];
+    for (const Slot& old : table_) {
+        if (old.key == 0) continue;
+        size_t slot = slotOf(old.key, mask);
+        while (grown[slot].key != 0) slot = (slot + 1) & mask;
+        grown[slot] = old;
     }
-    tableKeys_.swap(keys);
-    tableCells_.swap(slots);
+    table_.swap(grown);
 }
 
-PlumeRibbonIndex::Cell& PlumeRibbonIndex::cellAt(uint64_t k) {
-    if (Cell* cell = findCell(k)) return *cell;
-    // At most half full.
-    if ((cells_.size() + 1) * 2 > tableKeys_.size()) growTable();
+uint32_t PlumeRibbonIndex::cellAt(uint64_t k) {
     const uint64_t stored = k + 1;
-    const size_t mask = tableKeys_.size() - 1;
+    if (!table_.empty()) {
+        const size_t mask = table_.size() - 1;
+        for (size_t slot = slotOf(stored, mask);; slot = (slot + 1) & mask) {
+            const Slot& there = table_[slot];
+            if (there.key == stored) return there.cell;
+            if (there.key == 0) break;
+        }
+    }
+    // At most half full.
+    if ((cells_.size() + 1) * 2 > table_.size()) growTable();
+    const size_t mask = table_.size() - 1;
     size_t slot = slotOf(stored, mask);
-    while (tableKeys_[slot] != 0) slot = (slot + 1) & mask;
-    tableKeys_[slot] = stored;
-    tableCells_[slot] = static_cast<uint32_t>(cells_.size());
+    while (table_[slot].key != 0) slot = (slot + 1) & mask;
+    table_[slot] = Slot{stored, static_cast<uint32_t>(cells_.size())};
     cells_.emplace_back();
-    return cells_.back();
+    return static_cast<uint32_t>(cells_.size() - 1);
 }
 
 uint64_t PlumeRibbonIndex::key(int x, int y, int z) {
@@ -104,7 +106,7 @@ int PlumeRibbonIndex::coord(float v) const {
     return static_cast<int>(c);
 }
 
-PlumeRibbonIndex::RibbonId PlumeRibbonIndex::addRibbon(const void* owner, const std::vector<glm::vec3>* sharedPoints) {
+PlumeRibbonIndex::RibbonId PlumeRibbonIndex::addRibbon(const void* owner, const engine::LinePoints* sharedPoints) {
     Ribbon r;
     r.owner = owner;
     r.shared = sharedPoints;
@@ -151,15 +153,24 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
         r.own.push_back(point);
     }
     if (!finite(point)) return; // never within reach of anything
-    Cell& cell = cellAt(key(coord(point.x), coord(point.y), coord(point.z)));
-    size_t i = 0;
-    while (i < cell.ribbons.size() && cell.ribbons[i] != ribbon) ++i;
-    if (i == cell.ribbons.size()) {
-        cell.ribbons.push_back(ribbon);
-        cell.points.emplace_back();
-    }
-    cell.points[i].push_back(static_cast<Entry>(index));
+    const uint32_t place = cellAt(key(coord(point.x), coord(point.y), coord(point.z)));
+    std::vector<Run>& runs = cells_[place].runs;
     ++stored_;
+    const bool follows = r.lastCell == place && r.lastIndexed + 1 == index;
+    r.lastCell = place;
+    r.lastIndexed = index;
+    if (follows) {
+        // The previous point's run is the ribbon's newest in this cell.
+        for (size_t i = runs.size(); i-- > 0;) {
+            if (runs[i].ribbon != ribbon) continue;
+            if (static_cast<uint32_t>(runs[i].start + runs[i].count) == static_cast<uint32_t>(index)) {
+                ++runs[i].count;
+                return;
+            }
+            break;
+        }
+    }
+    runs.push_back(Run{ribbon, static_cast<uint32_t>(index), 1});
 }
 
 void PlumeRibbonIndex::trimOldest(RibbonId ribbon, uint64_t count) {
@@ -174,61 +185,52 @@ void PlumeRibbonIndex::trimOldest(RibbonId ribbon, uint64_t count) {
     }
 }
 
-bool PlumeRibbonIndex::sweep(RibbonId ribbon, std::vector<Entry>& entries) {
-    const Ribbon& r = ribbons_[ribbon];
-    if (!r.alive) {
-        stored_ -= entries.size();
-        entries.clear();
-        return false;
-    }
-    // Oldest first: the points trimmed off the ribbon are a prefix.
-    size_t gone = 0;
-    while (gone < entries.size() && fullIndex(r, entries[gone]) < r.first) ++gone;
-    if (gone > 0) {
-        entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(gone));
-        stored_ -= gone;
-    }
-    return !entries.empty();
-}
-
-template <class Eligible>
-bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Eligible&& eligible, Hit* hit) {
+template <class Limit>
+bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, Hit* hit) {
     // No distance is at most a negative (or not-a-number) reach.
     if (!(reach >= 0.f) || cells_.empty()) return false;
 
     auto visitCell = [&](Cell& cell) {
-        for (size_t b = 0; b < cell.ribbons.size();) {
-            const RibbonId ribbon = cell.ribbons[b];
-            std::vector<Entry>& entries = cell.points[b];
+        bool gone = false;
+        bool found = false;
+        for (Run& run : cell.runs) {
             // Ribbons the question is not about are passed over without
             // touching their points.
-            if (eligible(ribbon, entries) == 0) {
-                ++b;
+            const uint64_t below = limit(run.ribbon);
+            if (below == 0) continue;
+            const Ribbon& r = ribbons_[run.ribbon];
+            uint64_t from = fullIndex(r, run.start);
+            const uint64_t to = from + run.count;
+            if (to <= r.first) {
+                gone = true; // trimmed off (or its ribbon removed): swept below
                 continue;
             }
-            if (!sweep(ribbon, entries)) {
-                if (b + 1 < cell.ribbons.size()) {
-                    cell.ribbons[b] = cell.ribbons.back();
-                    cell.points[b] = std::move(cell.points.back());
-                }
-                cell.ribbons.pop_back();
-                cell.points.pop_back();
-                continue;
+            if (from < r.first) {
+                // Its oldest points were trimmed off.
+                stored_ -= static_cast<size_t>(r.first - from);
+                run.count = static_cast<uint32_t>(to - r.first);
+                run.start = static_cast<uint32_t>(r.first);
+                from = r.first;
             }
-            const size_t count = eligible(ribbon, entries);
-            const Ribbon& r = ribbons_[ribbon];
-            const glm::vec3* points = r.points().data();
-            for (size_t i = 0; i < count; ++i) {
-                const uint64_t number = fullIndex(r, entries[i]);
-                const glm::vec3& p = points[number - r.base];
+            const uint64_t stop = std::min(to, below);
+            for (uint64_t number = from; number < stop; ++number) {
+                const glm::vec3& p = r.point(number);
                 if (glm::distance(p, place) <= reach) {
-                    if (hit) *hit = Hit{ribbon, number, p};
-                    return true;
+                    if (hit) *hit = Hit{run.ribbon, number, p};
+                    found = true;
+                    break;
                 }
             }
-            ++b;
+            if (found) break;
         }
-        return false;
+        if (gone)
+            std::erase_if(cell.runs, [&](const Run& run) {
+                const Ribbon& r = ribbons_[run.ribbon];
+                if (fullIndex(r, run.start) + run.count > r.first) return false;
+                stored_ -= run.count;
+                return true;
+            });
+        return found;
     };
 
     const float wide = reach + reach * kReachSlack + kReachSlackAbsolute;
@@ -273,26 +275,15 @@ bool PlumeRibbonIndex::findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const 
                                     Hit* hit) {
     if (ribbon >= ribbons_.size() || !ribbons_[ribbon].alive) return false;
     return scan(
-        place, reach,
-        [&](RibbonId r, const std::vector<Entry>& entries) -> size_t {
-            if (r != ribbon) return 0;
-            const Ribbon& own = ribbons_[ribbon];
-            // Oldest first: the points below the limit are a prefix.
-            if (entries.empty() || fullIndex(own, entries.back()) < indexLimit) return entries.size();
-            const auto end = std::partition_point(entries.begin(), entries.end(), [&](Entry e) {
-                return fullIndex(own, e) < indexLimit;
-            });
-            return static_cast<size_t>(end - entries.begin());
-        },
-        hit);
+        place, reach, [&](RibbonId r) -> uint64_t { return r == ribbon ? indexLimit : 0; }, hit);
 }
 
 bool PlumeRibbonIndex::findOtherPoint(const void* owner, const glm::vec3& place, float reach, Hit* hit) {
     return scan(
         place, reach,
-        [&](RibbonId id, const std::vector<Entry>& entries) -> size_t {
+        [&](RibbonId id) -> uint64_t {
             const Ribbon& r = ribbons_[id];
-            return r.enabled && r.owner != owner ? entries.size() : 0;
+            return r.enabled && r.owner != owner ? ~uint64_t(0) : 0;
         },
         hit);
 }

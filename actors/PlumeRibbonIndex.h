@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/graphics/LinePoints.h"
 
 class PlumeRibbonIndex : public engine::System {
 public:
@@ -44,7 +45,7 @@ public:
     // just before append, never changes or removes a point, and keeps the
     // list alive until removeRibbon. A point appended out of step with the
     // list is logged and not indexed.
-    RibbonId addRibbon(const void* owner, const std::vector<glm::vec3>* sharedPoints = nullptr);
+    RibbonId addRibbon(const void* owner, const engine::LinePoints* sharedPoints = nullptr);
     // Forgets the ribbon and its points.
     void removeRibbon(RibbonId ribbon);
     // A disabled ribbon's points count for no question until it is enabled again.
@@ -80,11 +81,7 @@ public:
     void sceneUnloading() override { clear(); }
 
 private:
-    // 4 bytes a point in its cell: the low 32 bits of the point's number,
-    // made whole again from its ribbon's next number (a ribbon never holds
-    // 2^32 points: that is two years of frames); the point itself is read
-    // from the ribbon's storage.
-    using Entry = uint32_t;
+    static constexpr uint32_t kNoCell = 0xffffffffu;
     struct Ribbon {
         const void* owner = nullptr;
         uint64_t first = 0; // number of the oldest point still on the ribbon
@@ -92,16 +89,37 @@ private:
         bool enabled = true;
         bool alive = true;
         // The points: the shared list, or the index's own copy.
-        const std::vector<glm::vec3>* shared = nullptr;
+        const engine::LinePoints* shared = nullptr;
         std::vector<glm::vec3> own;
         uint64_t base = 0; // number of the storage's element 0
-        const std::vector<glm::vec3>& points() const { return shared ? *shared : own; }
+        // The cell (its place in cells_) and number of the newest point put
+        // in the grid: the next point, when it lands in the same cell,
+        // lengthens that point's run.
+        uint32_t lastCell = kNoCell;
+        uint64_t lastIndexed = 0;
+        const glm::vec3& point(uint64_t number) const {
+            return shared ? (*shared)[number - base] : own[number - base];
+        }
     };
-    // A cell's points, one list per ribbon, oldest first: a question for one
-    // ribbon (the boost check) reads only the ribbon numbers of the others.
+    // Consecutive points of one ribbon in one cell: the numbers from start
+    // (its low 32 bits, made whole again from the ribbon's next number: a
+    // ribbon never holds 2^32 points, two years of frames) on, count of them.
+    // A worm crosses a cell in about twenty points, so a run costs well under
+    // a byte a point; the point itself is read from the ribbon's storage.
+    struct Run {
+        RibbonId ribbon;
+        uint32_t start;
+        uint32_t count;
+    };
+    // A cell's runs in the order they were begun (a ribbon's oldest first).
     struct Cell {
-        std::vector<RibbonId> ribbons;
-        std::vector<std::vector<Entry>> points;
+        std::vector<Run> runs;
+    };
+    // A slot of the open-addressing table: key + 1 (0: empty) and the cell's
+    // place in cells_, side by side so that a look-up reads one cache line.
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t cell = 0;
     };
 
     static uint64_t fullIndex(const Ribbon& r, uint32_t lowIndex) {
@@ -109,25 +127,22 @@ private:
     }
     static uint64_t key(int x, int y, int z);
     int coord(float v) const;
-    // The cell of that key, or nullptr; the cell of that key, made when missing.
+    // The cell of that key, or nullptr; the place in cells_ of the cell of
+    // that key, made when missing.
     Cell* findCell(uint64_t key);
-    Cell& cellAt(uint64_t key);
+    uint32_t cellAt(uint64_t key);
     void growTable();
     // Visits the cells that can hold a point within reach of place, the
-    // place's own cell first. For each ribbon of a cell, eligible says how
-    // many of its oldest points count (0: none, and its points are not read).
-    // Points no longer on their ribbon are swept out of the lists read.
-    template <class Eligible>
-    bool scan(const glm::vec3& place, float reach, Eligible&& eligible, Hit* hit);
-    // Drops the list's points that have left the ribbon; false when none is left.
-    bool sweep(RibbonId ribbon, std::vector<Entry>& points);
+    // place's own cell first. For each run, limit(ribbon) says below which
+    // point number the ribbon's points count (0: none, and the run's points
+    // are not read). Runs whose points have all left their ribbon are swept
+    // out of the cells read.
+    template <class Limit>
+    bool scan(const glm::vec3& place, float reach, Limit&& limit, Hit* hit);
 
     float cellSize_ = 0.6f;
-    // The cells, and an open-addressing table from key + 1 (0: empty slot)
-    // to the cell's place in cells_.
     std::vector<Cell> cells_;
-    std::vector<uint64_t> tableKeys_;
-    std::vector<uint32_t> tableCells_;
+    std::vector<Slot> table_;
     std::vector<Ribbon> ribbons_;
     size_t stored_ = 0;
 };

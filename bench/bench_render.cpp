@@ -261,8 +261,8 @@ struct Match {
             // The plume ribbon.
             engine::GameObject* plume = world.createObject("Plume");
             auto* line = plume->addComponent<engine::LineRenderer>();
-            line->positions = trail;
-            line->normals = trailNormals;
+            line->positions.assign(trail);
+            line->normals.assign(trailNormals);
             line->width = 0.6f;
             line->color = glm::vec4(1, 1, 1, 0.85f);
             line->sharedMaterials.push_back(

@@ -42,11 +42,10 @@ void addCap(RibbonMesh& out, const glm::vec3& centre, const glm::vec3& side, con
     }
 }
 
-} // namespace
-
-void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
-                     const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,
-                     bool startCap, bool endCap, RibbonMesh& out) {
+// The strip of any list of points and normals read by index.
+template <class Points, class Normals>
+void buildPart(const Points& points, const Normals& normals, float width, const glm::vec3& viewer, int capSegments,
+               size_t first, size_t last, size_t margin, bool startCap, bool endCap, RibbonMesh& out) {
     if (!(width > 0.0f) || !std::isfinite(width) || points.empty())
         return;
     last = std::min(last, points.size() - 1);
@@ -76,8 +75,11 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
         if (repeat || i < w0)
             continue;
         glm::vec3 normal(0.0f);
-        if (i < normals.size() && usable(normals[i]))
-            normal = normals[i];
+        if (i < normals.size()) {
+            const glm::vec3 given = normals[i];
+            if (usable(given))
+                normal = given;
+        }
         p.push_back(points[i]);
         n.push_back(normal);
         from.push_back(i);
@@ -190,6 +192,27 @@ void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm
         addCap(out, p[emit.front()], firstSide, -glm::cross(firstSide, n0), n0, half, capSegments);
     if (endCap)
         addCap(out, p[emit.back()], -lastSide, glm::cross(lastSide, n1), n1, half, capSegments);
+}
+
+} // namespace
+
+void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
+                     const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,
+                     bool startCap, bool endCap, RibbonMesh& out) {
+    buildPart(points, normals, width, viewer, capSegments, first, last, margin, startCap, endCap, out);
+}
+
+void buildLineRibbonPart(const engine::LinePoints& points, const engine::LineNormals& normals, float width,
+                         const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,
+                         bool startCap, bool endCap, RibbonMesh& out) {
+    buildPart(points, normals, width, viewer, capSegments, first, last, margin, startCap, endCap, out);
+}
+
+void buildLineRibbon(const engine::LinePoints& points, const engine::LineNormals& normals, float width,
+                     const glm::vec3& viewer, int capSegments, RibbonMesh& out) {
+    if (points.empty())
+        return;
+    buildLineRibbonPart(points, normals, width, viewer, capSegments, 0, points.size() - 1, 0, true, true, out);
 }
 
 void buildRibbon(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,

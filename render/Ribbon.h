@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/graphics/LinePoints.h"
+
 namespace render {
 
 struct RibbonVertex {
@@ -40,5 +42,12 @@ void buildRibbon(const std::vector<glm::vec3>& points, const std::vector<glm::ve
 void buildRibbonPart(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,
                      const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,
                      bool startCap, bool endCap, RibbonMesh& out);
+
+// The same for a line renderer's own storage.
+void buildLineRibbon(const engine::LinePoints& points, const engine::LineNormals& normals, float width,
+                     const glm::vec3& viewer, int capSegments, RibbonMesh& out);
+void buildLineRibbonPart(const engine::LinePoints& points, const engine::LineNormals& normals, float width,
+                         const glm::vec3& viewer, int capSegments, size_t first, size_t last, size_t margin,
+                         bool startCap, bool endCap, RibbonMesh& out);
 
 } // namespace render

@@ -904,7 +904,7 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
         stats_.ribbonTriangles += static_cast<int>(mesh.indices.size() / 3);
     };
     for (engine::LineRenderer* line : world.findObjectsOfType<engine::LineRenderer>()) {
-        const std::vector<glm::vec3>& points = line->positions;
+        const engine::LinePoints& points = line->positions;
         if (points.empty())
             continue;
         engine::MaterialPtr m = line->sharedMaterial();
@@ -913,7 +913,7 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
         if (line->normals.size() != points.size()) {
             // Facing the camera: made again every frame.
             ribbonScratch_.clear();
-            buildRibbon(points, line->normals, line->width, frame.camPos, kRibbonCap, ribbonScratch_);
+            buildLineRibbon(points, line->normals, line->width, frame.camPos, kRibbonCap, ribbonScratch_);
             append(ribbonScratch_, color);
         } else {
             // Lying on the surface: a trail only grows, so its finished parts are kept.
@@ -930,7 +930,7 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
             while ((cache.chunks.size() + 1) * kRibbonChunk + kRibbonMargin < n) {
                 const size_t k = cache.chunks.size();
                 RibbonChunk chunk;
-                buildRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap,
+                buildLineRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap,
                                 k * kRibbonChunk, (k + 1) * kRibbonChunk, kRibbonMargin, k == 0, false,
                                 chunk.mesh);
                 glm::vec3 lo(1e30f), hi(-1e30f);
@@ -947,7 +947,7 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
                     append(chunk.mesh, color);
             const size_t tailStart = cache.chunks.size() * kRibbonChunk;
             ribbonScratch_.clear();
-            buildRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap, tailStart, n - 1,
+            buildLineRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap, tailStart, n - 1,
                             kRibbonMargin, cache.chunks.empty(), true, ribbonScratch_);
             append(ribbonScratch_, color);
         }

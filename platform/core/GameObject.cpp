@@ -59,6 +59,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = newParent;
+    transform_.markChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         // The whole moved subtree now belongs to the parent's scene.

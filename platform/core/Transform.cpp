@@ -20,6 +20,7 @@ glm::vec3 Transform::position() const {
 void Transform::setPosition(const glm::vec3& pos) {
     Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+    markChanged();
 }
 
 glm::quat Transform::rotation() const {
@@ -30,6 +31,7 @@ glm::quat Transform::rotation() const {
 void Transform::setRotation(const glm::quat& q) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    markChanged();
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& pos, const glm::quat& q) {
@@ -84,6 +86,13 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::rotate(const glm::vec3& eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * rotations::euler(eulerDegrees));
+    markChanged();
+}
+
+uint64_t Transform::chainStamp() const {
+    uint64_t newest = changed_;
+    for (const GameObject* g = owner_.parent(); g; g = g->parent()) newest = std::max(newest, g->transform().changed_);
+    return newest;
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {

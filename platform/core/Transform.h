@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent.
 // Rotations are unit quaternions; angles given to helpers are in degrees
 // unless a name says radians. Positions are world units.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -14,7 +15,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner) { markChanged(); }
 
     GameObject& gameObject() const { return owner_; }
 
@@ -29,12 +30,31 @@ public:
 
     // Parent space.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        markChanged();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        markChanged();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
-    void setLocalScale(float uniform) { localScale_ = glm::vec3(uniform); }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        markChanged();
+    }
+    void setLocalScale(float uniform) { setLocalScale(glm::vec3(uniform)); }
+
+    // Change stamps, for caches of world poses (the physics' copy of each
+    // collider). Every change of a transform's local pose or of its parent
+    // takes a new stamp from one clock that only counts up; a world pose
+    // computed when the clock read T is still right while chainStamp() <= T.
+    static uint64_t changeClock() { return clock_; }
+    // The newest stamp of this transform and its ancestors.
+    uint64_t chainStamp() const;
+    // Called by every setter, and by the object when its parent changes.
+    void markChanged() { changed_ = ++clock_; }
 
     // Unit axes in world space: forward is +Z, up +Y, right +X of the object.
     glm::vec3 forward() const;
@@ -63,7 +83,9 @@ public:
     Transform* find(const std::string& name) const;
 
 private:
+    static inline uint64_t clock_ = 0;
     GameObject& owner_;
+    uint64_t changed_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

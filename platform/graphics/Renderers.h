@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/geometry/Mesh.h"
+#include "platform/graphics/LinePoints.h"
 #include "platform/graphics/Material.h"
 
 namespace engine {
@@ -60,14 +61,16 @@ public:
 };
 
 // A ribbon through world points, as wide as `width` (world units), drawn with
-// the first material's colour and `color`'s alpha.
+// the first material's colour and `color`'s alpha. The points are kept
+// exactly, in blocks that never move (see LinePoints.h).
 class LineRenderer : public Renderer {
 public:
-    std::vector<glm::vec3> positions;
+    LinePoints positions;
     float width = 0.2f;
     glm::vec4 color{1.0f};
-    // Normal of the surface under each point, so the strip lies flat on it (optional).
-    std::vector<glm::vec3> normals;
+    // Normal of the surface under each point, so the strip lies flat on it
+    // (optional; one per point or none). Kept in 4 bytes each, to 0.01 degrees.
+    LineNormals normals;
     void setPositionCount(size_t n) { positions.resize(n); }
     size_t positionCount() const { return positions.size(); }
     void setPosition(size_t i, const glm::vec3& p) {

@@ -159,13 +159,21 @@ void Physics::sync(Collider& c) {
     // Sizes written straight into the fields (radius, height, size) take effect here.
     ColliderShape now = c.shape();
     const ColliderShape& was = c.lastShape_;
-    if (now.type != was.type || now.radius != was.radius || now.height != was.height ||
-        now.halfExtents != was.halfExtents || !(now.mesh == was.mesh)) {
+    const bool reshaped = now.type != was.type || now.radius != was.radius || now.height != was.height ||
+                          now.halfExtents != was.halfExtents || !(now.mesh == was.mesh);
+    if (reshaped) {
         c.lastShape_ = now;
         world_.setShape(c.id_, now);
     }
+    // The pose is a function of the transforms up the chain and the centre:
+    // when none of them changed since it was last set, setting it again
+    // would hand the world the same numbers.
     const Transform& t = c.transform();
-    world_.setPose(c.id_, t.transformPoint(c.center), t.rotation(), uniformScale(t));
+    if (reshaped || c.poseStamp_ == 0 || t.chainStamp() > c.poseStamp_ || c.center != c.posedCenter_) {
+        world_.setPose(c.id_, t.transformPoint(c.center), t.rotation(), uniformScale(t));
+        c.poseStamp_ = Transform::changeClock();
+        c.posedCenter_ = c.center;
+    }
     uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
     if (world_.layer(c.id_) != layer) world_.setLayer(c.id_, layer);
 }

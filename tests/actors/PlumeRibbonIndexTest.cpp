@@ -17,6 +17,7 @@ namespace {
 struct Ribbon {
     int owner;
     std::vector<glm::vec3> points;
+    engine::LinePoints line; // the storage a shared ribbon's index reads
     size_t first = 0; // points before this were trimmed
     bool enabled = true;
     bool removed = false;
@@ -145,7 +146,7 @@ TEST_F(PlumeRibbonIndexTest, SharedAndCopiedRibbonsGiveTheAnswersOfAWalkThroughL
     for (int r = 0; r < 6; ++r) {
         Ribbon& ribbon = ribbons[size_t(r)];
         ribbon.owner = r % 4;
-        ribbon.id = index.addRibbon(&owners[ribbon.owner], r % 2 == 0 ? &ribbon.points : nullptr);
+        ribbon.id = index.addRibbon(&owners[ribbon.owner], r % 2 == 0 ? &ribbon.line : nullptr);
     }
     for (int round = 0; round < 3; ++round) {
         for (Ribbon& ribbon : ribbons) {
@@ -153,6 +154,7 @@ TEST_F(PlumeRibbonIndexTest, SharedAndCopiedRibbonsGiveTheAnswersOfAWalkThroughL
             for (int i = 0; i < 1500; ++i) {
                 p += rng.onUnitSphere() * 0.06f;
                 ribbon.points.push_back(p);
+                ribbon.line.push_back(p);
                 index.append(ribbon.id, p);
             }
             const size_t cut = rng.below(1400);
@@ -184,8 +186,79 @@ TEST_F(PlumeRibbonIndexTest, SharedAndCopiedRibbonsGiveTheAnswersOfAWalkThroughL
     }
 }
 
+// Worms painting at the same time through the same cells, over and over (each
+// ribbon circles the same few cells, its points interleaved with the others'
+// in every cell), with trims that cut runs of consecutive points in two and
+// ribbons removed and disabled on the way: the answers of a walk, and the
+// count of points held equal to the points still on live ribbons once every
+// cell has been looked at.
+TEST_F(PlumeRibbonIndexTest, InterleavedRibbonsCirclingTheSameCellsGiveTheAnswersOfAWalk) {
+    engine::RandomGenerator rng(23);
+    index.setCellSize(0.5f);
+    std::vector<Ribbon> ribbons(5);
+    for (int r = 0; r < 5; ++r) {
+        Ribbon& ribbon = ribbons[size_t(r)];
+        ribbon.owner = r % 3;
+        ribbon.id = index.addRibbon(&owners[ribbon.owner], r != 4 ? &ribbon.line : nullptr);
+    }
+    auto checkQuestions = [&](int round) {
+        for (int q = 0; q < 600; ++q) {
+            const glm::vec3 place = rng.insideUnitSphere() * 1.5f;
+            const float reach = rng.range(0.f, 0.6f);
+            const int owner = static_cast<int>(rng.below(4));
+            ASSERT_EQ(index.findOtherPoint(&owners[owner], place, reach), otherByWalking(ribbons, owner, place, reach))
+                << round << " " << q;
+            const Ribbon& own = ribbons[rng.below(5)];
+            const uint64_t limit = rng.below(uint32_t(own.points.size()) + 1);
+            ASSERT_EQ(index.findOwnPoint(own.id, limit, place, reach), ownByWalking(own, limit, place, reach))
+                << round << " " << q;
+        }
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 400; ++i)
+            for (size_t r = 0; r < ribbons.size(); ++r) {
+                Ribbon& ribbon = ribbons[r];
+                if (ribbon.removed) continue;
+                // A circle of radius 1 around the middle, a little off it each time.
+                const float a = 0.05f * float(i + round * 400) + float(r);
+                const glm::vec3 p(std::cos(a), std::sin(a) * 0.7f, 0.2f * float(r) - 0.4f);
+                const glm::vec3 wobble = rng.insideUnitSphere() * 0.02f;
+                ribbon.points.push_back(p + wobble);
+                ribbon.line.push_back(p + wobble);
+                index.append(ribbon.id, p + wobble);
+            }
+        checkQuestions(round);
+        // Cut every ribbon somewhere inside its points.
+        for (Ribbon& ribbon : ribbons) {
+            if (ribbon.removed) continue;
+            const size_t cut = rng.below(300);
+            index.trimOldest(ribbon.id, cut);
+            ribbon.first = std::min(ribbon.points.size(), ribbon.first + cut);
+        }
+        if (round == 2) {
+            index.removeRibbon(ribbons[1].id);
+            ribbons[1].removed = true;
+        }
+        if (round == 3) {
+            index.setEnabled(ribbons[3].id, false);
+            ribbons[3].enabled = false;
+        }
+        checkQuestions(round);
+    }
+    // A question from far away whose reach covers every cell but no point,
+    // once for each owner, sweeps every cell: what stays held is what is
+    // still on a live ribbon.
+    index.setEnabled(ribbons[3].id, true);
+    const glm::vec3 far(1e4f, 0.f, 0.f);
+    for (int owner = 0; owner < 4; ++owner) ASSERT_FALSE(index.findOtherPoint(&owners[owner], far, 9000.f));
+    size_t live = 0;
+    for (const Ribbon& ribbon : ribbons)
+        if (!ribbon.removed) live += ribbon.points.size() - ribbon.first;
+    EXPECT_EQ(index.storedPoints(), live);
+}
+
 TEST_F(PlumeRibbonIndexTest, APointAppendedOutOfStepWithItsSharedLineIsLoggedAndNotIndexed) {
-    std::vector<glm::vec3> line;
+    engine::LinePoints line;
     const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1], &line);
     line.push_back(glm::vec3(0.f));
     index.append(id, line.back());

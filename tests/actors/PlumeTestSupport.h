@@ -81,7 +81,7 @@ protected:
 
     // The boost check by walking the whole ribbon.
     static bool boostByWalking(PlumeController& c) {
-        const std::vector<glm::vec3>& points = c.Points();
+        const engine::LinePoints& points = c.Points();
         const glm::vec3 anchor = c.Position();
         for (long long i = 0; i < static_cast<long long>(points.size()) - c.boostCheckGap; ++i)
             if (glm::distance(points[static_cast<size_t>(i)], anchor) <= c.width) return true;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Icosphere.h"
 
@@ -139,6 +143,58 @@ TEST_F(CollidersTest, CollidersFollowTheirObjectsAcrossDisablesEnablesAndDestruc
     for (int i : {0, 1, 2, 3, 5}) balls[size_t(i)]->transform().setPosition({float(i) * 3.f, 20, 0});
     world.runFrames(1);
     for (float x : {0.f, 3.f, 6.f, 9.f, 15.f}) EXPECT_TRUE(hitsAt(x, 20.f)) << x;
+}
+
+// A collider's pose is set again only when something it depends on changed:
+// its own transform, a parent's (moved, turned, scaled, or a new parent), or
+// the centre written into its field. Each of those must still reach the
+// world at the next step, and a collider nothing touched keeps its place.
+// (Two frames after each change: a 1/60 s frame does not always hold one of
+// the 0.02 s physics steps.)
+TEST_F(CollidersTest, ACollidersPoseFollowsEveryChangeUpItsChainAndItsCentre) {
+    GameObject* base = world.createObject("base");
+    GameObject* arm = world.createObject("arm");
+    arm->setParent(base, false);
+    GameObject* ball = sphere("ball", {0, 0, 0}, 0.5f, false);
+    ball->setParent(arm, false);
+    GameObject* still = sphere("still", {-20, 0, 0}, 0.5f, false);
+    GameObject* elsewhere = world.createObject("elsewhere");
+    elsewhere->transform().setLocalPosition({0, 0, 40});
+    world.runFrames(2);
+    auto ballIsAt = [](const glm::vec3& at, float radius = 0.5f) {
+        RaycastHit hit;
+        return Physics::raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10.0f) &&
+               std::abs(hit.point.y - (at.y + radius)) < 1e-3f;
+    };
+    ASSERT_TRUE(ballIsAt({0, 0, 0}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 expected;
+        float radius;
+    };
+    SphereCollider* collider = ball->getComponent<SphereCollider>();
+    const std::vector<Case> cases = {
+        {"grandparent moved", [&] { base->transform().setLocalPosition({5, 0, 0}); }, {5, 0, 0}, 0.5f},
+        {"parent moved", [&] { arm->transform().setLocalPosition({0, 0, 3}); }, {5, 0, 3}, 0.5f},
+        {"grandparent turned", [&] { base->transform().setLocalRotation(rotations::euler({0, 90, 0})); },
+         {8, 0, 0}, 0.5f},
+        {"parent scaled", [&] { arm->transform().setLocalScale(2.f); }, {8, 0, 0}, 1.f},
+        {"centre written", [&] { collider->center = glm::vec3(0, 0, 1); }, {10, 0, 0}, 1.f},
+        {"another parent, local pose kept", [&] { arm->setParent(elsewhere, false); }, {0, 0, 45}, 1.f},
+        {"own position", [&] { ball->transform().setPosition({1, 2, 3}); }, {1, 2, 5}, 1.f},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        world.runFrames(2);
+        EXPECT_TRUE(ballIsAt(c.expected, c.radius)) << c.what;
+        EXPECT_TRUE(ballIsAt({-20, 0, 0})) << "untouched, after: " << c.what;
+    }
+    // The one left alone all along is posed again when it moves.
+    still->transform().setPosition({-20, 7, 0});
+    world.runFrames(2);
+    EXPECT_TRUE(ballIsAt({-20, 7, 0}));
 }
 
 } // namespace
