@@ -139,6 +139,44 @@ void BM_NearestPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestPoint);
 
+// A walking worm's question: its next place on the path (a point on the
+// surface, 0.06 units on from the last) with the triangle of the last answer
+// as the hint. Arg 0 goes through nearestPoint (the zone shortcut first),
+// arg 1 always through the tree search; the answers are the same.
+void BM_NearestPointWalking(benchmark::State& state) {
+    const NavGraph& g = graphFor("Apple_abstract");
+    std::vector<glm::vec3> walk;
+    std::vector<int> hints;
+    {
+        const std::vector<NavHit> targets = randomSurfacePoints(g, 64, 21);
+        std::vector<glm::vec3> path;
+        for (size_t i = 0; i + 1 < targets.size(); ++i) {
+            if (!g.findPath(targets[i], targets[i + 1], path)) continue;
+            // Steps of 0.06 along the path, as an agent walks it.
+            float along = 0.0f;
+            for (size_t k = 1; k < path.size(); ++k) {
+                const glm::vec3 d = path[k] - path[k - 1];
+                const float length = glm::length(d);
+                for (; along < length; along += 0.06f) walk.push_back(path[k - 1] + d * (along / length));
+                along -= length;
+            }
+        }
+        int hint = -1;
+        for (const glm::vec3& p : walk) {
+            hints.push_back(hint);
+            hint = g.nearestPointBySearch(p, hint).triangle;
+        }
+    }
+    const bool search = state.range(0) == 1;
+    size_t i = 0;
+    for (auto _ : state) {
+        const size_t k = i++ % walk.size();
+        benchmark::DoNotOptimize(search ? g.nearestPointBySearch(walk[k], hints[k]) : g.nearestPoint(walk[k], hints[k]));
+    }
+    state.counters["points"] = double(walk.size());
+}
+BENCHMARK(BM_NearestPointWalking)->Arg(0)->Arg(1);
+
 // A level shown at scale 1.5 rebuilds its graph once.
 void BM_Rescan(benchmark::State& state) {
     NavGraph g;

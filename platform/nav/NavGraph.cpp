@@ -129,6 +129,9 @@ void NavGraph::clearBuilt() {
     longestEdge_ = 0.0f;
     bvh_.clear();
     bvhTris_.clear();
+    leafOf_.clear();
+    zones_.clear();
+    zoneHalfThickness_ = 0.0f;
     landmarkCount_ = 0;
     landmarkDist_.clear();
     g_.clear();
@@ -304,6 +307,7 @@ bool NavGraph::scan() {
     }
 
     buildBvh();
+    buildSurfaceZones();
     buildLandmarks();
 
     g_.assign(T, 0.0f);
@@ -336,6 +340,7 @@ void NavGraph::buildBvh() {
     }
     bvhTris_.resize(T);
     for (size_t t = 0; t < T; ++t) bvhTris_[t] = uint32_t(t);
+    leafOf_.assign(T, 0);
     bvh_.clear();
     bvh_.reserve(2 * T / kLeafSize + 2);
     bvh_.push_back({});
@@ -361,6 +366,7 @@ void NavGraph::buildBvh() {
         if (count <= kLeafSize) {
             bvh_[job.node].first = job.begin;
             bvh_[job.node].count = count;
+            for (uint32_t i = job.begin; i < job.end; ++i) leafOf_[bvhTris_[i]] = job.node;
             continue;
         }
         glm::vec3 ext = cmx - cmn;
@@ -378,6 +384,137 @@ void NavGraph::buildBvh() {
         bvh_[job.node].count = 0;
         jobs.push_back({child, job.begin, mid});
         jobs.push_back({child + 1, mid, job.end});
+    }
+}
+
+// The zones that let nearestPoint answer without the tree search.
+//
+// Let u be a length well above the rounding of a float coordinate of the
+// graph (u = 2e-5 of its largest coordinate; a float carries 6e-8 of it, and
+// a point found on a triangle about ten times that). Triangle t's zone holds
+// the points p within u/2 of its plane whose foot lies at least 2.5 u inside
+// each of its edges. Take the ball round p of radius |height| + u: it reaches
+// no farther than 0.8 u from t's edges (inside) and 2.2 u from its plane. At
+// scan time t only gets its zone when no other triangle comes into the wider
+// slab within 4.5 u of the plane and 0.5 u inside the edges, so every other
+// triangle is at least u farther from p than t is: far more than rounding
+// can undo, and the distances the search compares put t first, alone. The
+// slab misses the triangles that share t's edges and corners unless the
+// surface folds back over t (a crease sharper than about 84 degrees), and
+// misses the far side of the object unless it is thinner than 9 u there;
+// those triangles get no zone and always take the tree search.
+void NavGraph::buildSurfaceZones() {
+    const size_t T = tris_.size();
+    float largest = 1.0f;
+    for (const glm::vec3& v : verts_) largest = std::max({largest, std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    const double u = 2e-5 * double(largest);
+    const double insetPass = 2.5 * u, insetSlab = 0.5 * u, halfSlab = 4.5 * u;
+    zoneHalfThickness_ = float(0.5 * u);
+    SurfaceZone none{};
+    none.edgeOffset[0] = none.edgeOffset[1] = none.edgeOffset[2] = kInf;
+    zones_.assign(T, none);
+
+    struct Plane {
+        glm::dvec3 normal;
+        double offset; // keeps dot(normal, x) >= offset
+    };
+    std::vector<uint32_t> stack, candidates;
+    std::vector<std::pair<glm::vec3, glm::vec3>> boxes(T);
+    for (size_t t = 0; t < T; ++t) {
+        const auto& tri = tris_[t];
+        boxes[t] = {glm::min(verts_[tri[0]], glm::min(verts_[tri[1]], verts_[tri[2]])),
+                    glm::max(verts_[tri[0]], glm::max(verts_[tri[1]], verts_[tri[2]]))};
+    }
+    for (size_t t = 0; t < T; ++t) {
+        const auto& tri = tris_[t];
+        const glm::dvec3 v[3] = {verts_[tri[0]], verts_[tri[1]], verts_[tri[2]]};
+        const glm::dvec3 cross = glm::cross(v[1] - v[0], v[2] - v[0]);
+        const double twiceArea = glm::length(cross);
+        double perimeter = 0.0;
+        for (int k = 0; k < 3; ++k) perimeter += glm::length(v[(k + 1) % 3] - v[k]);
+        // Too small to hold a point 2.5 u inside every edge: no zone.
+        if (!(twiceArea > 0.0) || twiceArea / perimeter <= 3.0 * u) continue;
+        const glm::dvec3 n = cross / twiceArea;
+        Plane slab[5];
+        for (int k = 0; k < 3; ++k) {
+            const glm::dvec3 m = glm::normalize(glm::cross(n, v[(k + 1) % 3] - v[k]));
+            slab[k] = {m, glm::dot(m, v[k]) + insetSlab};
+        }
+        const double height = glm::dot(n, v[0]);
+        slab[3] = {n, height - halfSlab};
+        slab[4] = {-n, -height - halfSlab};
+
+        // The triangles whose boxes reach the slab's box.
+        const glm::vec3 lo = glm::vec3(glm::min(v[0], glm::min(v[1], v[2])) - halfSlab * 2.0);
+        const glm::vec3 hi = glm::vec3(glm::max(v[0], glm::max(v[1], v[2])) + halfSlab * 2.0);
+        candidates.clear();
+        stack.assign(1, 0u);
+        while (!stack.empty()) {
+            const BvhNode& node = bvh_[stack.back()];
+            stack.pop_back();
+            if (node.min.x > hi.x || node.min.y > hi.y || node.min.z > hi.z || node.max.x < lo.x ||
+                node.max.y < lo.y || node.max.z < lo.z)
+                continue;
+            if (node.count > 0) {
+                for (uint32_t i = 0; i < node.count; ++i) {
+                    const uint32_t c = bvhTris_[node.first + i];
+                    const glm::vec3& cLo = boxes[c].first;
+                    const glm::vec3& cHi = boxes[c].second;
+                    if (cLo.x <= hi.x && cLo.y <= hi.y && cLo.z <= hi.z && cHi.x >= lo.x && cHi.y >= lo.y &&
+                        cHi.z >= lo.z)
+                        candidates.push_back(c);
+                }
+            } else {
+                stack.push_back(node.first);
+                stack.push_back(node.first + 1);
+            }
+        }
+
+        bool clear = true;
+        for (uint32_t c : candidates) {
+            if (c == t) continue;
+            glm::dvec3 poly[8], next[8];
+            int count = 3;
+            for (int k = 0; k < 3; ++k) poly[k] = verts_[tris_[c][size_t(k)]];
+            // Wholly outside one side (most neighbours): no need to clip.
+            bool outside = false;
+            for (const Plane& plane : slab)
+                if (glm::dot(plane.normal, poly[0]) < plane.offset && glm::dot(plane.normal, poly[1]) < plane.offset &&
+                    glm::dot(plane.normal, poly[2]) < plane.offset) {
+                    outside = true;
+                    break;
+                }
+            if (outside) continue;
+            // Clip the other triangle by the slab's five sides; anything left
+            // lies in the slab.
+            for (const Plane& plane : slab) {
+                int kept = 0;
+                for (int i = 0; i < count; ++i) {
+                    const glm::dvec3& a = poly[i];
+                    const glm::dvec3& b = poly[(i + 1) % count];
+                    const double fa = glm::dot(plane.normal, a) - plane.offset;
+                    const double fb = glm::dot(plane.normal, b) - plane.offset;
+                    if (fa >= 0.0) next[kept++] = a;
+                    if ((fa >= 0.0) != (fb >= 0.0)) next[kept++] = a + (b - a) * (fa / (fa - fb));
+                }
+                count = kept;
+                for (int i = 0; i < count; ++i) poly[i] = next[i];
+                if (count == 0) break;
+            }
+            if (count > 0) {
+                clear = false;
+                break;
+            }
+        }
+        if (!clear) continue;
+
+        SurfaceZone& z = zones_[t];
+        z.normal = glm::vec3(n);
+        z.height = float(height);
+        for (int k = 0; k < 3; ++k) {
+            z.edgeNormal[k] = glm::vec3(slab[k].normal);
+            z.edgeOffset[k] = float(slab[k].offset - insetSlab + insetPass);
+        }
     }
 }
 
@@ -453,7 +590,68 @@ void NavGraph::testTriangle(int t, const glm::vec3& p, float& best2, NavHit& hit
     }
 }
 
+NavHit NavGraph::completeHit(NavHit hit, float best2) const {
+    if (hit.triangle < 0) return NavHit{}; // p was not a number
+    const auto& tri = tris_[size_t(hit.triangle)];
+    hit.faceNormal = faceNormals_[size_t(hit.triangle)];
+    glm::vec3 n = vertNormals_[tri[0]] * hit.barycentric.x + vertNormals_[tri[1]] * hit.barycentric.y +
+                  vertNormals_[tri[2]] * hit.barycentric.z;
+    float len = glm::length(n);
+    hit.normal = len > 1e-12f ? n / len : hit.faceNormal;
+    hit.distance = std::sqrt(best2);
+    return hit;
+}
+
+bool NavGraph::inSurfaceZone(int t, const glm::vec3& p) const {
+    const SurfaceZone& z = zones_[size_t(t)];
+    // Written so that a p that is not a number fails every test.
+    return std::abs(glm::dot(z.normal, p) - z.height) <= zoneHalfThickness_ &&
+           glm::dot(z.edgeNormal[0], p) >= z.edgeOffset[0] && glm::dot(z.edgeNormal[1], p) >= z.edgeOffset[1] &&
+           glm::dot(z.edgeNormal[2], p) >= z.edgeOffset[2];
+}
+
+bool NavGraph::insideLeafBox(int t, const glm::vec3& p) const {
+    const BvhNode& leaf = bvh_[leafOf_[size_t(t)]];
+    return p.x >= leaf.min.x && p.y >= leaf.min.y && p.z >= leaf.min.z && p.x <= leaf.max.x && p.y <= leaf.max.y &&
+           p.z <= leaf.max.z;
+}
+
+size_t NavGraph::surfaceZoneCount() const {
+    size_t count = 0;
+    for (const SurfaceZone& z : zones_)
+        if (z.edgeOffset[0] != kInf) ++count;
+    return count;
+}
+
 NavHit NavGraph::nearestPoint(const glm::vec3& p, int hintTriangle) const {
+    if (tris_.empty()) return NavHit{};
+    if (hintTriangle >= 0 && size_t(hintTriangle) < tris_.size()) {
+        // In the hint's zone every other triangle is farther than the hint,
+        // so the tree search would keep the hint it tried first.
+        if (inSurfaceZone(hintTriangle, p)) {
+            NavHit hit;
+            float best2 = kInf;
+            testTriangle(hintTriangle, p, best2, hit);
+            return completeHit(hit, best2);
+        }
+        // In a neighbour's zone the neighbour is nearer than every other
+        // triangle, the hint included; inside its leaf's box it is inside
+        // every box on the way down to it as well, so the tree search reaches
+        // it whatever it met before, and keeps it.
+        for (int k = 0; k < 3; ++k) {
+            const int n = adjacency_[size_t(hintTriangle)][k];
+            if (n >= 0 && inSurfaceZone(n, p) && insideLeafBox(n, p)) {
+                NavHit hit;
+                float best2 = kInf;
+                testTriangle(n, p, best2, hit);
+                return completeHit(hit, best2);
+            }
+        }
+    }
+    return nearestPointBySearch(p, hintTriangle);
+}
+
+NavHit NavGraph::nearestPointBySearch(const glm::vec3& p, int hintTriangle) const {
     NavHit hit;
     if (tris_.empty()) return hit;
     float best2 = kInf;
@@ -480,16 +678,7 @@ NavHit NavGraph::nearestPoint(const glm::vec3& p, int hintTriangle) const {
         if (db < best2 && sp < 96) stack[sp++] = b;
         if (da < best2 && sp < 96) stack[sp++] = a;
     }
-    if (hit.triangle < 0) return NavHit{}; // p was not a number
-
-    const auto& tri = tris_[size_t(hit.triangle)];
-    hit.faceNormal = faceNormals_[size_t(hit.triangle)];
-    glm::vec3 n = vertNormals_[tri[0]] * hit.barycentric.x + vertNormals_[tri[1]] * hit.barycentric.y +
-                  vertNormals_[tri[2]] * hit.barycentric.z;
-    float len = glm::length(n);
-    hit.normal = len > 1e-12f ? n / len : hit.faceNormal;
-    hit.distance = std::sqrt(best2);
-    return hit;
+    return completeHit(hit, best2);
 }
 
 NavHit NavGraph::samplePoint(float u0, float u1, float u2) const {

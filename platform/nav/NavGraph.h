@@ -85,8 +85,21 @@ public:
     // The point of the surface closest to p (invalid when the graph is
     // empty). hintTriangle, when given, is tried first: a good guess (the
     // triangle of the previous answer for a moving point) makes the search
-    // faster, a bad one only costs a little.
+    // faster, a bad one only costs a little. Where two triangles are equally
+    // near, the hint wins, then the one the tree search meets first.
+    //
+    // A point that lies on the surface (within a hair of it) well inside the
+    // hint triangle or one of its three neighbours is answered without the
+    // tree search: at scan time every triangle is given a thin zone over its
+    // inner part that no other triangle comes near, so that for a point in
+    // the zone that triangle is, provably, the only nearest one, and the
+    // answer is the one the tree search would give, to the bit. Points near
+    // an edge, off the surface or far from the hint go through the tree.
     NavHit nearestPoint(const glm::vec3& p, int hintTriangle = -1) const;
+    // The same answer, always by the tree search (for tests and benches).
+    NavHit nearestPointBySearch(const glm::vec3& p, int hintTriangle = -1) const;
+    // Triangles that have a zone (see nearestPoint).
+    size_t surfaceZoneCount() const;
 
     // The surface point for three uniform numbers in [0, 1): the first picks
     // a triangle in proportion to its area, the other two a point on it.
@@ -119,6 +132,16 @@ private:
         uint32_t vertex;
         int portal;
     };
+    // The thin zone over a triangle's inner part (see nearestPoint): a point
+    // p is in it when |dot(normal, p) - height| <= zoneHalfThickness_ and
+    // dot(edgeNormal[k], p) >= edgeOffset[k] for the three edges. A triangle
+    // without a zone has infinite edge offsets.
+    struct SurfaceZone {
+        glm::vec3 normal;
+        float height;
+        glm::vec3 edgeNormal[3]; // in the triangle's plane, pointing inwards
+        float edgeOffset[3];
+    };
     static constexpr uint32_t kNoVertex = 0xFFFFFFFFu;
 
     void clearBuilt();
@@ -133,6 +156,10 @@ private:
     glm::dvec2 cornerPoint(int corner) const;
     void straighten(const NavHit& from, const NavHit& to, std::vector<glm::vec3>& out) const;
     void testTriangle(int t, const glm::vec3& p, float& best2, NavHit& hit) const;
+    void buildSurfaceZones();
+    bool inSurfaceZone(int t, const glm::vec3& p) const;
+    bool insideLeafBox(int t, const glm::vec3& p) const;
+    NavHit completeHit(NavHit hit, float best2) const;
 
     Mesh source_;
     float scale_ = 1.0f;
@@ -154,6 +181,9 @@ private:
 
     std::vector<BvhNode> bvh_;
     std::vector<uint32_t> bvhTris_; // triangle of each leaf slot
+    std::vector<uint32_t> leafOf_;  // leaf node of each triangle
+    std::vector<SurfaceZone> zones_; // by triangle
+    float zoneHalfThickness_ = 0.0f;
 
     int landmarkCount_ = 0;
     std::vector<float> landmarkDist_; // [triangle * landmarkCount_ + landmark]

@@ -94,11 +94,13 @@ void PrimitiveRayTree::fitLeaf(uint32_t n) const {
     Node& node = m_nodes[n];
     node.lo = glm::vec3(std::numeric_limits<float>::max());
     node.hi = glm::vec3(-std::numeric_limits<float>::max());
+    node.layers = 0;
     for (uint32_t i = node.first; i < node.first + node.count; ++i) {
         const Item& item = m_items[m_treeIds[i]];
         // A blanked shape keeps its place (and box) until the next rebuild.
         node.lo = glm::min(node.lo, item.lo);
         node.hi = glm::max(node.hi, item.hi);
+        node.layers |= m_treeShapes[i].layerBit;
     }
 }
 
@@ -106,6 +108,7 @@ void PrimitiveRayTree::fitInner(uint32_t n) const {
     Node& node = m_nodes[n];
     node.lo = glm::min(m_nodes[node.left].lo, m_nodes[node.first].lo);
     node.hi = glm::max(m_nodes[node.left].hi, m_nodes[node.first].hi);
+    node.layers = m_nodes[node.left].layers | m_nodes[node.first].layers;
 }
 
 void PrimitiveRayTree::rebuild() const {
@@ -265,8 +268,11 @@ bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, fl
         originInv[i] = origin[i] * inv[i];
     }
     // Entry distance into a node's box, or +inf when the ray misses it
-    // within [0, best].
+    // within [0, best] or nothing below is on the mask's layers.
     auto entry = [&](const Node& n) {
+        if (!(n.layers & layerMask)) {
+            return std::numeric_limits<float>::infinity();
+        }
         float tMin = 0.0f, tMax = best;
         for (int i = 0; i < 3; ++i) {
             const float t0 = n.lo[i] * inv[i] - originInv[i];

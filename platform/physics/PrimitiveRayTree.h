@@ -11,6 +11,8 @@
 // next rebuild, a removed one is blanked in place, a moved one is refitted
 // along its path to the root at the next ray. The tree is rebuilt at the next
 // ray when the waiting list or the blanks grow too long, or after many moves.
+// Each node knows the layers of the shapes below it, so a ray that looks for
+// a few layers (the power-ups only) passes over the rest of the tree.
 // In steady play nothing is allocated.
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -73,6 +75,9 @@ private:
         uint32_t count = 0; // shapes of a leaf; 0 for an inner node
         uint32_t left = 0;  // inner: first child
         uint32_t parent = 0;
+        // Layer bits of the shapes below (a removed shape's bits linger
+        // until the next refit): a ray whose mask misses them skips the node.
+        uint32_t layers = 0;
     };
     struct BuildItem {
         glm::vec3 centre;

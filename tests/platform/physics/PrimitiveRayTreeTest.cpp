@@ -178,6 +178,78 @@ TEST(PrimitiveRayTree, AgreesWithTestingEveryShapeThroughChanges) {
     EXPECT_GT(hits, 4000);
 }
 
+// A ray that looks for one rare layer through a crowd of others (the
+// power-up rays among tail segments) passes over the crowd, yet must still
+// find a shape that has just moved onto that layer, and must not find one
+// that has just left it or been removed.
+TEST(PrimitiveRayTree, RayForOneLayerFollowsLayerChanges) {
+    constexpr uint32_t kCrowd = 1u << 0;
+    constexpr uint32_t kRare = 1u << 4;
+    PrimitiveRayTree tree;
+    // A row of spheres along +x on the crowd's layer, one rare sphere at the
+    // far end.
+    auto sphere = [](float x, uint32_t layer) {
+        Placed p;
+        p.shape.kind = RayShapeKind::Sphere;
+        p.shape.a = glm::vec3(x, 0.0f, 0.0f);
+        p.shape.radius = 0.4f;
+        p.shape.layerBit = layer;
+        p.lo = p.shape.a - 0.4f;
+        p.hi = p.shape.a + 0.4f;
+        return p;
+    };
+    for (uint32_t id = 0; id < 200; ++id) {
+        const Placed p = sphere(float(id), kCrowd);
+        tree.insert(id, p.shape, p.lo, p.hi);
+    }
+    const Placed rare = sphere(199.0f, kRare);
+    tree.update(199, rare.shape, rare.lo, rare.hi);
+    const glm::vec3 origin(-1.0f, 0.0f, 0.0f), dir(1.0f, 0.0f, 0.0f);
+
+    struct Case {
+        const char* what;
+        uint32_t id;      // the shape changed before the ray
+        uint32_t layer;   // its new layer (0: removed)
+        bool few;         // one change (a path refit) or many (a whole refit)
+        bool hit;
+        uint32_t hitId;
+    };
+    const Case cases[] = {
+        {"the rare shape at the end", 199, kRare, true, true, 199},
+        {"a near shape joins the rare layer", 20, kRare, true, true, 20},
+        {"it leaves again", 20, kCrowd, true, true, 199},
+        {"a middle shape joins, among many moves", 120, kRare, false, true, 120},
+        {"it leaves, among many moves", 120, kCrowd, false, true, 199},
+        {"the rare shape is removed", 199, 0, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.layer == 0) {
+            tree.erase(c.id);
+        } else {
+            const Placed p = sphere(float(c.id), c.layer);
+            tree.update(c.id, p.shape, p.lo, p.hi);
+        }
+        if (!c.few) {
+            // Enough other shapes touched (in place) for a refit of the whole
+            // tree.
+            for (uint32_t id = 0; id < 100; ++id) {
+                if (id != c.id) {
+                    const Placed p = sphere(float(id), kCrowd);
+                    tree.update(id, p.shape, p.lo, p.hi);
+                }
+            }
+        }
+        RayTreeHit hit;
+        ASSERT_EQ(c.hit, tree.raycast(origin, dir, 500.0f, kRare, true, hit)) << c.what;
+        if (c.hit) {
+            EXPECT_EQ(c.hitId, hit.id) << c.what;
+        }
+        // Every layer: the first sphere of the row.
+        ASSERT_TRUE(tree.raycast(origin, dir, 500.0f, ~0u, true, hit)) << c.what;
+        EXPECT_EQ(0u, hit.id) << c.what;
+    }
+}
+
 TEST(PrimitiveRayTree, NewShapesWaitUntilTheListIsLong) {
     PrimitiveRayTree tree;
     std::mt19937 rng(3);
