@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
@@ -158,10 +159,12 @@ bool SceneRenderer::init() {
     groundProgram_ =
         buildProgram("ground", shaders::kGroundVertex, shaders::kGroundFragment, nullptr, shaders::kLighting);
     backgroundProgram_ = buildProgram("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
+    backgroundCopyProgram_ =
+        buildProgram("background copy", shaders::kBackgroundVertex, shaders::kBackgroundCopyFragment);
     ribbonProgram_ = buildProgram("ribbons", shaders::kRibbonVertex, shaders::kRibbonFragment);
     shadowProgram_ = buildProgram("shadows", shaders::kShadowVertex, shaders::kShadowFragment);
     if (!meshProgram_ || !backgroundProgram_ || !ribbonProgram_ || !shadowProgram_ || !impostorProgram_ ||
-        !groundProgram_) {
+        !groundProgram_ || !backgroundCopyProgram_) {
         release();
         return false;
     }
@@ -207,10 +210,10 @@ void SceneRenderer::release() {
         cached.gpu.release();
     meshes_.clear();
     if (!ready_ && !meshProgram_ && !backgroundProgram_ && !ribbonProgram_ && !shadowProgram_ &&
-        !impostorProgram_ && !groundProgram_)
+        !impostorProgram_ && !groundProgram_ && !backgroundCopyProgram_)
         return;
     for (GLuint* p : {&meshProgram_, &backgroundProgram_, &ribbonProgram_, &shadowProgram_, &impostorProgram_,
-                      &groundProgram_})
+                      &groundProgram_, &backgroundCopyProgram_})
         if (*p) {
             glDeleteProgram(*p);
             *p = 0;
@@ -231,6 +234,10 @@ void SceneRenderer::release() {
         glDeleteBuffers(1, &impostorVbo_);
     if (impostorIbo_)
         glDeleteBuffers(1, &impostorIbo_);
+    if (backgroundTexture_)
+        glDeleteTextures(1, &backgroundTexture_);
+    backgroundTexture_ = 0;
+    backgroundReady_ = false;
     instanceVbo_ = ribbonVbo_ = ribbonIbo_ = ribbonVao_ = emptyVao_ = impostorVao_ = impostorVbo_ =
         impostorIbo_ = 0;
     impostorVboCapacity_ = impostorQuadsIndexed_ = 0;
@@ -778,23 +785,79 @@ void SceneRenderer::setLightUniforms(GLuint program, Frame& frame) {
     glUniform3f(glGetUniformLocation(program, "uRim"), 0.75f, 0.85f, 1.0f);
 }
 
-void SceneRenderer::drawBackground(const glm::vec4& base) {
+SceneRenderer::BackgroundLook SceneRenderer::backgroundLook(const glm::vec4& base) const {
+    BackgroundLook look;
     glm::vec3 b = toLinearish(glm::vec3(base));
-    glm::vec3 top = glm::mix(b, glm::vec3(1.0f), 0.45f);
-    glm::vec3 bottom = glm::mix(b, glm::vec3(0.32f, 0.28f, 0.55f), 0.45f);
-    glm::vec3 glow = glm::vec3(0.12f, 0.11f, 0.09f);
+    look.top = glm::mix(b, glm::vec3(1.0f), 0.45f);
+    look.bottom = glm::mix(b, glm::vec3(0.32f, 0.28f, 0.55f), 0.45f);
+    look.glow = glm::vec3(0.12f, 0.11f, 0.09f);
+    look.aspect = engine::Camera::aspect();
+    look.width = viewportWidth_;
+    look.height = viewportHeight_;
+    return look;
+}
+
+void SceneRenderer::useBackgroundProgram(const BackgroundLook& look) {
+    glUseProgram(backgroundProgram_);
+    glUniform3f(glGetUniformLocation(backgroundProgram_, "uTop"), look.top.x, look.top.y, look.top.z);
+    glUniform3f(glGetUniformLocation(backgroundProgram_, "uBottom"), look.bottom.x, look.bottom.y,
+                look.bottom.z);
+    glUniform3f(glGetUniformLocation(backgroundProgram_, "uGlow"), look.glow.x, look.glow.y, look.glow.z);
+    glUniform1f(glGetUniformLocation(backgroundProgram_, "uAspect"), look.aspect);
+}
+
+void SceneRenderer::prepareBackground(const BackgroundLook& look) {
+    if (backgroundReady_ && backgroundCached_ == look)
+        return;
+    backgroundReady_ = false;
+    // The gradient over the whole buffer, kept as a picture of the same size.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    useBackgroundProgram(look);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glActiveTexture(GL_TEXTURE0);
+    if (!backgroundTexture_)
+        glGenTextures(1, &backgroundTexture_);
+    glBindTexture(GL_TEXTURE_2D, backgroundTexture_);
+    if (look.width != backgroundCached_.width || look.height != backgroundCached_.height ||
+        !backgroundCached_.width) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, look.width, look.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, look.width, look.height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    backgroundCached_ = look;
+    backgroundReady_ = glGetError() == GL_NO_ERROR;
+}
+
+void SceneRenderer::drawBackground(const glm::vec4& base) {
+    const BackgroundLook look = backgroundLook(base);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(backgroundProgram_);
-    glUniform3f(glGetUniformLocation(backgroundProgram_, "uTop"), top.x, top.y, top.z);
-    glUniform3f(glGetUniformLocation(backgroundProgram_, "uBottom"), bottom.x, bottom.y, bottom.z);
-    glUniform3f(glGetUniformLocation(backgroundProgram_, "uGlow"), glow.x, glow.y, glow.z);
-    glUniform1f(glGetUniformLocation(backgroundProgram_, "uAspect"), engine::Camera::aspect());
+    if (backgroundReady_ && backgroundCached_ == look) {
+        // Only where the scene left room: one fetch a pixel.
+        glUseProgram(backgroundCopyProgram_);
+        glUniform1i(glGetUniformLocation(backgroundCopyProgram_, "uPicture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, backgroundTexture_);
+    } else {
+        useBackgroundProgram(look);
+    }
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
@@ -1237,6 +1300,8 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
         return;
     }
 
+    prepareBackground(backgroundLook(background));
+
     Frame frame;
     frame.seconds = seconds;
     frame.view = camera->viewMatrix();
@@ -1257,14 +1322,24 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
                                    std::tan(glm::radians(std::max(1.0f, camera->fieldOfView)) * 0.5f);
 
     static const bool profile = std::getenv("ORBIT_RENDER_PROFILE") != nullptr;
-    auto mark = [last = std::chrono::steady_clock::now()](const char* what) mutable {
+    // Each step's time on the clock and the CPU time of the whole process
+    // (the software renderer's threads included), in milliseconds.
+    auto processMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    };
+    auto mark = [last = std::chrono::steady_clock::now(), lastCpu = processMs(),
+                 &processMs](const char* what) mutable {
         if (!profile)
             return;
         glFinish();
         auto now = std::chrono::steady_clock::now();
-        std::fprintf(stderr, "%s %.2f ms  ", what,
-                     std::chrono::duration<double>(now - last).count() * 1000.0);
+        const double cpu = processMs();
+        std::fprintf(stderr, "%s %.2f/%.2f ms  ", what,
+                     std::chrono::duration<double>(now - last).count() * 1000.0, cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
     };
     mark("clear");
     collect(world, frame);

@@ -124,6 +124,18 @@ private:
     void addPart(Frame& frame, PartShape shape, const glm::mat4& model, const glm::vec4& color,
                  const LookPart* part, Blend blend, float emissiveBoost = 0.0f);
     void addShadow(Frame& frame, const glm::vec3& centre, const glm::vec3& up, float radius, float strength);
+    // The background's colours for a camera colour.
+    struct BackgroundLook {
+        glm::vec3 top{0.0f}, bottom{0.0f}, glow{0.0f};
+        float aspect = 1.0f;
+        int width = 0, height = 0;
+        bool operator==(const BackgroundLook&) const = default;
+    };
+    BackgroundLook backgroundLook(const glm::vec4& base) const;
+    void useBackgroundProgram(const BackgroundLook& look);
+    // Works the background out into its picture when its look has changed
+    // (the colour buffer is overwritten: call before the scene is drawn).
+    void prepareBackground(const BackgroundLook& look);
     void drawBackground(const glm::vec4& base);
     void drawBatches(const glm::mat4& viewProj, Frame& frame);
     void drawShadows(const glm::mat4& viewProj, Frame& frame);
@@ -150,6 +162,9 @@ private:
     bool tracedSpheres_ = false;
     int viewportWidth_ = 1, viewportHeight_ = 1;
     GLuint emptyVao_ = 0;
+    GLuint backgroundCopyProgram_ = 0, backgroundTexture_ = 0;
+    BackgroundLook backgroundCached_;
+    bool backgroundReady_ = false;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint ribbonVao_ = 0, ribbonVbo_ = 0, ribbonIbo_ = 0;

@@ -315,6 +315,14 @@ void main() {
 }
 )";
 
+// ---- the background again from its picture, one fetch a pixel (the
+// gradient, glow and dither are worked out only when they change) ----
+inline constexpr const char* kBackgroundCopyFragment = R"(
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // ---- ribbons: unlit, vertex coloured, with soft edges ----
 inline constexpr const char* kRibbonVertex = R"(
 layout(location = 0) in vec3 aPos;
