@@ -142,7 +142,12 @@ struct SceneRenderer::Frame {
     size_t shadowFirst = 0;
     std::vector<SortedInstance> clustered; // big opaque meshes, drawn patch by patch
     std::vector<Instance> impostors, additiveImpostors;
-    size_t impostorFirst = 0, additiveImpostorFirst = 0;
+    // Traced balls of one pattern kind side by side in the buffer.
+    struct ImpostorRun {
+        int kind;
+        size_t first, count;
+    };
+    std::vector<ImpostorRun> impostorRuns, additiveImpostorRuns;
     std::unordered_map<GpuMesh*, Batch> additive;
 };
 
@@ -218,6 +223,12 @@ void SceneRenderer::release() {
             glDeleteProgram(*p);
             *p = 0;
         }
+    for (int k = 0; k < kPatternKinds; ++k) {
+        if (impostorKindPrograms_[k])
+            glDeleteProgram(impostorKindPrograms_[k]);
+        impostorKindPrograms_[k] = 0;
+        impostorKindTried_[k] = false;
+    }
     if (instanceVbo_)
         glDeleteBuffers(1, &instanceVbo_);
     if (ribbonVbo_)
@@ -1034,14 +1045,30 @@ void SceneRenderer::uploadImpostors(Frame& frame) {
         return;
     // Plain vertices, four per ball: a software renderer runs one big draw
     // much faster than as many instances.
+    // Each list in runs of one pattern kind, drawn by the tracer made for it.
+    // Neither order matters: the opaque balls are depth tested, and light
+    // added is the same in any order.
     std::vector<Instance> corners;
     corners.reserve(quads * 4);
-    for (const std::vector<Instance>* list : {&frame.impostors, &frame.additiveImpostors})
-        for (const Instance& inst : *list)
+    size_t first = 0;
+    for (bool additive : {false, true}) {
+        std::vector<Instance>& list = additive ? frame.additiveImpostors : frame.impostors;
+        std::vector<Frame::ImpostorRun>& runs = additive ? frame.additiveImpostorRuns : frame.impostorRuns;
+        auto kindOf = [](const Instance& inst) {
+            return std::clamp(static_cast<int>(inst.params[0] + 0.5f), 0, kPatternKinds - 1);
+        };
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const Instance& a, const Instance& b) { return kindOf(a) < kindOf(b); });
+        for (const Instance& inst : list) {
+            const int kind = kindOf(inst);
+            if (runs.empty() || runs.back().kind != kind)
+                runs.push_back({kind, first, 0});
+            ++runs.back().count;
+            ++first;
             for (int k = 0; k < 4; ++k)
                 corners.push_back(inst);
-    frame.impostorFirst = 0;
-    frame.additiveImpostorFirst = frame.impostors.size();
+        }
+    }
     glBindVertexArray(impostorVao_);
     glBindBuffer(GL_ARRAY_BUFFER, impostorVbo_);
     const size_t bytes = corners.size() * sizeof(Instance);
@@ -1126,21 +1153,24 @@ bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, flo
     return true;
 }
 
+GLuint SceneRenderer::impostorProgramFor(int kind) {
+    if (kind < 0 || kind >= kPatternKinds)
+        return impostorProgram_;
+    if (!impostorKindTried_[kind]) {
+        impostorKindTried_[kind] = true;
+        const std::string surface = "#define PATTERN_KIND " + std::to_string(kind) + "\n" +
+                                    shaders::kLighting + shaders::kPatterns + "out vec4 fragColor;\n";
+        impostorKindPrograms_[kind] = buildProgram("traced spheres", shaders::kImpostorVertex,
+                                                   shaders::kImpostorFragment, surface.c_str());
+    }
+    return impostorKindPrograms_[kind] ? impostorKindPrograms_[kind] : impostorProgram_;
+}
+
 void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive) {
-    const std::vector<Instance>& list = additive ? frame.additiveImpostors : frame.impostors;
-    if (list.empty())
+    const std::vector<Frame::ImpostorRun>& runs = additive ? frame.additiveImpostorRuns : frame.impostorRuns;
+    if (runs.empty())
         return;
-    glUseProgram(impostorProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(impostorProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    glm::mat4 inverse = glm::inverse(viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(impostorProgram_, "uInverseViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(inverse));
-    glUniform2f(glGetUniformLocation(impostorProgram_, "uViewport"), static_cast<float>(viewportWidth_),
-                static_cast<float>(viewportHeight_));
-    setLightUniforms(impostorProgram_, frame);
-    glUniform1i(glGetUniformLocation(impostorProgram_, "uTwoSided"), 0);
-    glUniform1i(glGetUniformLocation(impostorProgram_, "uAdditive"), additive ? 1 : 0);
+    const glm::mat4 inverse = glm::inverse(viewProj);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     if (additive) {
@@ -1152,11 +1182,22 @@ void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool 
         glDisable(GL_BLEND);
     }
     glBindVertexArray(impostorVao_);
-    const size_t first = additive ? frame.additiveImpostorFirst : frame.impostorFirst;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.size() * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += 2 * static_cast<long long>(list.size());
+    for (const Frame::ImpostorRun& run : runs) {
+        const GLuint program = impostorProgramFor(run.kind);
+        glUseProgram(program);
+        glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(glGetUniformLocation(program, "uInverseViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(inverse));
+        glUniform2f(glGetUniformLocation(program, "uViewport"), static_cast<float>(viewportWidth_),
+                    static_cast<float>(viewportHeight_));
+        setLightUniforms(program, frame);
+        glUniform1i(glGetUniformLocation(program, "uTwoSided"), 0);
+        glUniform1i(glGetUniformLocation(program, "uAdditive"), additive ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.first * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * static_cast<long long>(run.count);
+    }
     glDepthMask(GL_TRUE);
 }
 

@@ -153,12 +153,18 @@ private:
     void uploadImpostors(Frame& frame);
     bool impostorRect(const Frame& frame, const glm::mat4& model, float rect[4]) const;
     void drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive);
+    // The tracer built for one pattern kind (made the first time it is
+    // needed); the one for every kind when that cannot be built.
+    GLuint impostorProgramFor(int kind);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, backgroundProgram_ = 0, ribbonProgram_ = 0, shadowProgram_ = 0,
            impostorProgram_ = 0;
     GLuint impostorVao_ = 0, impostorVbo_ = 0, impostorIbo_ = 0, groundProgram_ = 0;
     size_t impostorVboCapacity_ = 0, impostorQuadsIndexed_ = 0;
+    static constexpr int kPatternKinds = 13;
+    GLuint impostorKindPrograms_[kPatternKinds] = {};
+    bool impostorKindTried_[kPatternKinds] = {};
     bool tracedSpheres_ = false;
     int viewportWidth_ = 1, viewportHeight_ = 1;
     GLuint emptyVao_ = 0;

@@ -280,7 +280,14 @@ void main() {
     // The normal turns with the inverse's transpose: the matrix whose
     // columns are the inverse's rows.
     vec3 N = mat3(vRow0.xyz, vRow1.xyz, vRow2.xyz) * pObj;
-    vec3 base = pattern(vColor.rgb, vColor2.rgb, int(vParams.x + 0.5), vParams.y, pObj, 0.5);
+#ifdef PATTERN_KIND
+    // Built for one pattern: a software renderer runs every branch of the
+    // others for each pixel when the kind is only known from the ball.
+    const int kind = PATTERN_KIND;
+#else
+    int kind = int(vParams.x + 0.5);
+#endif
+    vec3 base = pattern(vColor.rgb, vColor2.rgb, kind, vParams.y, pObj, 0.5);
     fragColor = shade(base, normalize(N), pWorld, vColor, vParams);
 }
 )";
