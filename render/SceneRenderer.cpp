@@ -1188,8 +1188,6 @@ void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool 
         glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(glGetUniformLocation(program, "uInverseViewProj"), 1, GL_FALSE,
                            glm::value_ptr(inverse));
-        glUniform2f(glGetUniformLocation(program, "uViewport"), static_cast<float>(viewportWidth_),
-                    static_cast<float>(viewportHeight_));
         setLightUniforms(program, frame);
         glUniform1i(glGetUniformLocation(program, "uTwoSided"), 0);
         glUniform1i(glGetUniformLocation(program, "uAdditive"), additive ? 1 : 0);
