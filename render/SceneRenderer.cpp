@@ -136,7 +136,20 @@ struct SceneRenderer::Frame {
     float pixelsPerUnitAtOne = 1.0f; // projected size factor: pixels = radius / distance * this
     bool orthographic = false;
     double seconds = 0;
-    std::unordered_map<GpuMesh*, Batch> opaque, twoSided;
+    // Instances of one mesh, and on a software renderer of one pattern kind.
+    struct BatchKey {
+        GpuMesh* mesh;
+        int kind;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const {
+            return std::hash<const void*>()(k.mesh) ^
+                   (static_cast<size_t>(k.kind + 1) * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+    using Batches = std::unordered_map<BatchKey, Batch, BatchKeyHash>;
+    Batches opaque, twoSided;
     std::vector<SortedInstance> sorted;
     std::vector<Instance> shadows;
     size_t shadowFirst = 0;
@@ -148,7 +161,7 @@ struct SceneRenderer::Frame {
         size_t first, count;
     };
     std::vector<ImpostorRun> impostorRuns, additiveImpostorRuns;
-    std::unordered_map<GpuMesh*, Batch> additive;
+    Batches additive;
 };
 
 SceneRenderer::~SceneRenderer() {
@@ -224,10 +237,12 @@ void SceneRenderer::release() {
             *p = 0;
         }
     for (int k = 0; k < kPatternKinds; ++k) {
-        if (impostorKindPrograms_[k])
-            glDeleteProgram(impostorKindPrograms_[k]);
-        impostorKindPrograms_[k] = 0;
-        impostorKindTried_[k] = false;
+        for (GLuint* p : {&impostorKindPrograms_[k], &meshKindPrograms_[k]})
+            if (*p) {
+                glDeleteProgram(*p);
+                *p = 0;
+            }
+        impostorKindTried_[k] = meshKindTried_[k] = false;
     }
     if (instanceVbo_)
         glDeleteBuffers(1, &instanceVbo_);
@@ -492,16 +507,29 @@ void SceneRenderer::addPart(Frame& frame, PartShape shape, const glm::mat4& mode
     }
     bool twoSided = shape == PartShape::Quad;
     if (blend == Blend::Opaque && color.a >= 0.999f) {
-        (twoSided ? frame.twoSided : frame.opaque)[mesh].mesh = mesh;
-        (twoSided ? frame.twoSided : frame.opaque)[mesh].instances.push_back(inst);
+        addToBatch(twoSided ? frame.twoSided : frame.opaque, mesh, inst);
     } else if (blend == Blend::Additive && !twoSided) {
         // Added light needs no order.
-        frame.additive[mesh].mesh = mesh;
-        frame.additive[mesh].instances.push_back(inst);
+        addToBatch(frame.additive, mesh, inst);
     } else {
         float depth = glm::dot(centre - frame.camPos, frame.camForward);
         frame.sorted.push_back({mesh, inst, depth, blend == Blend::Additive, twoSided});
     }
+}
+
+int SceneRenderer::shadingKind(const Instance& inst) const {
+    // Only a software renderer gains from a program per pattern.
+    if (!tracedSpheres_)
+        return -1;
+    return std::clamp(static_cast<int>(inst.params[0] + 0.5f), 0, kPatternKinds - 1);
+}
+
+template <class Batches>
+void SceneRenderer::addToBatch(Batches& batches, GpuMesh* mesh, const Instance& inst) {
+    Batch& batch = batches[{mesh, shadingKind(inst)}];
+    batch.mesh = mesh;
+    batch.kind = shadingKind(inst);
+    batch.instances.push_back(inst);
 }
 
 void SceneRenderer::addShadow(Frame& frame, const glm::vec3& centre, const glm::vec3& up, float radius,
@@ -587,8 +615,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             if (blend == Blend::Opaque && !mesh->clusters.empty()) {
                 frame.clustered.push_back({mesh, inst, 0.0f, false, false});
             } else if (blend == Blend::Opaque) {
-                frame.opaque[mesh].mesh = mesh;
-                frame.opaque[mesh].instances.push_back(inst);
+                addToBatch(frame.opaque, mesh, inst);
             } else {
                 frame.sorted.push_back(
                     {mesh, inst, glm::dot(centre - frame.camPos, frame.camForward), false, false});
@@ -874,30 +901,60 @@ void SceneRenderer::drawBackground(const glm::vec4& base) {
     ++stats_.drawCalls;
 }
 
+GLuint SceneRenderer::meshProgramFor(int kind) {
+    if (kind < 0 || kind >= kPatternKinds)
+        return meshProgram_;
+    if (!meshKindTried_[kind]) {
+        meshKindTried_[kind] = true;
+        const std::string surface = "#define PATTERN_KIND " + std::to_string(kind) + "\n" +
+                                    shaders::kLighting + shaders::kPatterns + "out vec4 fragColor;\n";
+        meshKindPrograms_[kind] =
+            buildProgram("meshes", shaders::kMeshVertex, shaders::kMeshFragment, surface.c_str());
+    }
+    return meshKindPrograms_[kind] ? meshKindPrograms_[kind] : meshProgram_;
+}
+
+GLuint SceneRenderer::useMeshProgram(int kind, const glm::mat4& viewProj, Frame& frame, bool additive,
+                                     bool twoSided) {
+    const GLuint program = meshProgramFor(kind);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    setLightUniforms(program, frame);
+    glUniform1i(glGetUniformLocation(program, "uAdditive"), additive ? 1 : 0);
+    glUniform1i(glGetUniformLocation(program, "uTwoSided"), twoSided ? 1 : 0);
+    return program;
+}
+
 void SceneRenderer::drawBatches(const glm::mat4& viewProj, Frame& frame) {
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    setLightUniforms(meshProgram_, frame);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (int pass = 0; pass < 2; ++pass) {
         auto& batches = pass == 0 ? frame.opaque : frame.twoSided;
-        glUniform1i(glGetUniformLocation(meshProgram_, "uTwoSided"), pass);
         if (pass == 0)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        for (auto& [key, batch] : batches) {
-            if (batch.instances.empty())
-                continue;
-            bindInstances(*batch.mesh, batch.first);
-            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.instances.size()));
-            stats_.triangles += static_cast<long long>(batch.mesh->indexCount / 3) *
-                                static_cast<long long>(batch.instances.size());
+        // Opaque and depth tested: any order draws the same, so the batches
+        // of one program go together.
+        std::vector<Batch*> order;
+        order.reserve(batches.size());
+        for (auto& [key, batch] : batches)
+            if (!batch.instances.empty())
+                order.push_back(&batch);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Batch* a, const Batch* b) { return a->kind < b->kind; });
+        int current = -2;
+        for (Batch* batch : order) {
+            if (batch->kind != current) {
+                useMeshProgram(batch->kind, viewProj, frame, false, pass == 1);
+                current = batch->kind;
+            }
+            bindInstances(*batch->mesh, batch->first);
+            glDrawElementsInstanced(GL_TRIANGLES, batch->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch->instances.size()));
+            stats_.triangles += static_cast<long long>(batch->mesh->indexCount / 3) *
+                                static_cast<long long>(batch->instances.size());
             ++stats_.drawCalls;
         }
     }
@@ -1263,42 +1320,51 @@ void SceneRenderer::drawClustered(Frame& frame) {
 void SceneRenderer::drawAdditive(const glm::mat4& viewProj, Frame& frame) {
     if (frame.additive.empty())
         return;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    setLightUniforms(meshProgram_, frame);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 1);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uTwoSided"), 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-    for (auto& [key, batch] : frame.additive) {
-        bindInstances(*batch.mesh, batch.first);
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instances.size()));
+    // Light added is the same in any order.
+    std::vector<Batch*> order;
+    order.reserve(frame.additive.size());
+    for (auto& [key, batch] : frame.additive)
+        order.push_back(&batch);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Batch* a, const Batch* b) { return a->kind < b->kind; });
+    int current = -2;
+    for (Batch* batch : order) {
+        if (batch->kind != current) {
+            useMeshProgram(batch->kind, viewProj, frame, true, false);
+            current = batch->kind;
+        }
+        bindInstances(*batch->mesh, batch->first);
+        glDrawElementsInstanced(GL_TRIANGLES, batch->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch->instances.size()));
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<long long>(batch.mesh->indexCount / 3) *
-                            static_cast<long long>(batch.instances.size());
+        stats_.triangles += static_cast<long long>(batch->mesh->indexCount / 3) *
+                            static_cast<long long>(batch->instances.size());
     }
-    glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 0);
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawSorted(const glm::mat4& viewProj, Frame& frame) {
     if (frame.sorted.empty())
         return;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    setLightUniforms(meshProgram_, frame);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    GLint additiveLoc = glGetUniformLocation(meshProgram_, "uAdditive");
-    GLint twoSidedLoc = glGetUniformLocation(meshProgram_, "uTwoSided");
+    GLuint program = 0;
+    int currentKind = -2;
+    GLint additiveLoc = -1, twoSidedLoc = -1;
     for (const SortedInstance& s : frame.sorted) {
+        const int kind = shadingKind(s.instance);
+        if (kind != currentKind) {
+            program = useMeshProgram(kind, viewProj, frame, false, false);
+            additiveLoc = glGetUniformLocation(program, "uAdditive");
+            twoSidedLoc = glGetUniformLocation(program, "uTwoSided");
+            currentKind = kind;
+        }
         if (s.additive) {
             glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
             glUniform1i(additiveLoc, 1);
@@ -1316,6 +1382,7 @@ void SceneRenderer::drawSorted(const glm::mat4& viewProj, Frame& frame) {
         stats_.triangles += s.mesh->indexCount / 3;
         ++stats_.drawCalls;
     }
+    glUseProgram(meshProgram_);
     glDepthMask(GL_TRUE);
 }
 

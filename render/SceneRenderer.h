@@ -102,6 +102,7 @@ private:
     };
     struct Batch {
         GpuMesh* mesh = nullptr;
+        int kind = -1; // the pattern its program is built for (-1: any)
         std::vector<Instance> instances;
         size_t first = 0; // place in the frame's instance buffer
     };
@@ -156,6 +157,13 @@ private:
     // The tracer built for one pattern kind (made the first time it is
     // needed); the one for every kind when that cannot be built.
     GLuint impostorProgramFor(int kind);
+    // The same for lit meshes; -1 gives the one for every kind.
+    GLuint meshProgramFor(int kind);
+    // The kind a mesh instance's program is built for.
+    int shadingKind(const Instance& inst) const;
+    template <class Batches> void addToBatch(Batches& batches, GpuMesh* mesh, const Instance& inst);
+    // Makes the mesh program for kind current with the frame's uniforms.
+    GLuint useMeshProgram(int kind, const glm::mat4& viewProj, Frame& frame, bool additive, bool twoSided);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, backgroundProgram_ = 0, ribbonProgram_ = 0, shadowProgram_ = 0,
@@ -165,6 +173,8 @@ private:
     static constexpr int kPatternKinds = 13;
     GLuint impostorKindPrograms_[kPatternKinds] = {};
     bool impostorKindTried_[kPatternKinds] = {};
+    GLuint meshKindPrograms_[kPatternKinds] = {};
+    bool meshKindTried_[kPatternKinds] = {};
     bool tracedSpheres_ = false;
     int viewportWidth_ = 1, viewportHeight_ = 1;
     GLuint emptyVao_ = 0;

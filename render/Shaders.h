@@ -177,7 +177,12 @@ flat in vec4 vColor;
 flat in vec4 vColor2;
 flat in vec4 vParams;
 void main() {
-    vec3 base = pattern(vColor.rgb, vColor2.rgb, int(vParams.x + 0.5), vParams.y, vObj, vMottle);
+#ifdef PATTERN_KIND
+    const int kind = PATTERN_KIND; // built for one pattern (see the traced balls)
+#else
+    int kind = int(vParams.x + 0.5);
+#endif
+    vec3 base = pattern(vColor.rgb, vColor2.rgb, kind, vParams.y, vObj, vMottle);
     fragColor = shade(base, normalize(vNormal), vWorld, vColor, vParams);
 }
 )";
