@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -421,11 +422,23 @@ void drawMatch(benchmark::State& state, bool overview) {
         std::string error;
         render::writeScreenshot(std::string(shot) + (overview ? "-whole.png" : "-follow.png"), w, h, error);
     }
+    // The CPU time of the whole process, the software renderer's threads
+    // included: the work a frame costs, which a busy machine does not change
+    // as much as the time on the clock.
+    auto processSeconds = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    const double cpuStart = processSeconds();
     for (auto _ : state) {
         r->frame(match.world, t += 1.0 / 60.0, match.tags);
         glFinish();
     }
+    const double cpuSeconds = processSeconds() - cpuStart;
     const render::SceneRenderer::Stats& s = r->scene.stats();
+    state.counters["allThreadsMs"] =
+        state.iterations() > 0 ? cpuSeconds * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["instances"] = s.instances;

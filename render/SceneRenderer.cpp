@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
@@ -132,14 +133,32 @@ struct SceneRenderer::Frame {
     float pixelsPerUnitAtOne = 1.0f; // projected size factor: pixels = radius / distance * this
     bool orthographic = false;
     double seconds = 0;
-    std::unordered_map<GpuMesh*, Batch> opaque, twoSided;
+    // Instances of one mesh, and on a software renderer of one pattern kind.
+    struct BatchKey {
+        GpuMesh* mesh;
+        int kind;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const {
+            return std::hash<const void*>()(k.mesh) ^
+                   (static_cast<size_t>(k.kind + 1) * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+    using Batches = std::unordered_map<BatchKey, Batch, BatchKeyHash>;
+    Batches opaque, twoSided;
     std::vector<SortedInstance> sorted;
     std::vector<Instance> shadows;
     size_t shadowFirst = 0;
     std::vector<SortedInstance> clustered; // big opaque meshes, drawn patch by patch
     std::vector<Instance> impostors, additiveImpostors;
-    size_t impostorFirst = 0, additiveImpostorFirst = 0;
-    std::unordered_map<GpuMesh*, Batch> additive;
+    // Traced balls of one pattern kind side by side in the buffer.
+    struct ImpostorRun {
+        int kind;
+        size_t first, count;
+    };
+    std::vector<ImpostorRun> impostorRuns, additiveImpostorRuns;
+    Batches additive;
 };
 
 SceneRenderer::~SceneRenderer() {
@@ -155,10 +174,12 @@ bool SceneRenderer::init() {
     groundProgram_ =
         buildProgram("ground", shaders::kGroundVertex, shaders::kGroundFragment, nullptr, shaders::kLighting);
     backgroundProgram_ = buildProgram("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
+    backgroundCopyProgram_ =
+        buildProgram("background copy", shaders::kBackgroundVertex, shaders::kBackgroundCopyFragment);
     ribbonProgram_ = buildProgram("ribbons", shaders::kRibbonVertex, shaders::kRibbonFragment);
     shadowProgram_ = buildProgram("shadows", shaders::kShadowVertex, shaders::kShadowFragment);
     if (!meshProgram_ || !backgroundProgram_ || !ribbonProgram_ || !shadowProgram_ || !impostorProgram_ ||
-        !groundProgram_) {
+        !groundProgram_ || !backgroundCopyProgram_) {
         release();
         return false;
     }
@@ -207,14 +228,22 @@ void SceneRenderer::release() {
     }
     meshes_.clear();
     if (!ready_ && !meshProgram_ && !backgroundProgram_ && !ribbonProgram_ && !shadowProgram_ &&
-        !impostorProgram_ && !groundProgram_)
+        !impostorProgram_ && !groundProgram_ && !backgroundCopyProgram_)
         return;
     for (GLuint* p : {&meshProgram_, &backgroundProgram_, &ribbonProgram_, &shadowProgram_, &impostorProgram_,
-                      &groundProgram_})
+                      &groundProgram_, &backgroundCopyProgram_})
         if (*p) {
             glDeleteProgram(*p);
             *p = 0;
         }
+    for (int k = 0; k < kPatternKinds; ++k) {
+        for (GLuint* p : {&impostorKindPrograms_[k], &meshKindPrograms_[k]})
+            if (*p) {
+                glDeleteProgram(*p);
+                *p = 0;
+            }
+        impostorKindTried_[k] = meshKindTried_[k] = false;
+    }
     if (instanceVbo_)
         glDeleteBuffers(1, &instanceVbo_);
     if (ribbonVbo_)
@@ -231,6 +260,10 @@ void SceneRenderer::release() {
         glDeleteBuffers(1, &impostorVbo_);
     if (impostorIbo_)
         glDeleteBuffers(1, &impostorIbo_);
+    if (backgroundTexture_)
+        glDeleteTextures(1, &backgroundTexture_);
+    backgroundTexture_ = 0;
+    backgroundReady_ = false;
     instanceVbo_ = ribbonVbo_ = ribbonIbo_ = ribbonVao_ = emptyVao_ = impostorVao_ = impostorVbo_ =
         impostorIbo_ = 0;
     impostorVboCapacity_ = impostorQuadsIndexed_ = 0;
@@ -490,16 +523,29 @@ void SceneRenderer::addPart(Frame& frame, PartShape shape, const glm::mat4& mode
     }
     bool twoSided = shape == PartShape::Quad;
     if (blend == Blend::Opaque && color.a >= 0.999f) {
-        (twoSided ? frame.twoSided : frame.opaque)[mesh].mesh = mesh;
-        (twoSided ? frame.twoSided : frame.opaque)[mesh].instances.push_back(inst);
+        addToBatch(twoSided ? frame.twoSided : frame.opaque, mesh, inst);
     } else if (blend == Blend::Additive && !twoSided) {
         // Added light needs no order.
-        frame.additive[mesh].mesh = mesh;
-        frame.additive[mesh].instances.push_back(inst);
+        addToBatch(frame.additive, mesh, inst);
     } else {
         float depth = glm::dot(centre - frame.camPos, frame.camForward);
         frame.sorted.push_back({mesh, inst, depth, blend == Blend::Additive, twoSided});
     }
+}
+
+int SceneRenderer::shadingKind(const Instance& inst) const {
+    // Only a software renderer gains from a program per pattern.
+    if (!tracedSpheres_)
+        return -1;
+    return std::clamp(static_cast<int>(inst.params[0] + 0.5f), 0, kPatternKinds - 1);
+}
+
+template <class Batches>
+void SceneRenderer::addToBatch(Batches& batches, GpuMesh* mesh, const Instance& inst) {
+    Batch& batch = batches[{mesh, shadingKind(inst)}];
+    batch.mesh = mesh;
+    batch.kind = shadingKind(inst);
+    batch.instances.push_back(inst);
 }
 
 void SceneRenderer::addShadow(Frame& frame, const glm::vec3& centre, const glm::vec3& up, float radius,
@@ -586,8 +632,7 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
                 frame.clustered.push_back({mesh, inst, 0.0f, false, false});
                 addDecorations(frame, r.mesh.get(), inst);
             } else if (blend == Blend::Opaque) {
-                frame.opaque[mesh].mesh = mesh;
-                frame.opaque[mesh].instances.push_back(inst);
+                addToBatch(frame.opaque, mesh, inst);
             } else {
                 frame.sorted.push_back(
                     {mesh, inst, glm::dot(centre - frame.camPos, frame.camForward), false, false});
@@ -815,52 +860,138 @@ void SceneRenderer::setLightUniforms(GLuint program, Frame& frame) {
     glUniform3f(glGetUniformLocation(program, "uRim"), 0.75f, 0.85f, 1.0f);
 }
 
-void SceneRenderer::drawBackground(const glm::vec4& base) {
+SceneRenderer::BackgroundLook SceneRenderer::backgroundLook(const glm::vec4& base) const {
+    BackgroundLook look;
     glm::vec3 b = toLinearish(glm::vec3(base));
-    glm::vec3 top = glm::mix(b, glm::vec3(1.0f), 0.45f);
-    glm::vec3 bottom = glm::mix(b, glm::vec3(0.32f, 0.28f, 0.55f), 0.45f);
-    glm::vec3 glow = glm::vec3(0.12f, 0.11f, 0.09f);
+    look.top = glm::mix(b, glm::vec3(1.0f), 0.45f);
+    look.bottom = glm::mix(b, glm::vec3(0.32f, 0.28f, 0.55f), 0.45f);
+    look.glow = glm::vec3(0.12f, 0.11f, 0.09f);
+    look.aspect = engine::Camera::aspect();
+    look.width = viewportWidth_;
+    look.height = viewportHeight_;
+    return look;
+}
+
+void SceneRenderer::useBackgroundProgram(const BackgroundLook& look) {
+    glUseProgram(backgroundProgram_);
+    glUniform3f(glGetUniformLocation(backgroundProgram_, "uTop"), look.top.x, look.top.y, look.top.z);
+    glUniform3f(glGetUniformLocation(backgroundProgram_, "uBottom"), look.bottom.x, look.bottom.y,
+                look.bottom.z);
+    glUniform3f(glGetUniformLocation(backgroundProgram_, "uGlow"), look.glow.x, look.glow.y, look.glow.z);
+    glUniform1f(glGetUniformLocation(backgroundProgram_, "uAspect"), look.aspect);
+}
+
+void SceneRenderer::prepareBackground(const BackgroundLook& look) {
+    if (backgroundReady_ && backgroundCached_ == look)
+        return;
+    backgroundReady_ = false;
+    // The gradient over the whole buffer, kept as a picture of the same size.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    useBackgroundProgram(look);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glActiveTexture(GL_TEXTURE0);
+    if (!backgroundTexture_)
+        glGenTextures(1, &backgroundTexture_);
+    glBindTexture(GL_TEXTURE_2D, backgroundTexture_);
+    if (look.width != backgroundCached_.width || look.height != backgroundCached_.height ||
+        !backgroundCached_.width) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, look.width, look.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, look.width, look.height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    backgroundCached_ = look;
+    backgroundReady_ = glGetError() == GL_NO_ERROR;
+}
+
+void SceneRenderer::drawBackground(const glm::vec4& base) {
+    const BackgroundLook look = backgroundLook(base);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(backgroundProgram_);
-    glUniform3f(glGetUniformLocation(backgroundProgram_, "uTop"), top.x, top.y, top.z);
-    glUniform3f(glGetUniformLocation(backgroundProgram_, "uBottom"), bottom.x, bottom.y, bottom.z);
-    glUniform3f(glGetUniformLocation(backgroundProgram_, "uGlow"), glow.x, glow.y, glow.z);
-    glUniform1f(glGetUniformLocation(backgroundProgram_, "uAspect"), engine::Camera::aspect());
+    if (backgroundReady_ && backgroundCached_ == look) {
+        // Only where the scene left room: one fetch a pixel.
+        glUseProgram(backgroundCopyProgram_);
+        glUniform1i(glGetUniformLocation(backgroundCopyProgram_, "uPicture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, backgroundTexture_);
+    } else {
+        useBackgroundProgram(look);
+    }
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
 }
 
+GLuint SceneRenderer::meshProgramFor(int kind) {
+    if (kind < 0 || kind >= kPatternKinds)
+        return meshProgram_;
+    if (!meshKindTried_[kind]) {
+        meshKindTried_[kind] = true;
+        const std::string surface = "#define PATTERN_KIND " + std::to_string(kind) + "\n" +
+                                    shaders::kLighting + shaders::kPatterns + "out vec4 fragColor;\n";
+        meshKindPrograms_[kind] =
+            buildProgram("meshes", shaders::kMeshVertex, shaders::kMeshFragment, surface.c_str());
+    }
+    return meshKindPrograms_[kind] ? meshKindPrograms_[kind] : meshProgram_;
+}
+
+GLuint SceneRenderer::useMeshProgram(int kind, const glm::mat4& viewProj, Frame& frame, bool additive,
+                                     bool twoSided) {
+    const GLuint program = meshProgramFor(kind);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    setLightUniforms(program, frame);
+    glUniform1i(glGetUniformLocation(program, "uAdditive"), additive ? 1 : 0);
+    glUniform1i(glGetUniformLocation(program, "uTwoSided"), twoSided ? 1 : 0);
+    return program;
+}
+
 void SceneRenderer::drawBatches(const glm::mat4& viewProj, Frame& frame) {
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    setLightUniforms(meshProgram_, frame);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (int pass = 0; pass < 2; ++pass) {
         auto& batches = pass == 0 ? frame.opaque : frame.twoSided;
-        glUniform1i(glGetUniformLocation(meshProgram_, "uTwoSided"), pass);
         if (pass == 0)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        for (auto& [key, batch] : batches) {
-            if (batch.instances.empty())
-                continue;
-            bindInstances(*batch.mesh, batch.first);
-            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.instances.size()));
-            stats_.triangles += static_cast<long long>(batch.mesh->indexCount / 3) *
-                                static_cast<long long>(batch.instances.size());
+        // Opaque and depth tested: any order draws the same, so the batches
+        // of one program go together.
+        std::vector<Batch*> order;
+        order.reserve(batches.size());
+        for (auto& [key, batch] : batches)
+            if (!batch.instances.empty())
+                order.push_back(&batch);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Batch* a, const Batch* b) { return a->kind < b->kind; });
+        int current = -2;
+        for (Batch* batch : order) {
+            if (batch->kind != current) {
+                useMeshProgram(batch->kind, viewProj, frame, false, pass == 1);
+                current = batch->kind;
+            }
+            bindInstances(*batch->mesh, batch->first);
+            glDrawElementsInstanced(GL_TRIANGLES, batch->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch->instances.size()));
+            stats_.triangles += static_cast<long long>(batch->mesh->indexCount / 3) *
+                                static_cast<long long>(batch->instances.size());
             ++stats_.drawCalls;
         }
     }
@@ -1008,14 +1139,30 @@ void SceneRenderer::uploadImpostors(Frame& frame) {
         return;
     // Plain vertices, four per ball: a software renderer runs one big draw
     // much faster than as many instances.
+    // Each list in runs of one pattern kind, drawn by the tracer made for it.
+    // Neither order matters: the opaque balls are depth tested, and light
+    // added is the same in any order.
     std::vector<Instance> corners;
     corners.reserve(quads * 4);
-    for (const std::vector<Instance>* list : {&frame.impostors, &frame.additiveImpostors})
-        for (const Instance& inst : *list)
+    size_t first = 0;
+    for (bool additive : {false, true}) {
+        std::vector<Instance>& list = additive ? frame.additiveImpostors : frame.impostors;
+        std::vector<Frame::ImpostorRun>& runs = additive ? frame.additiveImpostorRuns : frame.impostorRuns;
+        auto kindOf = [](const Instance& inst) {
+            return std::clamp(static_cast<int>(inst.params[0] + 0.5f), 0, kPatternKinds - 1);
+        };
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const Instance& a, const Instance& b) { return kindOf(a) < kindOf(b); });
+        for (const Instance& inst : list) {
+            const int kind = kindOf(inst);
+            if (runs.empty() || runs.back().kind != kind)
+                runs.push_back({kind, first, 0});
+            ++runs.back().count;
+            ++first;
             for (int k = 0; k < 4; ++k)
                 corners.push_back(inst);
-    frame.impostorFirst = 0;
-    frame.additiveImpostorFirst = frame.impostors.size();
+        }
+    }
     glBindVertexArray(impostorVao_);
     glBindBuffer(GL_ARRAY_BUFFER, impostorVbo_);
     const size_t bytes = corners.size() * sizeof(Instance);
@@ -1100,21 +1247,24 @@ bool SceneRenderer::impostorRect(const Frame& frame, const glm::mat4& model, flo
     return true;
 }
 
+GLuint SceneRenderer::impostorProgramFor(int kind) {
+    if (kind < 0 || kind >= kPatternKinds)
+        return impostorProgram_;
+    if (!impostorKindTried_[kind]) {
+        impostorKindTried_[kind] = true;
+        const std::string surface = "#define PATTERN_KIND " + std::to_string(kind) + "\n" +
+                                    shaders::kLighting + shaders::kPatterns + "out vec4 fragColor;\n";
+        impostorKindPrograms_[kind] = buildProgram("traced spheres", shaders::kImpostorVertex,
+                                                   shaders::kImpostorFragment, surface.c_str());
+    }
+    return impostorKindPrograms_[kind] ? impostorKindPrograms_[kind] : impostorProgram_;
+}
+
 void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive) {
-    const std::vector<Instance>& list = additive ? frame.additiveImpostors : frame.impostors;
-    if (list.empty())
+    const std::vector<Frame::ImpostorRun>& runs = additive ? frame.additiveImpostorRuns : frame.impostorRuns;
+    if (runs.empty())
         return;
-    glUseProgram(impostorProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(impostorProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    glm::mat4 inverse = glm::inverse(viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(impostorProgram_, "uInverseViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(inverse));
-    glUniform2f(glGetUniformLocation(impostorProgram_, "uViewport"), static_cast<float>(viewportWidth_),
-                static_cast<float>(viewportHeight_));
-    setLightUniforms(impostorProgram_, frame);
-    glUniform1i(glGetUniformLocation(impostorProgram_, "uTwoSided"), 0);
-    glUniform1i(glGetUniformLocation(impostorProgram_, "uAdditive"), additive ? 1 : 0);
+    const glm::mat4 inverse = glm::inverse(viewProj);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     if (additive) {
@@ -1126,11 +1276,20 @@ void SceneRenderer::drawImpostors(const glm::mat4& viewProj, Frame& frame, bool 
         glDisable(GL_BLEND);
     }
     glBindVertexArray(impostorVao_);
-    const size_t first = additive ? frame.additiveImpostorFirst : frame.impostorFirst;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.size() * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += 2 * static_cast<long long>(list.size());
+    for (const Frame::ImpostorRun& run : runs) {
+        const GLuint program = impostorProgramFor(run.kind);
+        glUseProgram(program);
+        glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(glGetUniformLocation(program, "uInverseViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(inverse));
+        setLightUniforms(program, frame);
+        glUniform1i(glGetUniformLocation(program, "uTwoSided"), 0);
+        glUniform1i(glGetUniformLocation(program, "uAdditive"), additive ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.first * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * static_cast<long long>(run.count);
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -1198,42 +1357,51 @@ void SceneRenderer::drawClustered(Frame& frame) {
 void SceneRenderer::drawAdditive(const glm::mat4& viewProj, Frame& frame) {
     if (frame.additive.empty())
         return;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    setLightUniforms(meshProgram_, frame);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 1);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uTwoSided"), 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-    for (auto& [key, batch] : frame.additive) {
-        bindInstances(*batch.mesh, batch.first);
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instances.size()));
+    // Light added is the same in any order.
+    std::vector<Batch*> order;
+    order.reserve(frame.additive.size());
+    for (auto& [key, batch] : frame.additive)
+        order.push_back(&batch);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Batch* a, const Batch* b) { return a->kind < b->kind; });
+    int current = -2;
+    for (Batch* batch : order) {
+        if (batch->kind != current) {
+            useMeshProgram(batch->kind, viewProj, frame, true, false);
+            current = batch->kind;
+        }
+        bindInstances(*batch->mesh, batch->first);
+        glDrawElementsInstanced(GL_TRIANGLES, batch->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch->instances.size()));
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<long long>(batch.mesh->indexCount / 3) *
-                            static_cast<long long>(batch.instances.size());
+        stats_.triangles += static_cast<long long>(batch->mesh->indexCount / 3) *
+                            static_cast<long long>(batch->instances.size());
     }
-    glUniform1i(glGetUniformLocation(meshProgram_, "uAdditive"), 0);
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawSorted(const glm::mat4& viewProj, Frame& frame) {
     if (frame.sorted.empty())
         return;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
-    setLightUniforms(meshProgram_, frame);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    GLint additiveLoc = glGetUniformLocation(meshProgram_, "uAdditive");
-    GLint twoSidedLoc = glGetUniformLocation(meshProgram_, "uTwoSided");
+    GLuint program = 0;
+    int currentKind = -2;
+    GLint additiveLoc = -1, twoSidedLoc = -1;
     for (const SortedInstance& s : frame.sorted) {
+        const int kind = shadingKind(s.instance);
+        if (kind != currentKind) {
+            program = useMeshProgram(kind, viewProj, frame, false, false);
+            additiveLoc = glGetUniformLocation(program, "uAdditive");
+            twoSidedLoc = glGetUniformLocation(program, "uTwoSided");
+            currentKind = kind;
+        }
         if (s.additive) {
             glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
             glUniform1i(additiveLoc, 1);
@@ -1251,6 +1419,7 @@ void SceneRenderer::drawSorted(const glm::mat4& viewProj, Frame& frame) {
         stats_.triangles += s.mesh->indexCount / 3;
         ++stats_.drawCalls;
     }
+    glUseProgram(meshProgram_);
     glDepthMask(GL_TRUE);
 }
 
@@ -1274,6 +1443,8 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
         return;
     }
 
+    prepareBackground(backgroundLook(background));
+
     Frame frame;
     frame.seconds = seconds;
     frame.view = camera->viewMatrix();
@@ -1294,14 +1465,24 @@ void SceneRenderer::draw(engine::World& world, int width, int height, double sec
                                    std::tan(glm::radians(std::max(1.0f, camera->fieldOfView)) * 0.5f);
 
     static const bool profile = std::getenv("ORBIT_RENDER_PROFILE") != nullptr;
-    auto mark = [last = std::chrono::steady_clock::now()](const char* what) mutable {
+    // Each step's time on the clock and the CPU time of the whole process
+    // (the software renderer's threads included), in milliseconds.
+    auto processMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    };
+    auto mark = [last = std::chrono::steady_clock::now(), lastCpu = processMs(),
+                 &processMs](const char* what) mutable {
         if (!profile)
             return;
         glFinish();
         auto now = std::chrono::steady_clock::now();
-        std::fprintf(stderr, "%s %.2f ms  ", what,
-                     std::chrono::duration<double>(now - last).count() * 1000.0);
+        const double cpu = processMs();
+        std::fprintf(stderr, "%s %.2f/%.2f ms  ", what,
+                     std::chrono::duration<double>(now - last).count() * 1000.0, cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
     };
     mark("clear");
     collect(world, frame);

@@ -104,6 +104,7 @@ private:
     };
     struct Batch {
         GpuMesh* mesh = nullptr;
+        int kind = -1; // the pattern its program is built for (-1: any)
         std::vector<Instance> instances;
         size_t first = 0; // place in the frame's instance buffer
     };
@@ -129,6 +130,18 @@ private:
     void addPart(Frame& frame, PartShape shape, const glm::mat4& model, const glm::vec4& color,
                  const LookPart* part, Blend blend, float emissiveBoost = 0.0f);
     void addShadow(Frame& frame, const glm::vec3& centre, const glm::vec3& up, float radius, float strength);
+    // The background's colours for a camera colour.
+    struct BackgroundLook {
+        glm::vec3 top{0.0f}, bottom{0.0f}, glow{0.0f};
+        float aspect = 1.0f;
+        int width = 0, height = 0;
+        bool operator==(const BackgroundLook&) const = default;
+    };
+    BackgroundLook backgroundLook(const glm::vec4& base) const;
+    void useBackgroundProgram(const BackgroundLook& look);
+    // Works the background out into its picture when its look has changed
+    // (the colour buffer is overwritten: call before the scene is drawn).
+    void prepareBackground(const BackgroundLook& look);
     void drawBackground(const glm::vec4& base);
     void drawBatches(const glm::mat4& viewProj, Frame& frame);
     void drawShadows(const glm::mat4& viewProj, Frame& frame);
@@ -146,15 +159,33 @@ private:
     void uploadImpostors(Frame& frame);
     bool impostorRect(const Frame& frame, const glm::mat4& model, float rect[4]) const;
     void drawImpostors(const glm::mat4& viewProj, Frame& frame, bool additive);
+    // The tracer built for one pattern kind (made the first time it is
+    // needed); the one for every kind when that cannot be built.
+    GLuint impostorProgramFor(int kind);
+    // The same for lit meshes; -1 gives the one for every kind.
+    GLuint meshProgramFor(int kind);
+    // The kind a mesh instance's program is built for.
+    int shadingKind(const Instance& inst) const;
+    template <class Batches> void addToBatch(Batches& batches, GpuMesh* mesh, const Instance& inst);
+    // Makes the mesh program for kind current with the frame's uniforms.
+    GLuint useMeshProgram(int kind, const glm::mat4& viewProj, Frame& frame, bool additive, bool twoSided);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, backgroundProgram_ = 0, ribbonProgram_ = 0, shadowProgram_ = 0,
            impostorProgram_ = 0;
     GLuint impostorVao_ = 0, impostorVbo_ = 0, impostorIbo_ = 0, groundProgram_ = 0;
     size_t impostorVboCapacity_ = 0, impostorQuadsIndexed_ = 0;
+    static constexpr int kPatternKinds = 13;
+    GLuint impostorKindPrograms_[kPatternKinds] = {};
+    bool impostorKindTried_[kPatternKinds] = {};
+    GLuint meshKindPrograms_[kPatternKinds] = {};
+    bool meshKindTried_[kPatternKinds] = {};
     bool tracedSpheres_ = false;
     int viewportWidth_ = 1, viewportHeight_ = 1;
     GLuint emptyVao_ = 0;
+    GLuint backgroundCopyProgram_ = 0, backgroundTexture_ = 0;
+    BackgroundLook backgroundCached_;
+    bool backgroundReady_ = false;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint ribbonVao_ = 0, ribbonVbo_ = 0, ribbonIbo_ = 0;

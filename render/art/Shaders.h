@@ -177,7 +177,12 @@ flat in vec4 vColor;
 flat in vec4 vColor2;
 flat in vec4 vParams;
 void main() {
-    vec3 base = pattern(vColor.rgb, vColor2.rgb, int(vParams.x + 0.5), vParams.y, vObj, vMottle);
+#ifdef PATTERN_KIND
+    const int kind = PATTERN_KIND; // built for one pattern (see the traced balls)
+#else
+    int kind = int(vParams.x + 0.5);
+#endif
+    vec3 base = pattern(vColor.rgb, vColor2.rgb, kind, vParams.y, vObj, vMottle);
     fragColor = shade(base, normalize(vNormal), vWorld, vColor, vParams);
 }
 )";
@@ -232,58 +237,81 @@ layout(location = 12) in vec4 iRect; // the ball's box on screen, in normalised 
 // Four corners per ball, one quad each: iM0..iM3 hold the inverse of the
 // ball's placement (worked out once per ball, not per corner). Its rows go
 // to the pixels: the fewer values a triangle carries, the cheaper its setup.
-flat out vec4 vRow0;
-flat out vec4 vRow1;
-flat out vec4 vRow2;
+// The ray through a pixel changes in step with the pixel across the screen
+// (the eye's projection leaves depth alone), so it is worked out at the
+// corners and the pixels only blend it, in the world and in the ball's space.
+uniform mat4 uViewProj;
+uniform mat4 uInverseViewProj;
+flat out vec3 vRow0;
+flat out vec3 vRow1;
+flat out vec3 vRow2;
 flat out vec4 vColor;
 flat out vec4 vColor2;
 flat out vec4 vParams;
+noperspective out vec3 vRayStart;
+noperspective out vec3 vRayStep;
+noperspective out vec3 vBallStart;
+noperspective out vec3 vBallStep;
+noperspective out vec4 vDepth; // the clip z and w at the ray's start, then their change along it
 void main() {
     int corner = gl_VertexID % 4;
     vec2 c = vec2((corner == 1 || corner == 2) ? 1.0 : 0.0, (corner >= 2) ? 1.0 : 0.0);
     mat4 inv = transpose(mat4(iM0, iM1, iM2, iM3));
-    vRow0 = inv[0];
-    vRow1 = inv[1];
-    vRow2 = inv[2];
+    vRow0 = inv[0].xyz;
+    vRow1 = inv[1].xyz;
+    vRow2 = inv[2].xyz;
     vColor = iColor;
     vColor2 = iColor2;
     vParams = iParams;
-    gl_Position = vec4(mix(iRect.xy, iRect.zw, c), 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kImpostorFragment = R"(
-flat in vec4 vRow0;
-flat in vec4 vRow1;
-flat in vec4 vRow2;
-flat in vec4 vColor;
-flat in vec4 vColor2;
-flat in vec4 vParams;
-uniform mat4 uViewProj;
-uniform mat4 uInverseViewProj;
-uniform vec2 uViewport;
-void main() {
-    vec2 ndc = gl_FragCoord.xy / uViewport * 2.0 - 1.0;
+    vec2 ndc = mix(iRect.xy, iRect.zw, c);
     vec4 a = uInverseViewProj * vec4(ndc, -1.0, 1.0);
     vec4 b = uInverseViewProj * vec4(ndc, 1.0, 1.0);
     vec3 ro = a.xyz / a.w;
     vec3 rd = b.xyz / b.w - ro;
+    vRayStart = ro;
+    vRayStep = rd;
     // Into the ball's own space, where it is a sphere of radius 0.5.
-    vec3 o = vec3(dot(vRow0, vec4(ro, 1.0)), dot(vRow1, vec4(ro, 1.0)), dot(vRow2, vec4(ro, 1.0)));
-    vec3 d = vec3(dot(vRow0.xyz, rd), dot(vRow1.xyz, rd), dot(vRow2.xyz, rd));
+    vBallStart = vec3(dot(inv[0], vec4(ro, 1.0)), dot(inv[1], vec4(ro, 1.0)), dot(inv[2], vec4(ro, 1.0)));
+    vBallStep = vec3(dot(inv[0].xyz, rd), dot(inv[1].xyz, rd), dot(inv[2].xyz, rd));
+    vDepth = vec4((uViewProj * vec4(ro, 1.0)).zw, (uViewProj * vec4(rd, 0.0)).zw);
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kImpostorFragment = R"(
+flat in vec3 vRow0;
+flat in vec3 vRow1;
+flat in vec3 vRow2;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vParams;
+noperspective in vec3 vRayStart;
+noperspective in vec3 vRayStep;
+noperspective in vec3 vBallStart;
+noperspective in vec3 vBallStep;
+noperspective in vec4 vDepth;
+void main() {
+    vec3 o = vBallStart, d = vBallStep;
     float A = dot(d, d), B = dot(o, d), C = dot(o, o) - 0.25;
     float disc = B * B - A * C;
     if (disc < 0.0) discard;
     float t = (-B - sqrt(disc)) / A;
     if (t < 0.0) discard;
     vec3 pObj = o + t * d;
-    vec3 pWorld = ro + t * rd;
-    vec4 clip = uViewProj * vec4(pWorld, 1.0);
-    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    vec3 pWorld = vRayStart + t * vRayStep;
+    vec2 clip = vDepth.xy + t * vDepth.zw;
+    gl_FragDepth = clamp(clip.x / clip.y * 0.5 + 0.5, 0.0, 1.0);
     // The normal turns with the inverse's transpose: the matrix whose
     // columns are the inverse's rows.
-    vec3 N = mat3(vRow0.xyz, vRow1.xyz, vRow2.xyz) * pObj;
-    vec3 base = pattern(vColor.rgb, vColor2.rgb, int(vParams.x + 0.5), vParams.y, pObj, 0.5);
+    vec3 N = mat3(vRow0, vRow1, vRow2) * pObj;
+#ifdef PATTERN_KIND
+    // Built for one pattern: a software renderer runs every branch of the
+    // others for each pixel when the kind is only known from the ball.
+    const int kind = PATTERN_KIND;
+#else
+    int kind = int(vParams.x + 0.5);
+#endif
+    vec3 base = pattern(vColor.rgb, vColor2.rgb, kind, vParams.y, pObj, 0.5);
     fragColor = shade(base, normalize(N), pWorld, vColor, vParams);
 }
 )";
@@ -316,6 +344,14 @@ void main() {
     c += (n - 0.5) / 255.0;
     fragColor = vec4(c, 1.0);
 }
+)";
+
+// ---- the background again from its picture, one fetch a pixel (the
+// gradient, glow and dither are worked out only when they change) ----
+inline constexpr const char* kBackgroundCopyFragment = R"(
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
 )";
 
 // ---- ribbons: unlit, vertex coloured, with soft edges ----
