@@ -781,8 +781,7 @@ void SceneRenderer::addDecorations(Frame& frame, const engine::Mesh* levelMesh, 
         inst.params[1] = 1.0f;
         inst.params[2] = piece.gloss;
         inst.params[3] = piece.emissive;
-        frame.opaque[&gpu].mesh = &gpu;
-        frame.opaque[&gpu].instances.push_back(inst);
+        addToBatch(frame.opaque, &gpu, inst);
         ++stats_.instances;
     }
 }
