@@ -7,6 +7,7 @@
 
 #include "actors/WormsMaterialsSO.h"
 #include "flow/GameManager.h"
+#include "platform/graphics/ColourDifference.h"
 #include "platform/services/Log.h"
 #include "ui/ListExtention.h"
 
@@ -27,10 +28,20 @@ bool ActorMaterialsController::closeToLevel(const engine::MaterialPtr& m) const 
     return m && thisLevelMainMaterial && ColorEquals(m->color, thisLevelMainMaterial->color, kLevelColorTolerance);
 }
 
+bool ActorMaterialsController::IsCloseToFood(const glm::vec4& colour, const glm::vec4& food) const {
+    for (engine::ColourVision vision : engine::kColourVisions) {
+        if (vision != engine::ColourVision::normal && !foodJudgedUnderColourDeficiencies) continue;
+        if (engine::colourDifference(engine::seenWith(vision, colour), engine::seenWith(vision, food)) <=
+            kFoodColourDifference)
+            return true;
+    }
+    return false;
+}
+
 bool ActorMaterialsController::closeToFood(const engine::MaterialPtr& m) const {
     if (!m) return false;
     for (const glm::vec4& food : foodColours)
-        if (ColorEquals(m->color, food, kLevelColorTolerance)) return true;
+        if (IsCloseToFood(m->color, food)) return true;
     return false;
 }
 

@@ -10,7 +10,10 @@
 //
 // No worm is handed a colour close to the food's on its level (the points,
 // or the preys they hunt) while another colour is left: those are passed
-// over where they come up in the order.
+// over where they come up in the order. Close to the food means a CIEDE2000
+// difference of 20 or less (colours that far apart read as different colours
+// at a glance); while the colour-blind-safe palette is worn, also as seen
+// with protanopia, deuteranopia or tritanopia.
 #include <deque>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -33,6 +36,8 @@ public:
     // Reshuffles tried before the first colour unlike the level's is brought
     // to the front (or, when every colour is close to it, the order is kept).
     static constexpr int kMaxReshuffles = 32;
+    // CIEDE2000 difference up to which a worm colour is close to a food's.
+    static constexpr double kFoodColourDifference = 20.0;
 
     // The worm colours (set by the scene).
     std::shared_ptr<WormsMaterialsSO> materialsSO;
@@ -40,6 +45,10 @@ public:
     engine::MaterialPtr thisLevelMainMaterial;
     // The colours of what the worms eat on this level (set by the scene).
     std::vector<glm::vec4> foodColours;
+    // Colours are also judged against the food as seen with each colour-vision
+    // deficiency (on while the colour-blind-safe palette is worn; set by the
+    // content).
+    bool foodJudgedUnderColourDeficiencies = false;
     // Colours still to hand out.
     std::deque<engine::MaterialPtr> mats;
     // Name of the first colour the last level handed out (kept for a retry).
@@ -50,6 +59,8 @@ public:
     // Red, green and blue of a each within tolerance of b's (bounds included);
     // alpha is ignored.
     static bool ColorEquals(const glm::vec4& a, const glm::vec4& b, float tolerance);
+    // True when a worm colour is close to this food colour (see above).
+    bool IsCloseToFood(const glm::vec4& colour, const glm::vec4& food) const;
 
     void Awake() override;
     void OnEnable() override;

@@ -260,6 +260,10 @@ void applyWormPalette(bool safe) {
     if (engine::World* world = engine::World::currentOrNull())
         for (DefaultColorsRestorer* restorer : world->findObjectsOfType<DefaultColorsRestorer>())
             restorer->defaultAlbedosOfThatMaterials = wormColoursFor(restorer->changingSharedMaterials, safe);
+    // The safe palette is kept clear of the food as the colour-blind see it too.
+    if (engine::World* world = engine::World::currentOrNull())
+        for (ActorMaterialsController* colours : world->findObjectsOfType<ActorMaterialsController>(true))
+            colours->foodJudgedUnderColourDeficiencies = safe;
 }
 
 LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::string& sceneName) {
@@ -276,6 +280,7 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     restorer->defaultAlbedosOfThatMaterials = wormColourDefaults();
     out.colours = looks->addComponent<ActorMaterialsController>();
     out.colours->materialsSO = wormColours();
+    out.colours->foodJudgedUnderColourDeficiencies = GameSettings::SafePalette();
     if (level.level)
         if (auto* renderer = level.level->getComponent<engine::MeshRenderer>())
             out.colours->thisLevelMainMaterial = renderer->sharedMaterial();
