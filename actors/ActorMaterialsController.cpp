@@ -11,7 +11,10 @@
 #include "platform/services/Log.h"
 #include "ui/ListExtention.h"
 
-void ActorMaterialsController::Awake() { Instance = this; }
+void ActorMaterialsController::Awake() {
+    Instance = this;
+    if (pointsColour) foodColours.insert(foodColours.begin(), pointsColour());
+}
 
 bool ActorMaterialsController::ColorEquals(const glm::vec4& a, const glm::vec4& b, float tolerance) {
     return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&

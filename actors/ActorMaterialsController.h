@@ -15,6 +15,7 @@
 // at a glance); while the colour-blind-safe palette is worn, also as seen
 // with protanopia, deuteranopia or tritanopia.
 #include <deque>
+#include <functional>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -43,8 +44,12 @@ public:
     std::shared_ptr<WormsMaterialsSO> materialsSO;
     // The level object's main material (set by the scene).
     engine::MaterialPtr thisLevelMainMaterial;
-    // The colours of what the worms eat on this level (set by the scene).
+    // The colours of what the worms eat on this level (set by the scene; the
+    // points' colour comes first from Awake on, see pointsColour).
     std::vector<glm::vec4> foodColours;
+    // The colour of the level's points, asked for at Awake, when the level's
+    // settings have been read (set by the scene; none: no points colour).
+    std::function<glm::vec4()> pointsColour;
     // Colours are also judged against the food as seen with each colour-vision
     // deficiency (on while the colour-blind-safe palette is worn; set by the
     // content).

@@ -284,10 +284,13 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     if (level.level)
         if (auto* renderer = level.level->getComponent<engine::MeshRenderer>())
             out.colours->thisLevelMainMaterial = renderer->sharedMaterial();
-    // The points of the level are the food the general settings name.
-    out.colours->foodColours.push_back(foodColourOf(
-        LevelManager::Instance() ? LevelManager::Instance()->GeneralSettings.pointsPrefabName
-                                 : SettingsSO{}.pointsPrefabName));
+    // The points of the level are the food the general settings name, as the
+    // level manager reads them when it wakes (before this controller; while
+    // the scene is built it has not read them yet).
+    out.colours->pointsColour = [] {
+        return foodColourOf(LevelManager::Instance() ? LevelManager::Instance()->GeneralSettings.pointsPrefabName
+                                                     : SettingsSO{}.pointsPrefabName);
+    };
     out.skins = looks->addComponent<SkinsController>();
     out.skins->totalSkinsAmount = SkinsController::kSkinNameCount;
 

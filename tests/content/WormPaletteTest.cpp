@@ -3,7 +3,9 @@
 // colour-blind-safe palette stays far from the food and its colours stay
 // apart from each other under simulated protanopia, deuteranopia and
 // tritanopia (Machado, Oliveira and Fernandes 2009, severity 1, applied to
-// linear RGB).
+// linear RGB). On every level scene, with each food the settings can name,
+// every colour a worm can wear there is far from every food the scene
+// places (the points and, on a prey level, the preys).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "actors/ActorMaterialsController.h"
 #include "content/actors/ActorContent.h"
+#include "content/bots/LevelModeContent.h"
+#include "content/scenes/Scenes.h"
+#include "items/ObjectPooler.h"
+#include "platform/core/GameObject.h"
 #include "platform/graphics/ColourDifference.h"
+#include "platform/graphics/Renderers.h"
+#include "support/GameFixture.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -94,5 +104,75 @@ TEST(WormPalette, TheStandardPaletteFailsWhereTheSafeOneHolds) {
                 closest = std::min(closest, difference(v, colours[i], colours[j]));
     EXPECT_LT(closest, kBetweenWorms);
 }
+
+// ---- on the level scenes ----
+
+// The colour of the food a pool of the level hands out (its look's colour).
+glm::vec4 placedColour(ObjectPooler& pool, const char* poolName) {
+    engine::GameObject* food = pool.SpawnFromPool(poolName, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+    EXPECT_NE(food, nullptr) << poolName;
+    if (!food)
+        return glm::vec4(0.f);
+    auto* renderer = food->getComponentInChildren<engine::MeshRenderer>(true);
+    EXPECT_NE(renderer, nullptr) << poolName;
+    const glm::vec4 colour =
+        renderer && renderer->sharedMaterial() ? renderer->sharedMaterial()->color : glm::vec4(0.f);
+    pool.ReturnToPool(food);
+    return colour;
+}
+
+class WormPaletteOnLevels : public orbit_test::GameFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WormPaletteOnLevels, EveryWornColourIsFarFromEveryFoodTheLevelPlaces) {
+    const std::string foodName = GetParam();
+    setRemoteDocument("generalSettings", std::string(R"({"pointsPrefabName": ")") + foodName + "\"}");
+    ASSERT_TRUE(boot()) << logText();
+    const std::vector<std::string>& scenes = levelSceneNames();
+    ASSERT_EQ(scenes.size(), 12u) << "the ten levels and the two extra scenes";
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        world().loadScene(scene);
+        finishFrame();
+        ASSERT_EQ(activeScene(), scene);
+        ObjectPooler* pool = ObjectPooler::Instance.get();
+        ActorMaterialsController* colours = ActorMaterialsController::Instance.get();
+        ASSERT_NE(pool, nullptr);
+        ASSERT_NE(colours, nullptr);
+
+        // The foods the scene places, from its pools.
+        std::vector<glm::vec4> foods = {placedColour(*pool, ObjectPooler::kPoints)};
+        EXPECT_EQ(foods.front(), foodColourOf(foodName)) << "the settings' food is the points";
+        const bool prey = levelKindOf(scene) == LevelKind::prey;
+        EXPECT_EQ(pool->hasPool(ObjectPooler::kPreys), prey);
+        if (pool->hasPool(ObjectPooler::kPreys))
+            foods.push_back(placedColour(*pool, ObjectPooler::kPreys));
+        // The colour order knows them all.
+        for (const glm::vec4& food : foods)
+            EXPECT_NE(std::find(colours->foodColours.begin(), colours->foodColours.end(), food),
+                      colours->foodColours.end());
+
+        for (bool safe : {false, true}) {
+            SCOPED_TRACE(safe ? "safe palette" : "standard palette");
+            GameSettings::SetSafePalette(safe);
+            // Round the colour list three times: every colour that comes up.
+            std::vector<engine::MaterialPtr> worn;
+            for (int i = 0; i < 48; ++i)
+                if (engine::MaterialPtr m = colours->GetRandomMaterial();
+                    m && std::find(worn.begin(), worn.end(), m) == worn.end())
+                    worn.push_back(m);
+            EXPECT_GE(worn.size(), 8u) << "plenty of colours are left to wear";
+            for (const engine::MaterialPtr& m : worn)
+                for (const Vision& v : kVisions) {
+                    if (!safe && !v.normal)
+                        continue;
+                    for (const glm::vec4& food : foods)
+                        EXPECT_GT(difference(v, m->color, food), kFromFood) << m->name << " seen with " << v.name;
+                }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFood, WormPaletteOnLevels, ::testing::ValuesIn(kFoodTemplateNames),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
