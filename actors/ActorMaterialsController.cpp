@@ -7,10 +7,14 @@
 
 #include "actors/WormsMaterialsSO.h"
 #include "config/CurrentLevel.h"
+#include "platform/graphics/ColourDifference.h"
 #include "platform/services/Log.h"
 #include "foundation/ListExtention.h"
 
-void ActorMaterialsController::Awake() { Instance = this; }
+void ActorMaterialsController::Awake() {
+    Instance = this;
+    if (pointsColour) foodColours.insert(foodColours.begin(), pointsColour());
+}
 
 bool ActorMaterialsController::ColorEquals(const glm::vec4& a, const glm::vec4& b, float tolerance) {
     return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
@@ -27,10 +31,20 @@ bool ActorMaterialsController::closeToLevel(const engine::MaterialPtr& m) const 
     return m && thisLevelMainMaterial && ColorEquals(m->color, thisLevelMainMaterial->color, kLevelColorTolerance);
 }
 
+bool ActorMaterialsController::IsCloseToFood(const glm::vec4& colour, const glm::vec4& food) const {
+    for (engine::ColourVision vision : engine::kColourVisions) {
+        if (vision != engine::ColourVision::normal && !foodJudgedUnderColourDeficiencies) continue;
+        if (engine::colourDifference(engine::seenWith(vision, colour), engine::seenWith(vision, food)) <=
+            kFoodColourDifference)
+            return true;
+    }
+    return false;
+}
+
 bool ActorMaterialsController::closeToFood(const engine::MaterialPtr& m) const {
     if (!m) return false;
     for (const glm::vec4& food : foodColours)
-        if (ColorEquals(m->color, food, kLevelColorTolerance)) return true;
+        if (IsCloseToFood(m->color, food)) return true;
     return false;
 }
 

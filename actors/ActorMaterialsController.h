@@ -10,8 +10,12 @@
 //
 // No worm is handed a colour close to the food's on its level (the points,
 // or the preys they hunt) while another colour is left: those are passed
-// over where they come up in the order.
+// over where they come up in the order. Close to the food means a CIEDE2000
+// difference of 20 or less (colours that far apart read as different colours
+// at a glance); while the colour-blind-safe palette is worn, also as seen
+// with protanopia, deuteranopia or tritanopia.
 #include <deque>
+#include <functional>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -33,13 +37,23 @@ public:
     // Reshuffles tried before the first colour unlike the level's is brought
     // to the front (or, when every colour is close to it, the order is kept).
     static constexpr int kMaxReshuffles = 32;
+    // CIEDE2000 difference up to which a worm colour is close to a food's.
+    static constexpr double kFoodColourDifference = 20.0;
 
     // The worm colours (set by the scene).
     std::shared_ptr<WormsMaterialsSO> materialsSO;
     // The level object's main material (set by the scene).
     engine::MaterialPtr thisLevelMainMaterial;
-    // The colours of what the worms eat on this level (set by the scene).
+    // The colours of what the worms eat on this level (set by the scene; the
+    // points' colour comes first from Awake on, see pointsColour).
     std::vector<glm::vec4> foodColours;
+    // The colour of the level's points, asked for at Awake, when the level's
+    // settings have been read (set by the scene; none: no points colour).
+    std::function<glm::vec4()> pointsColour;
+    // Colours are also judged against the food as seen with each colour-vision
+    // deficiency (on while the colour-blind-safe palette is worn; set by the
+    // content).
+    bool foodJudgedUnderColourDeficiencies = false;
     // Colours still to hand out.
     std::deque<engine::MaterialPtr> mats;
     // Name of the first colour the last level handed out (kept for a retry).
@@ -50,6 +64,8 @@ public:
     // Red, green and blue of a each within tolerance of b's (bounds included);
     // alpha is ignored.
     static bool ColorEquals(const glm::vec4& a, const glm::vec4& b, float tolerance);
+    // True when a worm colour is close to this food colour (see above).
+    bool IsCloseToFood(const glm::vec4& colour, const glm::vec4& food) const;
 
     void Awake() override;
     void OnEnable() override;

@@ -262,6 +262,10 @@ void applyWormPalette(bool safe) {
     if (engine::World* world = engine::World::currentOrNull())
         for (DefaultColorsRestorer* restorer : world->findObjectsOfType<DefaultColorsRestorer>())
             restorer->defaultAlbedosOfThatMaterials = wormColoursFor(restorer->changingSharedMaterials, safe);
+    // The safe palette is kept clear of the food as the colour-blind see it too.
+    if (engine::World* world = engine::World::currentOrNull())
+        for (ActorMaterialsController* colours : world->findObjectsOfType<ActorMaterialsController>(true))
+            colours->foodJudgedUnderColourDeficiencies = safe;
 }
 
 LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::string& sceneName) {
@@ -278,13 +282,17 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     restorer->defaultAlbedosOfThatMaterials = wormColourDefaults();
     out.colours = looks->addComponent<ActorMaterialsController>();
     out.colours->materialsSO = wormColours();
+    out.colours->foodJudgedUnderColourDeficiencies = GameSettings::SafePalette();
     if (level.level)
         if (auto* renderer = level.level->getComponent<engine::MeshRenderer>())
             out.colours->thisLevelMainMaterial = renderer->sharedMaterial();
-    // The points of the level are the food the general settings name.
-    out.colours->foodColours.push_back(foodColourOf(
-        LevelManager::Instance() ? LevelManager::Instance()->GeneralSettings.pointsPrefabName
-                                 : SettingsSO{}.pointsPrefabName));
+    // The points of the level are the food the general settings name, as the
+    // level manager reads them when it wakes (before this controller; while
+    // the scene is built it has not read them yet).
+    out.colours->pointsColour = [] {
+        return foodColourOf(LevelManager::Instance() ? LevelManager::Instance()->GeneralSettings.pointsPrefabName
+                                                     : SettingsSO{}.pointsPrefabName);
+    };
     out.skins = looks->addComponent<SkinsController>();
     out.skins->totalSkinsAmount = SkinsController::kSkinNameCount;
 

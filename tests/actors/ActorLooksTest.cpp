@@ -142,6 +142,52 @@ TEST_F(LooksTest, ColoursCloseToTheFoodsAreNeverHandedOutWhileAnotherIsLeft) {
     }
 }
 
+TEST_F(LooksTest, CloseToTheFoodIsACiede2000DifferenceOfTwentyOrLess) {
+    struct Case {
+        const char* what;
+        glm::vec4 worm, food;
+        bool closeSeenNormally, closeSeenByTheColourBlind;
+    };
+    const Case cases[] = {
+        // Apart by more than 0.2 in blue, yet the same pink-red at a glance.
+        {"magenta by the berry", {0.95f, 0.2f, 0.75f, 1}, {0.85f, 0.1f, 0.35f, 1}, true, true},
+        {"gold by the pumpkin", {0.7f, 0.45f, 0.15f, 1}, {1.f, 0.5f, 0.05f, 1}, true, true},
+        {"red by the ladybirds", {0.92f, 0.16f, 0.18f, 1}, {0.85f, 0.15f, 0.1f, 1}, true, true},
+        {"lime by the golden points", {0.6f, 0.95f, 0.12f, 1}, {1.f, 0.85f, 0.2f, 1}, false, true},
+        // Told apart by hue only: red-green blind players lose it.
+        {"sea green by the berry", {0.f, 0.667f, 0.5f, 1}, {0.85f, 0.1f, 0.35f, 1}, false, true},
+        {"navy by the golden points", {0.1f, 0.12f, 0.45f, 1}, {1.f, 0.85f, 0.2f, 1}, false, false},
+    };
+    auto* c = controller(colours({{0, 0, 1, 1}}), {0.5f, 0.5f, 0.5f, 1});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c->foodJudgedUnderColourDeficiencies = false;
+        EXPECT_EQ(c->IsCloseToFood(k.worm, k.food), k.closeSeenNormally);
+        EXPECT_EQ(c->IsCloseToFood(k.food, k.worm), k.closeSeenNormally) << "either way round";
+        c->foodJudgedUnderColourDeficiencies = true;
+        EXPECT_EQ(c->IsCloseToFood(k.worm, k.food), k.closeSeenByTheColourBlind);
+    }
+}
+
+TEST_F(LooksTest, TheSafePalettePassesOverWhatTheColourBlindSeeAsTheFood) {
+    // A sea green and a berry red: apart to most eyes, alike to the red-green blind.
+    const glm::vec4 seaGreen{0.f, 0.667f, 0.5f, 1}, berry{0.85f, 0.1f, 0.35f, 1};
+    for (bool safe : {false, true}) {
+        SCOPED_TRACE(safe ? "safe palette" : "standard palette");
+        auto* c = controller(colours({seaGreen, {0.1f, 0.12f, 0.45f, 1}, {0.96f, 0.96f, 0.96f, 1}}),
+                             {0.5f, 0.5f, 0.5f, 1});
+        c->foodColours = {berry};
+        c->foodJudgedUnderColourDeficiencies = safe;
+        std::set<std::string> given;
+        for (int i = 0; i < 9; ++i)
+            given.insert(c->GetRandomMaterial()->name);
+        EXPECT_EQ(given.count("C0"), safe ? 0u : 1u);
+        EXPECT_EQ(given.size(), safe ? 2u : 3u);
+        engine::destroy(&c->gameObject());
+        world.runFrames(1);
+    }
+}
+
 TEST_F(LooksTest, WhenEveryColourIsCloseToTheFoodTheyAreAllHandedOut) {
     auto* c = controller(colours({{1, 0.5f, 0, 1}, {1, 0.55f, 0.05f, 1}}), {0, 0, 1, 1});
     c->foodColours = {{1, 0.52f, 0.02f, 1}};

@@ -3,7 +3,9 @@
 // colour-blind-safe palette stays far from the food and its colours stay
 // apart from each other under simulated protanopia, deuteranopia and
 // tritanopia (Machado, Oliveira and Fernandes 2009, severity 1, applied to
-// linear RGB).
+// linear RGB). On every level scene, with each food the settings can name,
+// every colour a worm can wear there is far from every food the scene
+// places (the points and, on a prey level, the preys).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,20 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "actors/ActorMaterialsController.h"
 #include "content/actors/ActorContent.h"
+#include "content/bots/LevelModeContent.h"
+#include "content/scenes/Scenes.h"
+#include "items/ObjectPooler.h"
+#include "platform/core/GameObject.h"
+#include "platform/graphics/ColourDifference.h"
+#include "platform/graphics/Renderers.h"
+#include "support/GameFixture.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
 using Mat3 = std::array<std::array<double, 3>, 3>;
 using Rgb = std::array<double, 3>;
-
-double toLinear(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double toSrgb(double c) {
-    c = std::clamp(c, 0.0, 1.0);
-    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
-}
 
 struct Vision {
     const char* name;
@@ -50,103 +53,22 @@ Rgb seenBy(const Vision& v, const glm::vec4& c) {
     Rgb srgb{c.r, c.g, c.b};
     if (v.normal)
         return srgb;
-    Rgb lin{toLinear(srgb[0]), toLinear(srgb[1]), toLinear(srgb[2])};
+    Rgb lin{engine::srgbToLinear(srgb[0]), engine::srgbToLinear(srgb[1]), engine::srgbToLinear(srgb[2])};
     Rgb out{};
     for (int i = 0; i < 3; ++i)
-        out[i] = toSrgb(v.m[i][0] * lin[0] + v.m[i][1] * lin[1] + v.m[i][2] * lin[2]);
+        out[i] = engine::linearToSrgb(v.m[i][0] * lin[0] + v.m[i][1] * lin[1] + v.m[i][2] * lin[2]);
     return out;
 }
 
-// CIELAB under D65.
-Rgb toLab(const Rgb& srgb) {
-    const double r = toLinear(srgb[0]), g = toLinear(srgb[1]), b = toLinear(srgb[2]);
-    const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
-    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
-    const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
-    auto f = [](double t) {
-        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
-    };
-    return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
-}
-
-double degrees(double rad) {
-    return rad * 180.0 / M_PI;
-}
-double radians(double deg) {
-    return deg * M_PI / 180.0;
-}
-
-// CIEDE2000 (Sharma, Wu and Dalal 2005).
-double ciede2000(const Rgb& lab1, const Rgb& lab2) {
-    const double L1 = lab1[0], a1 = lab1[1], b1 = lab1[2];
-    const double L2 = lab2[0], a2 = lab2[1], b2 = lab2[2];
-    const double C1 = std::hypot(a1, b1), C2 = std::hypot(a2, b2);
-    const double Cb7 = std::pow((C1 + C2) / 2.0, 7.0);
-    const double G = 0.5 * (1.0 - std::sqrt(Cb7 / (Cb7 + std::pow(25.0, 7.0))));
-    const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
-    const double C1p = std::hypot(a1p, b1), C2p = std::hypot(a2p, b2);
-    auto hue = [](double b, double a) {
-        if (a == 0.0 && b == 0.0)
-            return 0.0;
-        double h = degrees(std::atan2(b, a));
-        return h < 0.0 ? h + 360.0 : h;
-    };
-    const double h1 = hue(b1, a1p), h2 = hue(b2, a2p);
-    const double dL = L2 - L1, dC = C2p - C1p;
-    double dh = 0.0;
-    if (C1p * C2p != 0.0) {
-        dh = h2 - h1;
-        if (dh > 180.0)
-            dh -= 360.0;
-        else if (dh < -180.0)
-            dh += 360.0;
-    }
-    const double dH = 2.0 * std::sqrt(C1p * C2p) * std::sin(radians(dh / 2.0));
-    const double Lb = (L1 + L2) / 2.0, Cbp = (C1p + C2p) / 2.0;
-    double hb = h1 + h2;
-    if (C1p * C2p != 0.0) {
-        if (std::fabs(h1 - h2) <= 180.0)
-            hb = (h1 + h2) / 2.0;
-        else if (h1 + h2 < 360.0)
-            hb = (h1 + h2 + 360.0) / 2.0;
-        else
-            hb = (h1 + h2 - 360.0) / 2.0;
-    }
-    const double T = 1.0 - 0.17 * std::cos(radians(hb - 30.0)) + 0.24 * std::cos(radians(2.0 * hb)) +
-                     0.32 * std::cos(radians(3.0 * hb + 6.0)) - 0.20 * std::cos(radians(4.0 * hb - 63.0));
-    const double dTheta = 30.0 * std::exp(-std::pow((hb - 275.0) / 25.0, 2.0));
-    const double Cbp7 = std::pow(Cbp, 7.0);
-    const double Rc = 2.0 * std::sqrt(Cbp7 / (Cbp7 + std::pow(25.0, 7.0)));
-    const double Sl = 1.0 + 0.015 * (Lb - 50.0) * (Lb - 50.0) / std::sqrt(20.0 + (Lb - 50.0) * (Lb - 50.0));
-    const double Sc = 1.0 + 0.045 * Cbp, Sh = 1.0 + 0.015 * Cbp * T;
-    const double Rt = -std::sin(radians(2.0 * dTheta)) * Rc;
-    return std::sqrt(std::pow(dL / Sl, 2.0) + std::pow(dC / Sc, 2.0) + std::pow(dH / Sh, 2.0) +
-                     Rt * (dC / Sc) * (dH / Sh));
-}
-
 double difference(const Vision& v, const glm::vec4& a, const glm::vec4& b) {
-    return ciede2000(toLab(seenBy(v, a)), toLab(seenBy(v, b)));
+    const Rgb sa = seenBy(v, a), sb = seenBy(v, b);
+    return engine::colourDifference(glm::vec4(sa[0], sa[1], sa[2], 1.0), glm::vec4(sb[0], sb[1], sb[2], 1.0));
 }
 
 // Clear apart from the food.
 constexpr double kFromFood = 20.0;
 // Two worms of the safe palette still told apart.
 constexpr double kBetweenWorms = 10.0;
-
-TEST(WormPalette, Ciede2000MatchesPublishedPairs) {
-    // Pairs 1, 7 and 17 of Sharma, Wu and Dalal's test data.
-    struct Pair {
-        Rgb a, b;
-        double expected;
-    };
-    const Pair pairs[] = {
-        {{50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}, 2.0425},
-        {{50.0, 0.0, 0.0}, {50.0, -1.0, 2.0}, 2.3669},
-        {{50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
-    };
-    for (const Pair& p : pairs)
-        EXPECT_NEAR(ciede2000(p.a, p.b), p.expected, 1e-4);
-}
 
 TEST(WormPalette, EveryWormColourIsFarFromTheFoodInBothPalettes) {
     for (bool safe : {false, true}) {
@@ -182,5 +104,75 @@ TEST(WormPalette, TheStandardPaletteFailsWhereTheSafeOneHolds) {
                 closest = std::min(closest, difference(v, colours[i], colours[j]));
     EXPECT_LT(closest, kBetweenWorms);
 }
+
+// ---- on the level scenes ----
+
+// The colour of the food a pool of the level hands out (its look's colour).
+glm::vec4 placedColour(ObjectPooler& pool, const char* poolName) {
+    engine::GameObject* food = pool.SpawnFromPool(poolName, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+    EXPECT_NE(food, nullptr) << poolName;
+    if (!food)
+        return glm::vec4(0.f);
+    auto* renderer = food->getComponentInChildren<engine::MeshRenderer>(true);
+    EXPECT_NE(renderer, nullptr) << poolName;
+    const glm::vec4 colour =
+        renderer && renderer->sharedMaterial() ? renderer->sharedMaterial()->color : glm::vec4(0.f);
+    pool.ReturnToPool(food);
+    return colour;
+}
+
+class WormPaletteOnLevels : public orbit_test::GameFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WormPaletteOnLevels, EveryWornColourIsFarFromEveryFoodTheLevelPlaces) {
+    const std::string foodName = GetParam();
+    setRemoteDocument("generalSettings", std::string(R"({"pointsPrefabName": ")") + foodName + "\"}");
+    ASSERT_TRUE(boot()) << logText();
+    const std::vector<std::string>& scenes = levelSceneNames();
+    ASSERT_EQ(scenes.size(), 12u) << "the ten levels and the two extra scenes";
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        world().loadScene(scene);
+        finishFrame();
+        ASSERT_EQ(activeScene(), scene);
+        ObjectPooler* pool = ObjectPooler::Instance.get();
+        ActorMaterialsController* colours = ActorMaterialsController::Instance.get();
+        ASSERT_NE(pool, nullptr);
+        ASSERT_NE(colours, nullptr);
+
+        // The foods the scene places, from its pools.
+        std::vector<glm::vec4> foods = {placedColour(*pool, ObjectPooler::kPoints)};
+        EXPECT_EQ(foods.front(), foodColourOf(foodName)) << "the settings' food is the points";
+        const bool prey = levelKindOf(scene) == LevelKind::prey;
+        EXPECT_EQ(pool->hasPool(ObjectPooler::kPreys), prey);
+        if (pool->hasPool(ObjectPooler::kPreys))
+            foods.push_back(placedColour(*pool, ObjectPooler::kPreys));
+        // The colour order knows them all.
+        for (const glm::vec4& food : foods)
+            EXPECT_NE(std::find(colours->foodColours.begin(), colours->foodColours.end(), food),
+                      colours->foodColours.end());
+
+        for (bool safe : {false, true}) {
+            SCOPED_TRACE(safe ? "safe palette" : "standard palette");
+            GameSettings::SetSafePalette(safe);
+            // Round the colour list three times: every colour that comes up.
+            std::vector<engine::MaterialPtr> worn;
+            for (int i = 0; i < 48; ++i)
+                if (engine::MaterialPtr m = colours->GetRandomMaterial();
+                    m && std::find(worn.begin(), worn.end(), m) == worn.end())
+                    worn.push_back(m);
+            EXPECT_GE(worn.size(), 8u) << "plenty of colours are left to wear";
+            for (const engine::MaterialPtr& m : worn)
+                for (const Vision& v : kVisions) {
+                    if (!safe && !v.normal)
+                        continue;
+                    for (const glm::vec4& food : foods)
+                        EXPECT_GT(difference(v, m->color, food), kFromFood) << m->name << " seen with " << v.name;
+                }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFood, WormPaletteOnLevels, ::testing::ValuesIn(kFoodTemplateNames),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
