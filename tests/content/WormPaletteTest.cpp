@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "actors/ActorMaterialsController.h"
+#include "config/GameSettings.h"
 #include "content/actors/ActorContent.h"
 #include "content/bots/LevelModeContent.h"
 #include "content/scenes/Scenes.h"
@@ -23,7 +24,6 @@
 #include "platform/graphics/ColourDifference.h"
 #include "platform/graphics/Renderers.h"
 #include "support/GameFixture.h"
-#include "ui/GameSettings.h"
 
 namespace {
 
@@ -121,7 +121,8 @@ glm::vec4 placedColour(ObjectPooler& pool, const char* poolName) {
     return colour;
 }
 
-class WormPaletteOnLevels : public orbit_test::GameFixture, public ::testing::WithParamInterface<const char*> {};
+class WormPaletteOnLevels : public orbit_test::GameFixture,
+                            public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WormPaletteOnLevels, EveryWornColourIsFarFromEveryFoodTheLevelPlaces) {
     const std::string foodName = GetParam();
@@ -166,13 +167,16 @@ TEST_P(WormPaletteOnLevels, EveryWornColourIsFarFromEveryFoodTheLevelPlaces) {
                     if (!safe && !v.normal)
                         continue;
                     for (const glm::vec4& food : foods)
-                        EXPECT_GT(difference(v, m->color, food), kFromFood) << m->name << " seen with " << v.name;
+                        EXPECT_GT(difference(v, m->color, food), kFromFood)
+                            << m->name << " seen with " << v.name;
                 }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFood, WormPaletteOnLevels, ::testing::ValuesIn(kFoodTemplateNames),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace
