@@ -11,7 +11,8 @@ ActorLinks& ActorLinks::get() {
 PowerUpsSO ActorLinks::powerUps() {
     const ActorLinks& links = get();
     if (links.powerUpSettings)
-        if (const PowerUpsSO* record = links.powerUpSettings()) return *record;
+        if (const PowerUpsSO* record = links.powerUpSettings())
+            return *record;
     return DecodeDocument<PowerUpsSO>(OrbitGameConfig::Current());
 }
 

@@ -53,11 +53,13 @@ struct ActorLinks {
     std::function<void(const glm::vec3& position, const glm::quat& rotation)> dropFood;
     // A food point a worm ate: its pooled object flies into the mouth and
     // then adds the score (PoolObject.MoveToActorThenAddScore). Empty: nothing.
-    std::function<void(engine::GameObject& point, BaseActor& worm, const glm::vec3& mouth, int score)> swallowPoint;
+    std::function<void(engine::GameObject& point, BaseActor& worm, const glm::vec3& mouth, int score)>
+        swallowPoint;
     // A power-up object a worm touched: its pooled object flies into the
     // mouth and then acts (PoolObject.MoveToActorThenActivatePowerUp). Answers
     // the object's power-up, or nullptr if it holds none. Empty: nullptr.
-    std::function<HeldPowerUp*(engine::GameObject& object, BaseActor& worm, const glm::vec3& mouth)> takePowerUp;
+    std::function<HeldPowerUp*(engine::GameObject& object, BaseActor& worm, const glm::vec3& mouth)>
+        takePowerUp;
 
     // The links as set now.
     static ActorLinks& get();

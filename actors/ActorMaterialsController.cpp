@@ -7,13 +7,14 @@
 
 #include "actors/WormsMaterialsSO.h"
 #include "config/CurrentLevel.h"
+#include "foundation/ListExtention.h"
 #include "platform/graphics/ColourDifference.h"
 #include "platform/services/Log.h"
-#include "foundation/ListExtention.h"
 
 void ActorMaterialsController::Awake() {
     Instance = this;
-    if (pointsColour) foodColours.insert(foodColours.begin(), pointsColour());
+    if (pointsColour)
+        foodColours.insert(foodColours.begin(), pointsColour());
 }
 
 bool ActorMaterialsController::ColorEquals(const glm::vec4& a, const glm::vec4& b, float tolerance) {
@@ -22,18 +23,21 @@ bool ActorMaterialsController::ColorEquals(const glm::vec4& a, const glm::vec4& 
 }
 
 bool ActorMaterialsController::firstIsCloseToLevel() const {
-    if (!materialsSO || materialsSO->materials.empty() || !thisLevelMainMaterial) return false;
+    if (!materialsSO || materialsSO->materials.empty() || !thisLevelMainMaterial)
+        return false;
     const engine::MaterialPtr& first = materialsSO->materials.front();
     return first && ColorEquals(first->color, thisLevelMainMaterial->color, kLevelColorTolerance);
 }
 
 bool ActorMaterialsController::closeToLevel(const engine::MaterialPtr& m) const {
-    return m && thisLevelMainMaterial && ColorEquals(m->color, thisLevelMainMaterial->color, kLevelColorTolerance);
+    return m && thisLevelMainMaterial &&
+           ColorEquals(m->color, thisLevelMainMaterial->color, kLevelColorTolerance);
 }
 
 bool ActorMaterialsController::IsCloseToFood(const glm::vec4& colour, const glm::vec4& food) const {
     for (engine::ColourVision vision : engine::kColourVisions) {
-        if (vision != engine::ColourVision::normal && !foodJudgedUnderColourDeficiencies) continue;
+        if (vision != engine::ColourVision::normal && !foodJudgedUnderColourDeficiencies)
+            continue;
         if (engine::colourDifference(engine::seenWith(vision, colour), engine::seenWith(vision, food)) <=
             kFoodColourDifference)
             return true;
@@ -42,16 +46,20 @@ bool ActorMaterialsController::IsCloseToFood(const glm::vec4& colour, const glm:
 }
 
 bool ActorMaterialsController::closeToFood(const engine::MaterialPtr& m) const {
-    if (!m) return false;
+    if (!m)
+        return false;
     for (const glm::vec4& food : foodColours)
-        if (IsCloseToFood(m->color, food)) return true;
+        if (IsCloseToFood(m->color, food))
+            return true;
     return false;
 }
 
 bool ActorMaterialsController::anyFarFromFood() const {
-    if (!materialsSO) return false;
+    if (!materialsSO)
+        return false;
     for (const engine::MaterialPtr& m : materialsSO->materials)
-        if (m && !closeToFood(m)) return true;
+        if (m && !closeToFood(m))
+            return true;
     return false;
 }
 
@@ -59,7 +67,8 @@ void ActorMaterialsController::OnEnable() {
     mats.clear();
     handedOut_ = false;
     if (!materialsSO) {
-        engine::Log::warning("ActorMaterialsController: no worm colours set; worms keep their template colour", this);
+        engine::Log::warning(
+            "ActorMaterialsController: no worm colours set; worms keep their template colour", this);
         return;
     }
     ListExtention::Shuffle(materialsSO->materials);
@@ -71,14 +80,16 @@ void ActorMaterialsController::OnEnable() {
             // there is none, keep the order (every colour is close to it).
             std::vector<engine::MaterialPtr>& list = materialsSO->materials;
             for (size_t i = 1; i < list.size(); ++i)
-                if (list[i] && !ColorEquals(list[i]->color, thisLevelMainMaterial->color, kLevelColorTolerance)) {
+                if (list[i] &&
+                    !ColorEquals(list[i]->color, thisLevelMainMaterial->color, kLevelColorTolerance)) {
                     std::swap(list[0], list[i]);
                     break;
                 }
             if (firstIsCloseToLevel())
-                engine::Log::warning("ActorMaterialsController: every worm colour is close to the level's; keeping " +
-                                         list.front()->name,
-                                     this);
+                engine::Log::warning(
+                    "ActorMaterialsController: every worm colour is close to the level's; keeping " +
+                        list.front()->name,
+                    this);
             break;
         }
         ++reshuffles;
@@ -91,25 +102,33 @@ void ActorMaterialsController::OnEnable() {
                 std::swap(list[0], list[i]);
                 break;
             }
-    if (!list.empty() && list.front()) lastFirstColour = list.front()->name;
+    if (!list.empty() && list.front())
+        lastFirstColour = list.front()->name;
     refill();
 }
 
-void ActorMaterialsController::OnDisable() { mats.clear(); }
+void ActorMaterialsController::OnDisable() {
+    mats.clear();
+}
 
 void ActorMaterialsController::refill() {
-    if (!materialsSO) return;
-    for (const engine::MaterialPtr& m : materialsSO->materials) mats.push_back(m);
+    if (!materialsSO)
+        return;
+    for (const engine::MaterialPtr& m : materialsSO->materials)
+        mats.push_back(m);
 }
 
 engine::MaterialPtr ActorMaterialsController::GetRandomMaterial() {
-    if (mats.empty()) refill();
-    if (mats.empty()) return nullptr;
+    if (mats.empty())
+        refill();
+    if (mats.empty())
+        return nullptr;
     // The colours are read as they are now (the palette may have changed).
     if (!foodColours.empty() && anyFarFromFood()) {
         while (closeToFood(mats.front())) {
             mats.pop_front();
-            if (mats.empty()) refill();
+            if (mats.empty())
+                refill();
         }
         // The first colour of the level stays unlike the level's when a
         // colour close to the food was passed over to reach it.
@@ -122,7 +141,8 @@ engine::MaterialPtr ActorMaterialsController::GetRandomMaterial() {
     }
     engine::MaterialPtr m = mats.front();
     mats.pop_front();
-    if (!handedOut_ && m) lastFirstColour = m->name;
+    if (!handedOut_ && m)
+        lastFirstColour = m->name;
     handedOut_ = true;
     return m;
 }

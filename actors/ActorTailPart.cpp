@@ -15,8 +15,10 @@ void ActorTailPart::ChangeSkin(int index) {
             shown = *it;
             break;
         }
-    if (!shown && !skins.empty()) shown = skins.front();
-    if (shown) shown->setActive(false);
+    if (!shown && !skins.empty())
+        shown = skins.front();
+    if (shown)
+        shown->setActive(false);
     if (index >= 0 && index < static_cast<int>(skins.size()) && skins[index])
         skins[index]->setActive(true);
     else
@@ -25,7 +27,7 @@ void ActorTailPart::ChangeSkin(int index) {
 
 void ActorTailPart::SwapMaterial(const engine::MaterialPtr& mat) {
     SwapMaterialSlots(renderersToSwapMaterial, materialIndex, mat, [this](int slot) {
-        engine::Log::warning("Tail part material slot " + std::to_string(slot) + " does not exist; not recoloured",
-                             this);
+        engine::Log::warning(
+            "Tail part material slot " + std::to_string(slot) + " does not exist; not recoloured", this);
     });
 }

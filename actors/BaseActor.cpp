@@ -5,6 +5,7 @@
 
 bool BaseActor::hasActivePowerUpOfKind(PowerUpKind kind) const {
     for (const HeldPowerUp* p : ActivePowerUps)
-        if (p && p->kind() == kind) return true;
+        if (p && p->kind() == kind)
+            return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "actors/Player.h"
 #include "actors/SnakeTail.h"
 #include "config/CurrentLevel.h"
+#include "config/GameSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -14,27 +15,32 @@
 #include "platform/physics/Colliders.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
-#include "config/GameSettings.h"
 
 namespace {
 
 // The engine's clamp: below min gives min, else above max gives max (no
 // requirement that min <= max).
 float clampValue(float value, float min, float max) {
-    if (value < min) return min;
-    if (value > max) return max;
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
     return value;
 }
 
-float clamp01(float v) { return clampValue(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return clampValue(v, 0.f, 1.f);
+}
 
 // Unit direction d0 turned toward unit direction d1 by fraction t of the angle between them.
 glm::vec3 turnToward(const glm::vec3& d0, const glm::vec3& d1, float t) {
     const float cosAngle = std::clamp(glm::dot(d0, d1), -1.f, 1.f);
     const float angle = std::acos(cosAngle);
-    if (angle < 1e-4f) return d1;
+    if (angle < 1e-4f)
+        return d1;
     const float s = std::sin(angle);
-    if (s < 1e-4f) return glm::normalize(glm::mix(d0, d1, t)); // opposite: any path will do
+    if (s < 1e-4f)
+        return glm::normalize(glm::mix(d0, d1, t)); // opposite: any path will do
     return (std::sin((1.f - t) * angle) / s) * d0 + (std::sin(t * angle) / s) * d1;
 }
 
@@ -56,14 +62,18 @@ void CameraController::Start() {
     else
         engine::Log::warning("CameraController: no player to follow", this);
     ApplyMenuPose();
-    if (const CurrentLevel* level = CurrentLevel::get()) levelScale = level->scale();
+    if (const CurrentLevel* level = CurrentLevel::get())
+        levelScale = level->scale();
 }
 
 void CameraController::ApplyMenuPose() {
-    if (!target) return;
+    if (!target)
+        return;
     engine::Transform& cam = transform();
-    const glm::vec3 p = target->transformPoint(glm::vec3(0.f, menuHeightMult * height, menuDistanceMult * distance));
-    const glm::quat r = engine::rotations::lookRotation(target->position() - cam.position(), target->forward());
+    const glm::vec3 p =
+        target->transformPoint(glm::vec3(0.f, menuHeightMult * height, menuDistanceMult * distance));
+    const glm::quat r =
+        engine::rotations::lookRotation(target->position() - cam.position(), target->forward());
     cam.setPositionAndRotation(p, r);
 }
 
@@ -79,7 +89,8 @@ void CameraController::watchTarget() {
 
 void CameraController::LateUpdate() {
     watchTarget();
-    if (!target) return;
+    if (!target)
+        return;
     if (CurrentLevel::stage() == eLevelStage::menu) {
         ApplyMenuPose();
         return;
@@ -95,24 +106,29 @@ void CameraController::LateUpdate() {
         // Higher up it sees over what hides the worm (a stalk, a rim).
         actualHeight *= kCatchUpHeightFactor;
     }
-    if (follow) FollowStep();
+    if (follow)
+        FollowStep();
     RotateStep();
 }
 
 bool CameraController::TargetInSight() const {
     const Player* player = Player::Instance.get();
     // A digging worm is inside the object: nothing to see.
-    if (!target || (player && player->IsDigging() && target == &player->transform())) return true;
+    if (!target || (player && player->IsDigging() && target == &player->transform()))
+        return true;
     const engine::Camera* camera = getComponent<engine::Camera>();
-    if (!camera) return true;
+    if (!camera)
+        return true;
     const glm::vec3 at = target->position() + target->up() * kSightHeight;
     const glm::vec3 v = camera->worldToViewportPoint(at);
-    if (v.z <= 0.f || v.x < kSightMargin || v.x > 1.f - kSightMargin || v.y < kSightMargin || v.y > 1.f - kSightMargin)
+    if (v.z <= 0.f || v.x < kSightMargin || v.x > 1.f - kSightMargin || v.y < kSightMargin ||
+        v.y > 1.f - kSightMargin)
         return false;
     const glm::vec3 from = transform().position();
     const float length = glm::distance(from, at) - kSightHeight;
     engine::RaycastHit hit;
-    return length <= 0.f || !engine::Physics::raycast(from, at - from, hit, length, engine::layerBit(0), false);
+    return length <= 0.f ||
+           !engine::Physics::raycast(from, at - from, hit, length, engine::layerBit(0), false);
 }
 
 void CameraController::ComputeActualValues() {
@@ -123,7 +139,8 @@ void CameraController::ComputeActualValues() {
         levelStartTime = now;
     }
     if (now - levelStartTime <= startLerpChangingDuration) {
-        const float k = startLerpChangingDuration > 0.f ? (now - levelStartTime) / startLerpChangingDuration : 1.f;
+        const float k =
+            startLerpChangingDuration > 0.f ? (now - levelStartTime) / startLerpChangingDuration : 1.f;
         actualDamping = damping * k;
         actualRotDamping = rotationDamping * k;
     } else {
@@ -131,17 +148,20 @@ void CameraController::ComputeActualValues() {
         actualRotDamping = rotationDamping;
     }
     const bool reduced = GameSettings::ReducedCameraMotion();
-    if (reduced) actualRotDamping *= kReducedRotationRate;
+    if (reduced)
+        actualRotDamping *= kReducedRotationRate;
 
     const Player* player = Player::Instance.get();
     const bool headingDown = player && player->WormMovesToCameraDown();
     // Reduced motion: no swing in front of a worm heading down.
-    actualDistance += ((headingDown && !reduced ? -distance : 0.f) - actualDistance) * clamp01(2.f * time.deltaTime());
+    actualDistance +=
+        ((headingDown && !reduced ? -distance : 0.f) - actualDistance) * clamp01(2.f * time.deltaTime());
 
     const SnakeTail* tail = SnakeTail::Instance.get();
     const int parts = tail ? tail->PartsCount() : 0;
     actualHeight = clampValue(height + 0.025f * static_cast<float>(parts), height, maxHeight);
-    if (player && player->IsDigging() && target == &player->transform()) actualHeight *= levelScale * 1.65f;
+    if (player && player->IsDigging() && target == &player->transform())
+        actualHeight *= levelScale * 1.65f;
     if (CurrentLevel::stage() == eLevelStage::levelEnd) {
         actualDistance = 0.f;
         actualHeight *= 0.7f;
@@ -173,8 +193,8 @@ void CameraController::ChangeTarget(engine::Transform& obj) {
     watchTarget();
     objectOrPlayerLerp = 0.4f;
     lerpTween_.kill();
-    lerpTween_ = engine::tweens::to([this] { return objectOrPlayerLerp; }, [this](float v) { objectOrPlayerLerp = v; },
-                                    0.9f, 1.5f, this);
+    lerpTween_ = engine::tweens::to([this] { return objectOrPlayerLerp; },
+                                    [this](float v) { objectOrPlayerLerp = v; }, 0.9f, 1.5f, this);
 
     const glm::vec3 e = obj.transformPoint(glm::vec3(0.f, actualHeight, actualDistance));
     const glm::vec3 centre = levelCenterPoint ? levelCenterPoint->position() : glm::vec3(0.f);
@@ -182,7 +202,8 @@ void CameraController::ChangeTarget(engine::Transform& obj) {
     const float R = glm::distance(start, centre);
     const glm::vec3 m = (start + e) * 0.5f;
     const glm::vec3 fromCentre = start - centre;
-    const glm::vec3 startDir = glm::length(fromCentre) > 1e-6f ? glm::normalize(fromCentre) : glm::vec3(0.f, 1.f, 0.f);
+    const glm::vec3 startDir =
+        glm::length(fromCentre) > 1e-6f ? glm::normalize(fromCentre) : glm::vec3(0.f, 1.f, 0.f);
     const glm::vec3 midDir = glm::length(m - centre) > 1e-6f ? glm::normalize(m - centre) : startDir;
 
     levelStarted = false;

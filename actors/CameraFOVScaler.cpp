@@ -12,7 +12,8 @@ float CameraFOVScaler::CalcFov(float fov, float aspect) {
 void CameraFOVScaler::Awake() {
     camera = getComponent<engine::Camera>();
     if (referenceResolution.y <= 0.f || referenceResolution.x <= 0.f) {
-        engine::Log::warning("CameraFOVScaler: reference resolution must be positive; using 1080 x 1920", this);
+        engine::Log::warning("CameraFOVScaler: reference resolution must be positive; using 1080 x 1920",
+                             this);
         referenceResolution = {1080.f, 1920.f};
     }
     targetAspect = referenceResolution.x / referenceResolution.y;
@@ -25,10 +26,13 @@ void CameraFOVScaler::Awake() {
 }
 
 void CameraFOVScaler::Update() {
-    if (!camera) return;
+    if (!camera)
+        return;
     const float aspect = engine::Camera::aspect();
-    if (aspect <= 0.f) return;
-    const float blend = aspect > 1.f && landscapeWidthToHeight >= 0.f ? landscapeWidthToHeight : widthToHeight;
+    if (aspect <= 0.f)
+        return;
+    const float blend =
+        aspect > 1.f && landscapeWidthToHeight >= 0.f ? landscapeWidthToHeight : widthToHeight;
     if (camera->orthographic) {
         const float kept = initial * (targetAspect / aspect);
         camera->orthographicSize = kept + (initial - kept) * blend;

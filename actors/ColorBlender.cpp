@@ -8,10 +8,14 @@
 #include "platform/tween/Tweens.h"
 
 namespace {
-glm::vec4 randomBlendColor() { return engine::Random::colorHSV(0.f, 1.f, 1.f, 1.f, 0.5f, 1.f); }
+glm::vec4 randomBlendColor() {
+    return engine::Random::colorHSV(0.f, 1.f, 1.f, 1.f, 0.5f, 1.f);
+}
 } // namespace
 
-void ColorBlender::Start() { interval = ActorLinks::powerUps().colorBlendingInterval; }
+void ColorBlender::Start() {
+    interval = ActorLinks::powerUps().colorBlendingInterval;
+}
 
 engine::MaterialPtr ColorBlender::slotMaterial() const {
     if (!renderer || materialIndex < 0 || materialIndex >= static_cast<int>(renderer->sharedMaterials.size()))
@@ -57,11 +61,14 @@ engine::Routine ColorBlender::BlendingRoutine(float effectDuration) {
 }
 
 void ColorBlender::Update() {
-    if (!inited) return;
+    if (!inited)
+        return;
     engine::MaterialPtr slot = slotMaterial();
-    if (!slot) return;
+    if (!slot)
+        return;
     if (blendingActive) {
-        if (materialToBlend) slot->color = materialToBlend->color;
+        if (materialToBlend)
+            slot->color = materialToBlend->color;
     } else {
         slot->color = defaultAlbedo;
     }

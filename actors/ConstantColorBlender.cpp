@@ -21,9 +21,9 @@ engine::Routine ConstantColorBlender::CycleRoutine() {
     for (;;) {
         // The newest colour wins, as two tweens on one colour would have it.
         colorTween_.kill();
-        colorTween_ = engine::tweens::color([material] { return material->color; },
-                                            [material](const glm::vec4& c) { material->color = c; },
-                                            engine::Random::colorHSV(0.f, 1.f, 1.f, 1.f, 0.5f, 1.f), 1.f, this);
+        colorTween_ = engine::tweens::color(
+            [material] { return material->color; }, [material](const glm::vec4& c) { material->color = c; },
+            engine::Random::colorHSV(0.f, 1.f, 1.f, 1.f, 0.5f, 1.f), 1.f, this);
         co_await engine::WaitSeconds{interval};
     }
 }

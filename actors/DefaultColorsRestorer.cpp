@@ -12,9 +12,11 @@ void DefaultColorsRestorer::Awake() {
 
 void DefaultColorsRestorer::RestoreColors() {
     if (changingSharedMaterials.size() != defaultAlbedosOfThatMaterials.size())
-        engine::Log::warning("DefaultColorsRestorer: materials and colours differ in number; the extra ones are skipped",
-                             this);
+        engine::Log::warning(
+            "DefaultColorsRestorer: materials and colours differ in number; the extra ones are skipped",
+            this);
     const size_t n = std::min(changingSharedMaterials.size(), defaultAlbedosOfThatMaterials.size());
     for (size_t i = 0; i < n; ++i)
-        if (changingSharedMaterials[i]) changingSharedMaterials[i]->color = defaultAlbedosOfThatMaterials[i];
+        if (changingSharedMaterials[i])
+            changingSharedMaterials[i]->color = defaultAlbedosOfThatMaterials[i];
 }

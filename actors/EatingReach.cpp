@@ -2,5 +2,6 @@
 
 void EatingReach::OnTriggerEnter(engine::Collider& other) {
     if (engine::Component* worm = owner.get())
-        if (worm->isActiveAndEnabled()) worm->OnTriggerEnter(other);
+        if (worm->isActiveAndEnabled())
+            worm->OnTriggerEnter(other);
 }

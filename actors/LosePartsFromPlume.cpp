@@ -20,7 +20,8 @@ LosePartsFromPlume* LosePartsFromPlume::AddTo(BaseActor& worm) {
 
 void LosePartsFromPlume::Start() {
     PlumeModeConfig tuning;
-    if (const PlumeModeConfig* plume = CurrentLevel::plumeMode()) tuning = *plume;
+    if (const PlumeModeConfig* plume = CurrentLevel::plumeMode())
+        tuning = *plume;
     width = tuning.plumeWidth;
     losingPartsInterval = tuning.losingPartsInterval;
     timeToStartLosing = tuning.timeOnPlumeToStartLosingParts;
@@ -30,20 +31,26 @@ bool LosePartsFromPlume::OnOtherRibbon() {
     const BaseActor* self = actor.get();
     otherPlumes.clear();
     for (const engine::Ref<PlumeController>& ref : PlumeController::PlumeControllers)
-        if (PlumeController* c = ref.get(); c && c->actor.get() != self) otherPlumes.push_back(c);
-    if (otherPlumes.empty() || !self) return false;
+        if (PlumeController* c = ref.get(); c && c->actor.get() != self)
+            otherPlumes.push_back(c);
+    if (otherPlumes.empty() || !self)
+        return false;
     PlumeRibbonIndex* index = PlumeRibbonIndex::find();
-    if (!index) return false;
+    if (!index)
+        return false;
     const glm::vec3 here = self->transform().position();
-    if (hasLastHit_ && index->stillOther(lastHit_, self, here, width)) return true;
+    if (hasLastHit_ && index->stillOther(lastHit_, self, here, width))
+        return true;
     hasLastHit_ = index->findOtherPoint(self, here, width, &lastHit_);
     return hasLastHit_;
 }
 
 void LosePartsFromPlume::Update() {
-    if (!inited || CurrentLevel::stage() != eLevelStage::game) return;
+    if (!inited || CurrentLevel::stage() != eLevelStage::game)
+        return;
     BaseActor* worm = actor.get();
-    if (!worm || worm->IsDead()) return;
+    if (!worm || worm->IsDead())
+        return;
     if (!OnOtherRibbon()) {
         alreadyLoosing = false;
         timeWhileLoosing = 0.f;

@@ -11,9 +11,11 @@
 #include "actors/DigRoutine.h"
 #include "actors/MaterialSlots.h"
 #include "actors/PowerUpTypes.h"
+#include "actors/SkinsController.h"
 #include "actors/SnakeTail.h"
 #include "actors/WormMouth.h"
 #include "config/CurrentLevel.h"
+#include "config/GameSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -27,8 +29,6 @@
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "stats/PlayerTracker.h"
-#include "config/GameSettings.h"
-#include "actors/SkinsController.h"
 
 namespace {
 
@@ -41,42 +41,52 @@ float playerSpeedSetting() {
     return level ? level->generalSettings().playerSpeed : SettingsSO{}.playerSpeed;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- set-up
 
 void Player::Awake() {
-    if (!cam) cam = engine::Camera::main();
+    if (!cam)
+        cam = engine::Camera::main();
     Instance = this;
     defaultEatTriggerRadius = eatTrigger ? eatTrigger->radius : 0.f;
-    if (!eatTrigger) engine::Log::warning("Player: no eating trigger; the worm cannot eat", this);
-    if (!ai) ai = getComponent<engine::PathAgent>();
-    if (!ai) engine::Log::error("Player: no path agent; the worm cannot move", this);
+    if (!eatTrigger)
+        engine::Log::warning("Player: no eating trigger; the worm cannot eat", this);
+    if (!ai)
+        ai = getComponent<engine::PathAgent>();
+    if (!ai)
+        engine::Log::error("Player: no path agent; the worm cannot move", this);
 }
 
 void Player::OnEnable() {
     SkinsController* skins = SkinsController::Instance.get();
-    if (!skins) return;
+    if (!skins)
+        return;
     skinsSubscription_ = skins;
     skinsSubscriptionId_ = skins->onPlayerSkinChanged.add([this](int index) { ChangeSkin(index); });
 }
 
 void Player::OnDisable() {
-    if (SkinsController* skins = skinsSubscription_.get()) skins->onPlayerSkinChanged.remove(skinsSubscriptionId_);
+    if (SkinsController* skins = skinsSubscription_.get())
+        skins->onPlayerSkinChanged.remove(skinsSubscriptionId_);
     skinsSubscription_.reset();
     skinsSubscriptionId_ = 0;
 }
 
 void Player::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (Instance.get() == this)
+        Instance.reset();
 }
 
 void Player::Start() {
     tracker = &PlayerTracker::GetTracker("PLAYER");
     defaultSpeed = playerSpeedSetting();
-    if (ai) ai->setMaxSpeed(defaultSpeed);
+    if (ai)
+        ai->setMaxSpeed(defaultSpeed);
     const PowerUpsSO powerUps = ActorLinks::powerUps();
     digSpeed = powerUps.digSpeed;
     swordSpeedMult = powerUps.swordAmountOfBoost;
@@ -87,14 +97,16 @@ void Player::Start() {
         engine::Log::warning("Player: no skins controller; the worm wears the plain skin", this);
         ChangeSkin(0);
     }
-    if (const CurrentLevel* level = CurrentLevel::get()) levelScale = level->scale();
+    if (const CurrentLevel* level = CurrentLevel::get())
+        levelScale = level->scale();
     setDetectCollisionsRange(_detectCollisionsRange);
 }
 
 // ---------------------------------------------------------------- every frame
 
 void Player::Update() {
-    if (!IsDigging() && CurrentLevel::stage() != eLevelStage::menu && CurrentLevel::stage() != eLevelStage::none)
+    if (!IsDigging() && CurrentLevel::stage() != eLevelStage::menu &&
+        CurrentLevel::stage() != eLevelStage::none)
         UpdatePlayerTransform(MovementControl());
     InitPlumeOnce();
 }
@@ -102,7 +114,8 @@ void Player::Update() {
 void Player::FixedUpdate() {
     // Worms meet only while the match is played: not in the menu, not in the
     // timed pause, and not once the level has ended (a won level stays won).
-    if (!IsDigging() && !resurrectionInvis && CurrentLevel::stage() == eLevelStage::game) CheckRays();
+    if (!IsDigging() && !resurrectionInvis && CurrentLevel::stage() == eLevelStage::game)
+        CheckRays();
 }
 
 bool Player::plumeModeOn() const {
@@ -111,16 +124,21 @@ bool Player::plumeModeOn() const {
 }
 
 void Player::InitPlumeOnce() {
-    if (plumeInited || !plumeModeOn()) return;
+    if (plumeInited || !plumeModeOn())
+        return;
     plumeInited = true;
     glm::vec4 color(1.f);
     if (skinManager && skinManager->ActiveSkin())
         if (auto* renderer = skinManager->ActiveSkin()->getComponentInChildren<engine::Renderer>(true))
-            if (renderer->sharedMaterial()) color = renderer->sharedMaterial()->color;
-    if (const auto& create = ActorLinks::get().createPlayerPlume) create(*this, color);
+            if (renderer->sharedMaterial())
+                color = renderer->sharedMaterial()->color;
+    if (const auto& create = ActorLinks::get().createPlayerPlume)
+        create(*this, color);
 }
 
-engine::Joystick& Player::input() const { return joystick ? *joystick : engine::Joystick::current(); }
+engine::Joystick& Player::input() const {
+    return joystick ? *joystick : engine::Joystick::current();
+}
 
 // ---------------------------------------------------------------- steering
 
@@ -130,13 +148,16 @@ glm::vec3 Player::MovementControl() {
     glm::vec3 d = 0.5f * forward;
     const glm::vec2 j = input().direction();
     if (glm::length(j) > 0.05f && CurrentLevel::stage() != eLevelStage::levelEnd) {
-        if (!cam) cam = engine::Camera::main();
+        if (!cam)
+            cam = engine::Camera::main();
         const glm::vec3 camRight = cam ? cam->transform().right() : glm::vec3(1.f, 0.f, 0.f);
         const glm::vec3 camUp = cam ? cam->transform().up() : kWorldUp;
         // The player's own sensitivity setting scales the tuned one.
         const float sens = controlSens * GameSettings::SteeringSensitivity();
-        if (j.x != 0.f) d += camRight * (j.x * sens);
-        if (j.y != 0.f) d += camUp * (j.y * sens);
+        if (j.x != 0.f)
+            d += camRight * (j.x * sens);
+        if (j.y != 0.f)
+            d += camUp * (j.y * sens);
         lastDir = d;
     } else {
         lastDir = forward;
@@ -156,22 +177,27 @@ glm::vec3 Player::MovementControl() {
 }
 
 void Player::UpdatePlayerTransform(const glm::vec3& movementDirection) {
-    if (!ai || !ai->enabled()) return;
+    if (!ai || !ai->enabled())
+        return;
     ai->setDestination(transform().position() + movementDirection * (raycastRange * levelScale));
 }
 
 bool Player::WormMovesToCameraDown() const {
     const engine::Camera* camera = cam ? cam : engine::Camera::main();
-    if (!camera) return false;
+    if (!camera)
+        return false;
     return glm::dot(transform().forward(), camera->transform().up()) < 0.f;
 }
 
 // ---------------------------------------------------------------- speed and scale
 
-float Player::actorSpeed() const { return ai ? ai->maxSpeed() : 0.f; }
+float Player::actorSpeed() const {
+    return ai ? ai->maxSpeed() : 0.f;
+}
 
 void Player::setActorSpeed(float value) {
-    if (!ai) return;
+    if (!ai)
+        return;
     const bool swordActive = hasActivePowerUpOfKind(PowerUpKind::sword);
     float target = value;
     if (std::fabs(value - defaultSpeed) < 0.1f && !boostedFromPlume && !swordActive)
@@ -182,20 +208,23 @@ void Player::setActorSpeed(float value) {
         target = defaultSpeed * plumeSpeedMult;
     speedTween.complete();
     engine::PathAgent* agent = ai;
-    speedTween = engine::tweens::to([agent] { return agent->maxSpeed(); }, [agent](float v) { agent->setMaxSpeed(v); },
-                                    target, kSpeedTweenDuration, agent);
+    speedTween =
+        engine::tweens::to([agent] { return agent->maxSpeed(); }, [agent](float v) { agent->setMaxSpeed(v); },
+                           target, kSpeedTweenDuration, agent);
 }
 
 void Player::SetScale(float scaleFactor) {
     scaleTween_.kill();
     scaleTween_ = engine::tweens::scale(transform(), scaleFactor, kScaleTweenDuration);
-    if (SnakeTail* tail = _tail.get()) tail->SetScale(scaleFactor);
+    if (SnakeTail* tail = _tail.get())
+        tail->SetScale(scaleFactor);
 }
 
 // ---------------------------------------------------------------- small operations
 
 void Player::EnableSpeedFX(bool isActive) {
-    if (speedFX) speedFX->setActive(isActive);
+    if (speedFX)
+        speedFX->setActive(isActive);
 }
 
 void Player::EnableCrown(bool enable) {
@@ -206,24 +235,30 @@ void Player::EnableCrown(bool enable) {
 void Player::RefreshCrown() {
     // The leader's crown sits on a worm one can see: not on a dead worm, not
     // over the empty place of one waiting for its second chance.
-    if (_crown) _crown->setActive(crownWanted_ && !IsDead() && !skinHidden_);
+    if (_crown)
+        _crown->setActive(crownWanted_ && !IsDead() && !skinHidden_);
 }
 
 void Player::ActivateEatAnim() {
-    if (_animator) _animator->setTrigger(Eat);
+    if (_animator)
+        _animator->setTrigger(Eat);
 }
 
 void Player::StartColorBlending(float blendingDuration) {
-    if (_colorBlender) _colorBlender->StartBlending(blendingDuration);
+    if (_colorBlender)
+        _colorBlender->StartBlending(blendingDuration);
 }
 
 void Player::SplitTail(engine::GameObject* tailPart) {
-    if (resurrectionInvis) return;
-    if (SnakeTail* tail = _tail.get()) tail->SplitAt(tailPart);
+    if (resurrectionInvis)
+        return;
+    if (SnakeTail* tail = _tail.get())
+        tail->SplitAt(tailPart);
 }
 
 void Player::KillLastTailPart() {
-    if (SnakeTail* tail = _tail.get()) tail->KillLastPart();
+    if (SnakeTail* tail = _tail.get())
+        tail->KillLastPart();
 }
 
 void Player::AddScoreAndTail(int score, int tailPartsCount) {
@@ -242,20 +277,25 @@ void Player::CheckRays() {
     const glm::vec3 directions[5] = {forward, forward + right, forward - right, right, -right};
     for (const glm::vec3& direction : directions) {
         engine::RaycastHit hit;
-        if (!engine::Physics::raycast(origin, direction, hit, kContactRayLength, raycastMask, true)) continue;
-        if (ProcessHit(hit)) return;
+        if (!engine::Physics::raycast(origin, direction, hit, kContactRayLength, raycastMask, true))
+            continue;
+        if (ProcessHit(hit))
+            return;
     }
 }
 
 void Player::Kill(BaseActor& victim) {
-    if (tracker) tracker->TrackAction(EActionType::WormKilled);
+    if (tracker)
+        tracker->TrackAction(EActionType::WormKilled);
     victim.DieBy(this);
 }
 
 bool Player::ProcessHit(const engine::RaycastHit& hit) {
-    if (hit.distance > detectCollisionsRange()) return false;
+    if (hit.distance > detectCollisionsRange())
+        return false;
     engine::GameObject* other = hit.gameObject();
-    if (!other || !(other->compareTag("EnemyTail") || other->compareTag("EnemyHead"))) return false;
+    if (!other || !(other->compareTag("EnemyTail") || other->compareTag("EnemyHead")))
+        return false;
 
     ActorTailPart* segment = other->getComponent<ActorTailPart>();
     BaseActor* owner = segment ? segment->thisActor.get() : nullptr;
@@ -296,18 +336,21 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Player::EatPoint(engine::GameObject& point) {
-    if (!WormMouth::IsAhead(transform(), point.transform())) return;
+    if (!WormMouth::IsAhead(transform(), point.transform()))
+        return;
     engine::Haptics::current().light();
     ActivateEatAnim();
     const int score = WormMouth::ScoreForScale(point.transform().localScale());
     if (tracker)
-        for (int i = 0; i < score; ++i) tracker->TrackAction(EActionType::FoodCollected);
+        for (int i = 0; i < score; ++i)
+            tracker->TrackAction(EActionType::FoodCollected);
     WormMouth::Swallow(*this, point, score);
 }
 
 void Player::TakePowerUp(engine::GameObject& object) {
     const HeldPowerUp* powerUp = WormMouth::Take(*this, object);
-    if (!tracker || !powerUp) return;
+    if (!tracker || !powerUp)
+        return;
     if (powerUp->kind() == PowerUpKind::sword)
         tracker->TrackAction(EActionType::SwordCollected);
     else if (powerUp->kind() == PowerUpKind::shroom)
@@ -320,7 +363,8 @@ void Player::TakePowerUp(engine::GameObject& object) {
 
 void Player::Die() {
     // A worm that has died for good cannot die again (two contacts in one step).
-    if (IsDead()) return;
+    if (IsDead())
+        return;
     // Outside the match (menu, timed pause, ended level) nothing kills the
     // worm: a death after the win would replace the win screen by an offer
     // whose buttons lead nowhere.
@@ -339,8 +383,7 @@ void Player::Die() {
     const CurrentLevel* level = CurrentLevel::get();
     const bool leading = level && level->goalLeader() == this;
     const bool killAllGoal = level && level->goal() == eLevelGoal::killAll;
-    if (adAvailable && !alreadyResurrected && CurrentLevel::levelNumber() > 1 &&
-        (killAllGoal || leading)) {
+    if (adAvailable && !alreadyResurrected && CurrentLevel::levelNumber() > 1 && (killAllGoal || leading)) {
         FakeDeathWithRewarded();
         return;
     }
@@ -355,25 +398,31 @@ void Player::RealDeath() {
         tail->SplitAt(0);
     }
     gameObject().setActive(false);
-    if (CurrentLevel* level = CurrentLevel::get()) level->endLevel(false, true, false);
+    if (CurrentLevel* level = CurrentLevel::get())
+        level->endLevel(false, true, false);
 }
 
 void Player::FakeDeathWithRewarded() {
     alreadyResurrected = true;
-    if (SnakeTail* tail = _tail.get()) tail->SplitAt(0);
+    if (SnakeTail* tail = _tail.get())
+        tail->SplitAt(0);
     resurrectionInvis = true;
     setActorSpeed(0.f);
-    if (eatTrigger) eatTrigger->setEnabled(false);
-    if (skinManager) skinManager->EnableSkin(false);
+    if (eatTrigger)
+        eatTrigger->setEnabled(false);
+    if (skinManager)
+        skinManager->EnableSkin(false);
     skinHidden_ = true;
     RefreshCrown();
-    if (CurrentLevel* level = CurrentLevel::get()) level->offerSecondChance();
+    if (CurrentLevel* level = CurrentLevel::get())
+        level->offerSecondChance();
 }
 
 void Player::Resurrect(bool resurrect) {
     engine::Log::warning(resurrect ? "True" : "False", this);
     // An answer that arrives after the level has ended changes nothing.
-    if (CurrentLevel::stage() == eLevelStage::levelEnd) return;
+    if (CurrentLevel::stage() == eLevelStage::levelEnd)
+        return;
     if (resurrect)
         startRoutine(ResurrectionProcess());
     else
@@ -381,16 +430,20 @@ void Player::Resurrect(bool resurrect) {
 }
 
 engine::Routine Player::ResurrectionProcess() {
-    if (CurrentLevel* level = CurrentLevel::get(); level && level->botsAlive()) level->showInGameScreen();
+    if (CurrentLevel* level = CurrentLevel::get(); level && level->botsAlive())
+        level->showInGameScreen();
     setActorSpeed(playerSpeedSetting());
-    if (SnakeTail* tail = _tail.get()) tail->dead = false;
-    if (skinManager) skinManager->EnableSkin(true);
+    if (SnakeTail* tail = _tail.get())
+        tail->dead = false;
+    if (skinManager)
+        skinManager->EnableSkin(true);
     skinHidden_ = false;
     RefreshCrown();
     AddTailParts(3);
     co_await engine::WaitSeconds{3.0};
     resurrectionInvis = false;
-    if (eatTrigger) eatTrigger->setEnabled(true);
+    if (eatTrigger)
+        eatTrigger->setEnabled(true);
 }
 
 engine::Routine Player::FakeDeathWithBooster() {
@@ -402,7 +455,8 @@ engine::Routine Player::FakeDeathWithBooster() {
     resurrectionInvis = true;
     alreadyResurrected = true;
     EnableHelmet(false);
-    if (SnakeTail* tail = _tail.get()) tail->SplitAt(3);
+    if (SnakeTail* tail = _tail.get())
+        tail->SplitAt(3);
     SetScale(7.5f);
     co_await engine::WaitSeconds{1.5};
     setActorSpeed(playerSpeedSetting());
@@ -412,7 +466,8 @@ engine::Routine Player::FakeDeathWithBooster() {
 }
 
 void Player::SetupShroomEffectOnTime(float time) {
-    if (!isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled())
+        return;
     startRoutine(ShroomEffectRoutine(time));
 }
 
@@ -429,39 +484,48 @@ engine::Routine Player::ShroomEffectRoutine(float time) {
 // ---------------------------------------------------------------- boosters
 
 void Player::SetEatTriggerRadius(float multiplayer) {
-    if (eatTrigger) eatTrigger->setRadius(defaultEatTriggerRadius * multiplayer);
+    if (eatTrigger)
+        eatTrigger->setRadius(defaultEatTriggerRadius * multiplayer);
 }
 
 void Player::EnableSwordBooster() {
     EnableSpeedFX(true);
     inShovelMode = true;
-    setDetectCollisionsRange(_detectCollisionsRange * ActorLinks::powerUps().swordIncreaseActorRangeCoefficient);
+    setDetectCollisionsRange(_detectCollisionsRange *
+                             ActorLinks::powerUps().swordIncreaseActorRangeCoefficient);
 }
 
 void Player::AddTailParts(int amount) {
     SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get();
-    if (!tail) return;
-    for (int i = 0; i < amount; ++i) tail->AddPart();
+    if (!tail)
+        return;
+    for (int i = 0; i < amount; ++i)
+        tail->AddPart();
 }
 
 void Player::EnableHelmet(bool enable) {
-    if (helmetForSecondLife) helmetForSecondLife->setActive(enable);
+    if (helmetForSecondLife)
+        helmetForSecondLife->setActive(enable);
 }
 
 // ---------------------------------------------------------------- looks
 
 void Player::ChangeSkin(int skinIndex) {
-    if (skinManager) skinManager->ChangeSkin(skinIndex);
+    if (skinManager)
+        skinManager->ChangeSkin(skinIndex);
     SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get();
     if (skinIndex != 0) {
-        if (!tail) return;
+        if (!tail)
+            return;
         tail->customSkin = true;
         SkinsController* skins = SkinsController::Instance.get();
         tail->setSkinIndex(skins ? skins->playerSkinIndex() : skinIndex);
     } else {
-        if (tail) tail->customSkin = false;
+        if (tail)
+            tail->customSkin = false;
         ChoseTopMaterial();
-        if (tail) tail->setSkinIndex(0);
+        if (tail)
+            tail->setSkinIndex(0);
     }
 }
 
@@ -473,14 +537,16 @@ void Player::ChoseTopMaterial() {
         return;
     }
     chosenMaterial = m;
-    if (SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get()) tail->chosenMaterial = m;
+    if (SnakeTail* tail = _tail ? _tail.get() : SnakeTail::Instance.get())
+        tail->chosenMaterial = m;
     SwapMaterialSlots(renderersToSwapMaterials, materialIndex, m);
 }
 
 // ---------------------------------------------------------------- digging
 
 void Player::Dig() {
-    if (ai) ai->setCanMove(false);
+    if (ai)
+        ai->setCanMove(false);
     setIsDigging(true);
     startRoutine(DigRoutine());
 }

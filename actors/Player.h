@@ -128,7 +128,8 @@ public:
     int levelGoalScore() const override { return _levelGoalScore; }
     // Goal scores never go below zero (a tail can lose more parts than it scored).
     void setLevelGoalScore(int value) override {
-        if (value >= 0) _levelGoalScore = value;
+        if (value >= 0)
+            _levelGoalScore = value;
     }
     float detectCollisionsRange() const override { return _detectCollisionsRangeValue; }
     void setDetectCollisionsRange(float value) override { _detectCollisionsRangeValue = value; }

@@ -30,7 +30,8 @@ glm::vec3 rgbToHsv(const glm::vec3& c) {
         else
             h = 4.f + (c.r - c.g) / delta;
         h /= 6.f;
-        if (h < 0.f) h += 1.f;
+        if (h < 0.f)
+            h += 1.f;
     }
     const float s = maxC > 0.f ? delta / maxC : 0.f;
     return {h, s, maxC};
@@ -46,17 +47,24 @@ glm::vec3 hsvToRgbUnclamped(float h, float s, float v) {
     const float q = v * (1.f - s * f);
     const float t = v * (1.f - s * (1.f - f));
     switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
     }
 }
 
 PlumeModeConfig plumeTuning() {
-    if (const PlumeModeConfig* plume = CurrentLevel::plumeMode()) return *plume;
+    if (const PlumeModeConfig* plume = CurrentLevel::plumeMode())
+        return *plume;
     return PlumeModeConfig{};
 }
 
@@ -66,25 +74,31 @@ std::vector<PlumeController*> PlumeController::Registered() {
     std::vector<PlumeController*> out;
     out.reserve(PlumeControllers.size());
     for (const engine::Ref<PlumeController>& c : PlumeControllers)
-        if (PlumeController* live = c.get()) out.push_back(live);
+        if (PlumeController* live = c.get())
+            out.push_back(live);
     return out;
 }
 
 void PlumeController::OnEnable() {
-    std::erase_if(PlumeControllers, [this](const engine::Ref<PlumeController>& c) { return !c || c.get() == this; });
+    std::erase_if(PlumeControllers,
+                  [this](const engine::Ref<PlumeController>& c) { return !c || c.get() == this; });
     PlumeControllers.emplace_back(this);
-    if (ribbon_ != PlumeRibbonIndex::kNoRibbon) PlumeRibbonIndex::get().setEnabled(ribbon_, true);
+    if (ribbon_ != PlumeRibbonIndex::kNoRibbon)
+        PlumeRibbonIndex::get().setEnabled(ribbon_, true);
 }
 
 void PlumeController::OnDisable() {
-    std::erase_if(PlumeControllers, [this](const engine::Ref<PlumeController>& c) { return !c || c.get() == this; });
+    std::erase_if(PlumeControllers,
+                  [this](const engine::Ref<PlumeController>& c) { return !c || c.get() == this; });
     if (ribbon_ != PlumeRibbonIndex::kNoRibbon)
-        if (PlumeRibbonIndex* index = PlumeRibbonIndex::find()) index->setEnabled(ribbon_, false);
+        if (PlumeRibbonIndex* index = PlumeRibbonIndex::find())
+            index->setEnabled(ribbon_, false);
 }
 
 void PlumeController::OnDestroy() {
     if (ribbon_ != PlumeRibbonIndex::kNoRibbon)
-        if (PlumeRibbonIndex* index = PlumeRibbonIndex::find()) index->removeRibbon(ribbon_);
+        if (PlumeRibbonIndex* index = PlumeRibbonIndex::find())
+            index->removeRibbon(ribbon_);
     ribbon_ = PlumeRibbonIndex::kNoRibbon;
 }
 
@@ -98,7 +112,8 @@ PlumeController* PlumeController::CreateFor(BaseActor& worm, const glm::vec4& co
 
 glm::vec3 PlumeController::Position() const {
     const BaseActor* a = actor.get();
-    if (!a) return glm::vec3(0.f);
+    if (!a)
+        return glm::vec3(0.f);
     const engine::Transform& tr = a->transform();
     return tr.position() + tr.up() * additionY;
 }
@@ -109,7 +124,8 @@ glm::vec4 PlumeController::UpdateColor(const glm::vec4& color, float alpha) cons
 }
 
 void PlumeController::Init(BaseActor* worm, const glm::vec4& color) {
-    if (isInited || !worm) return;
+    if (isInited || !worm)
+        return;
     actor = worm;
     const PlumeModeConfig tuning = plumeTuning();
     width = tuning.plumeWidth;
@@ -118,11 +134,14 @@ void PlumeController::Init(BaseActor* worm, const glm::vec4& color) {
     boostMult = tuning.boostMult;
     drawGap = tuning.drawGap;
     additionV = tuning.additionV;
-    if (worm == static_cast<BaseActor*>(Player::Instance.get())) additionY *= kPlayerHeightFactor;
+    if (worm == static_cast<BaseActor*>(Player::Instance.get()))
+        additionY *= kPlayerHeightFactor;
     worm->plumeSpeedMult = boostMult;
 
-    if (!renderer) renderer = getComponent<engine::LineRenderer>();
-    if (!renderer) renderer = gameObject().addComponent<engine::LineRenderer>();
+    if (!renderer)
+        renderer = getComponent<engine::LineRenderer>();
+    if (!renderer)
+        renderer = gameObject().addComponent<engine::LineRenderer>();
     const glm::vec4 ribbonColor = UpdateColor(color, tuning.lineAlpha);
     // An unlit, vertex-coloured look of its own for this ribbon.
     engine::MaterialPtr material = engine::Material::make(gameObject().name(), ribbonColor);
@@ -137,7 +156,8 @@ void PlumeController::Init(BaseActor* worm, const glm::vec4& color) {
     // Cells twice the reach: a question then looks at no more than 2 x 2 x 2
     // cells (at the reach itself it looked at up to 27, most of them empty
     // or holding only other ribbons).
-    if (index.storedPoints() == 0) index.setCellSize(std::max(2.f * width, 0.1f));
+    if (index.storedPoints() == 0)
+        index.setCellSize(std::max(2.f * width, 0.1f));
     // The index reads the ribbon's points from the line: each point is kept once.
     ribbon_ = index.addRibbon(worm, &renderer->positions);
     index.setEnabled(ribbon_, isActiveAndEnabled());
@@ -151,42 +171,53 @@ const engine::LinePoints& PlumeController::Points() const {
 }
 
 void PlumeController::AppendPoint(const glm::vec3& point) {
-    if (!renderer) return;
+    if (!renderer)
+        return;
     renderer->positions.push_back(point);
-    if (const BaseActor* a = actor.get()) renderer->normals.push_back(a->transform().up());
-    if (ribbon_ != PlumeRibbonIndex::kNoRibbon) PlumeRibbonIndex::get().append(ribbon_, point);
+    if (const BaseActor* a = actor.get())
+        renderer->normals.push_back(a->transform().up());
+    if (ribbon_ != PlumeRibbonIndex::kNoRibbon)
+        PlumeRibbonIndex::get().append(ribbon_, point);
 }
 
 void PlumeController::setIsBoosted(bool value) {
-    if (value == isBoosted) return;
+    if (value == isBoosted)
+        return;
     isBoosted = value;
     BaseActor* a = actor.get();
-    if (!a) return;
+    if (!a)
+        return;
     a->boostedFromPlume = value;
     a->setActorSpeed(value ? a->defaultSpeed * boostMult : a->defaultSpeed);
 }
 
 bool PlumeController::BoostCheck() {
-    if (!renderer || ribbon_ == PlumeRibbonIndex::kNoRibbon) return false;
+    if (!renderer || ribbon_ == PlumeRibbonIndex::kNoRibbon)
+        return false;
     PlumeRibbonIndex& index = PlumeRibbonIndex::get();
     // Point i counts while i < count - boostCheckGap; the index numbers the
     // points from the first one ever added.
     const long long count = static_cast<long long>(renderer->positions.size());
     const long long limit = count - static_cast<long long>(boostCheckGap);
-    if (limit <= 0) return false;
+    if (limit <= 0)
+        return false;
     const uint64_t indexLimit = index.firstIndex(ribbon_) + static_cast<uint64_t>(limit);
     const glm::vec3 anchor = Position();
-    if (hasLastHit_ && index.stillOwn(lastHit_, ribbon_, indexLimit, anchor, width)) return true;
+    if (hasLastHit_ && index.stillOwn(lastHit_, ribbon_, indexLimit, anchor, width))
+        return true;
     hasLastHit_ = index.findOwnPoint(ribbon_, indexLimit, anchor, width, &lastHit_);
     return hasLastHit_;
 }
 
 void PlumeController::Update() {
-    if (!isInited || CurrentLevel::stage() != eLevelStage::game) return;
+    if (!isInited || CurrentLevel::stage() != eLevelStage::game)
+        return;
     const BaseActor* a = actor.get();
-    if (!a || a->IsDead()) return;
+    if (!a || a->IsDead())
+        return;
     setIsBoosted(BoostCheck());
     const glm::vec3 anchor = Position();
     const engine::LinePoints& points = Points();
-    if (points.empty() || glm::distance(points.back(), anchor) >= drawGap) AppendPoint(anchor);
+    if (points.empty() || glm::distance(points.back(), anchor) >= drawGap)
+        AppendPoint(anchor);
 }

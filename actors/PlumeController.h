@@ -15,8 +15,8 @@
 
 #include "actors/PlumeRibbonIndex.h"
 #include "platform/core/Component.h"
-#include "platform/graphics/LinePoints.h"
 #include "platform/core/Object.h"
+#include "platform/graphics/LinePoints.h"
 
 class BaseActor;
 

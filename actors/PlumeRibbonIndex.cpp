@@ -1,8 +1,8 @@
 #include "actors/PlumeRibbonIndex.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <glm/geometric.hpp>
 #include <memory>
 
@@ -10,7 +10,9 @@
 
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Cell coordinates stay within 21 bits each so that a key packs into 64 bits.
 constexpr int kCoordLimit = (1 << 20) - 1;
@@ -25,7 +27,8 @@ constexpr float kReachSlackAbsolute = 1e-5f;
 
 PlumeRibbonIndex& PlumeRibbonIndex::get() {
     engine::World& world = engine::World::current();
-    if (PlumeRibbonIndex* index = world.system<PlumeRibbonIndex>()) return *index;
+    if (PlumeRibbonIndex* index = world.system<PlumeRibbonIndex>())
+        return *index;
     return world.addSystem(std::make_unique<PlumeRibbonIndex>());
 }
 
@@ -35,7 +38,8 @@ PlumeRibbonIndex* PlumeRibbonIndex::find() {
 }
 
 void PlumeRibbonIndex::setCellSize(float size) {
-    if (stored_ > 0 || !(size > 0.f) || !std::isfinite(size)) return;
+    if (stored_ > 0 || !(size > 0.f) || !std::isfinite(size))
+        return;
     cellSize_ = size;
 }
 
@@ -47,17 +51,22 @@ void PlumeRibbonIndex::clear() {
 }
 
 namespace {
-size_t slotOf(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
+size_t slotOf(uint64_t key, size_t mask) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+}
 } // namespace
 
 PlumeRibbonIndex::Cell* PlumeRibbonIndex::findCell(uint64_t k) {
-    if (table_.empty()) return nullptr;
+    if (table_.empty())
+        return nullptr;
     const uint64_t stored = k + 1;
     const size_t mask = table_.size() - 1;
     for (size_t slot = slotOf(stored, mask);; slot = (slot + 1) & mask) {
         const Slot& there = table_[slot];
-        if (there.key == stored) return &cells_[there.cell];
-        if (there.key == 0) return nullptr;
+        if (there.key == stored)
+            return &cells_[there.cell];
+        if (there.key == 0)
+            return nullptr;
     }
 }
 
@@ -66,9 +75,11 @@ void PlumeRibbonIndex::growTable() {
     std::vector<Slot> grown(size);
     const size_t mask = size - 1;
     for (const Slot& old : table_) {
-        if (old.key == 0) continue;
+        if (old.key == 0)
+            continue;
         size_t slot = slotOf(old.key, mask);
-        while (grown[slot].key != 0) slot = (slot + 1) & mask;
+        while (grown[slot].key != 0)
+            slot = (slot + 1) & mask;
         grown[slot] = old;
     }
     table_.swap(grown);
@@ -80,43 +91,54 @@ uint32_t PlumeRibbonIndex::cellAt(uint64_t k) {
         const size_t mask = table_.size() - 1;
         for (size_t slot = slotOf(stored, mask);; slot = (slot + 1) & mask) {
             const Slot& there = table_[slot];
-            if (there.key == stored) return there.cell;
-            if (there.key == 0) break;
+            if (there.key == stored)
+                return there.cell;
+            if (there.key == 0)
+                break;
         }
     }
     // At most half full.
-    if ((cells_.size() + 1) * 2 > table_.size()) growTable();
+    if ((cells_.size() + 1) * 2 > table_.size())
+        growTable();
     const size_t mask = table_.size() - 1;
     size_t slot = slotOf(stored, mask);
-    while (table_[slot].key != 0) slot = (slot + 1) & mask;
+    while (table_[slot].key != 0)
+        slot = (slot + 1) & mask;
     table_[slot] = Slot{stored, static_cast<uint32_t>(cells_.size())};
     cells_.emplace_back();
     return static_cast<uint32_t>(cells_.size() - 1);
 }
 
 uint64_t PlumeRibbonIndex::key(int x, int y, int z) {
-    auto pack = [](int v) { return static_cast<uint64_t>(static_cast<uint32_t>(v + kCoordLimit + 1) & 0x1fffffu); };
+    auto pack = [](int v) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(v + kCoordLimit + 1) & 0x1fffffu);
+    };
     return (pack(x) << 42) | (pack(y) << 21) | pack(z);
 }
 
 int PlumeRibbonIndex::coord(float v) const {
     const float c = std::floor(v / cellSize_);
-    if (c < -static_cast<float>(kCoordLimit)) return -kCoordLimit;
-    if (c > static_cast<float>(kCoordLimit)) return kCoordLimit;
+    if (c < -static_cast<float>(kCoordLimit))
+        return -kCoordLimit;
+    if (c > static_cast<float>(kCoordLimit))
+        return kCoordLimit;
     return static_cast<int>(c);
 }
 
-PlumeRibbonIndex::RibbonId PlumeRibbonIndex::addRibbon(const void* owner, const engine::LinePoints* sharedPoints) {
+PlumeRibbonIndex::RibbonId PlumeRibbonIndex::addRibbon(const void* owner,
+                                                       const engine::LinePoints* sharedPoints) {
     Ribbon r;
     r.owner = owner;
     r.shared = sharedPoints;
-    if (sharedPoints) r.end = r.first = sharedPoints->size(); // points already on the list are not the ribbon's
+    if (sharedPoints)
+        r.end = r.first = sharedPoints->size(); // points already on the list are not the ribbon's
     ribbons_.push_back(std::move(r));
     return static_cast<RibbonId>(ribbons_.size() - 1);
 }
 
 void PlumeRibbonIndex::removeRibbon(RibbonId ribbon) {
-    if (ribbon >= ribbons_.size()) return;
+    if (ribbon >= ribbons_.size())
+        return;
     Ribbon& r = ribbons_[ribbon];
     r.alive = false;
     r.first = r.end;
@@ -125,7 +147,8 @@ void PlumeRibbonIndex::removeRibbon(RibbonId ribbon) {
 }
 
 void PlumeRibbonIndex::setEnabled(RibbonId ribbon, bool on) {
-    if (ribbon < ribbons_.size()) ribbons_[ribbon].enabled = on;
+    if (ribbon < ribbons_.size())
+        ribbons_[ribbon].enabled = on;
 }
 
 bool PlumeRibbonIndex::enabled(RibbonId ribbon) const {
@@ -141,18 +164,21 @@ uint64_t PlumeRibbonIndex::firstIndex(RibbonId ribbon) const {
 }
 
 void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
-    if (ribbon >= ribbons_.size() || !ribbons_[ribbon].alive) return;
+    if (ribbon >= ribbons_.size() || !ribbons_[ribbon].alive)
+        return;
     Ribbon& r = ribbons_[ribbon];
     const uint64_t index = r.end++;
     if (r.shared) {
         if (r.shared->size() != index - r.base + 1) {
-            engine::Log::error("PlumeRibbonIndex: a point appended out of step with its ribbon's line is not indexed");
+            engine::Log::error(
+                "PlumeRibbonIndex: a point appended out of step with its ribbon's line is not indexed");
             return;
         }
     } else {
         r.own.push_back(point);
     }
-    if (!finite(point)) return; // never within reach of anything
+    if (!finite(point))
+        return; // never within reach of anything
     const uint32_t place = cellAt(key(coord(point.x), coord(point.y), coord(point.z)));
     std::vector<Run>& runs = cells_[place].runs;
     ++stored_;
@@ -162,7 +188,8 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
     if (follows) {
         // The previous point's run is the ribbon's newest in this cell.
         for (size_t i = runs.size(); i-- > 0;) {
-            if (runs[i].ribbon != ribbon) continue;
+            if (runs[i].ribbon != ribbon)
+                continue;
             if (static_cast<uint32_t>(runs[i].start + runs[i].count) == static_cast<uint32_t>(index)) {
                 ++runs[i].count;
                 return;
@@ -174,7 +201,8 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
 }
 
 void PlumeRibbonIndex::trimOldest(RibbonId ribbon, uint64_t count) {
-    if (ribbon >= ribbons_.size()) return;
+    if (ribbon >= ribbons_.size())
+        return;
     Ribbon& r = ribbons_[ribbon];
     r.first = std::min(r.end, r.first + count);
     // The own copy lets go of its trimmed points once they are most of it.
@@ -188,7 +216,8 @@ void PlumeRibbonIndex::trimOldest(RibbonId ribbon, uint64_t count) {
 template <class Limit>
 bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, Hit* hit) {
     // No distance is at most a negative (or not-a-number) reach.
-    if (!(reach >= 0.f) || cells_.empty()) return false;
+    if (!(reach >= 0.f) || cells_.empty())
+        return false;
 
     auto visitCell = [&](Cell& cell) {
         bool gone = false;
@@ -197,7 +226,8 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
             // Ribbons the question is not about are passed over without
             // touching their points.
             const uint64_t below = limit(run.ribbon);
-            if (below == 0) continue;
+            if (below == 0)
+                continue;
             const Ribbon& r = ribbons_[run.ribbon];
             uint64_t from = fullIndex(r, run.start);
             const uint64_t to = from + run.count;
@@ -216,17 +246,20 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
             for (uint64_t number = from; number < stop; ++number) {
                 const glm::vec3& p = r.point(number);
                 if (glm::distance(p, place) <= reach) {
-                    if (hit) *hit = Hit{run.ribbon, number, p};
+                    if (hit)
+                        *hit = Hit{run.ribbon, number, p};
                     found = true;
                     break;
                 }
             }
-            if (found) break;
+            if (found)
+                break;
         }
         if (gone)
             std::erase_if(cell.runs, [&](const Run& run) {
                 const Ribbon& r = ribbons_[run.ribbon];
-                if (fullIndex(r, run.start) + run.count > r.first) return false;
+                if (fullIndex(r, run.start) + run.count > r.first)
+                    return false;
                 stored_ -= run.count;
                 return true;
             });
@@ -243,7 +276,8 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
         if (boxCells <= double(cells_.size())) {
             // The place's own cell first: where the answer most often is.
             const int px = coord(place.x), py = coord(place.y), pz = coord(place.z);
-            if (Cell* own = findCell(key(px, py, pz)); own && visitCell(*own)) return true;
+            if (Cell* own = findCell(key(px, py, pz)); own && visitCell(*own))
+                return true;
             const float limit2 = wide * wide * 1.0001f + kReachSlackAbsolute;
             for (int x = x0; x <= x1; ++x) {
                 // Distance from place to the cell's slab along each axis.
@@ -252,13 +286,17 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
                 for (int y = y0; y <= y1; ++y) {
                     const float ly = y * cellSize_, hy = ly + cellSize_;
                     const float dy = place.y < ly ? ly - place.y : place.y > hy ? place.y - hy : 0.f;
-                    if (dx * dx + dy * dy > limit2) continue;
+                    if (dx * dx + dy * dy > limit2)
+                        continue;
                     for (int z = z0; z <= z1; ++z) {
-                        if (x == px && y == py && z == pz) continue;
+                        if (x == px && y == py && z == pz)
+                            continue;
                         const float lz = z * cellSize_, hz = lz + cellSize_;
                         const float dz = place.z < lz ? lz - place.z : place.z > hz ? place.z - hz : 0.f;
-                        if (dx * dx + dy * dy + dz * dz > limit2) continue;
-                        if (Cell* cell = findCell(key(x, y, z)); cell && visitCell(*cell)) return true;
+                        if (dx * dx + dy * dy + dz * dz > limit2)
+                            continue;
+                        if (Cell* cell = findCell(key(x, y, z)); cell && visitCell(*cell))
+                            return true;
                     }
                 }
             }
@@ -267,13 +305,15 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
     }
     // A reach wider than the whole grid (or a place far outside it): every cell.
     for (Cell& cell : cells_)
-        if (visitCell(cell)) return true;
+        if (visitCell(cell))
+            return true;
     return false;
 }
 
 bool PlumeRibbonIndex::findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place, float reach,
                                     Hit* hit) {
-    if (ribbon >= ribbons_.size() || !ribbons_[ribbon].alive) return false;
+    if (ribbon >= ribbons_.size() || !ribbons_[ribbon].alive)
+        return false;
     return scan(
         place, reach, [&](RibbonId r) -> uint64_t { return r == ribbon ? indexLimit : 0; }, hit);
 }
@@ -290,14 +330,17 @@ bool PlumeRibbonIndex::findOtherPoint(const void* owner, const glm::vec3& place,
 
 bool PlumeRibbonIndex::stillOwn(const Hit& h, RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place,
                                 float reach) const {
-    if (h.ribbon != ribbon || ribbon >= ribbons_.size()) return false;
+    if (h.ribbon != ribbon || ribbon >= ribbons_.size())
+        return false;
     const Ribbon& r = ribbons_[ribbon];
     return r.alive && h.index >= r.first && h.index < r.end && h.index < indexLimit &&
            glm::distance(h.position, place) <= reach;
 }
 
-bool PlumeRibbonIndex::stillOther(const Hit& h, const void* owner, const glm::vec3& place, float reach) const {
-    if (h.ribbon >= ribbons_.size()) return false;
+bool PlumeRibbonIndex::stillOther(const Hit& h, const void* owner, const glm::vec3& place,
+                                  float reach) const {
+    if (h.ribbon >= ribbons_.size())
+        return false;
     const Ribbon& r = ribbons_[h.ribbon];
     return r.alive && r.enabled && r.owner != owner && h.index >= r.first && h.index < r.end &&
            glm::distance(h.position, place) <= reach;

@@ -62,12 +62,14 @@ public:
 
     // A point of `ribbon` whose number is below `indexLimit` within reach of
     // place (the worm's own ribbon, without its newest points).
-    bool findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place, float reach, Hit* hit = nullptr);
+    bool findOwnPoint(RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place, float reach,
+                      Hit* hit = nullptr);
     // A point of any enabled ribbon whose owner is not `owner` within reach of place.
     bool findOtherPoint(const void* owner, const glm::vec3& place, float reach, Hit* hit = nullptr);
     // Whether a point found earlier is still there and counts for the
     // question: for findOwnPoint (ribbon and limit given) or findOtherPoint.
-    bool stillOwn(const Hit& hit, RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place, float reach) const;
+    bool stillOwn(const Hit& hit, RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place,
+                  float reach) const;
     bool stillOther(const Hit& hit, const void* owner, const glm::vec3& place, float reach) const;
 
     // Side of a grid cell, world units; set before the first point is added
@@ -137,8 +139,7 @@ private:
     // point number the ribbon's points count (0: none, and the run's points
     // are not read). Runs whose points have all left their ribbon are swept
     // out of the cells read.
-    template <class Limit>
-    bool scan(const glm::vec3& place, float reach, Limit&& limit, Hit* hit);
+    template <class Limit> bool scan(const glm::vec3& place, float reach, Limit&& limit, Hit* hit);
 
     float cellSize_ = 0.6f;
     std::vector<Cell> cells_;

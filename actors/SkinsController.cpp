@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/services/Store.h"
 #include "foundation/ListExtention.h"
+#include "platform/services/Store.h"
 
 void SkinsController::Awake() {
     Instance = this;
@@ -12,7 +12,8 @@ void SkinsController::Awake() {
 }
 
 void SkinsController::setPlayerSkinIndex(int value) {
-    if (value == playerSkinIndex()) return;
+    if (value == playerSkinIndex())
+        return;
     playerSkin = static_cast<eSkinName>(value);
     engine::Store::shared().setInt(kPlayerSkinKey, value);
     DealBotSkins();
@@ -25,15 +26,18 @@ void SkinsController::DealBotSkins() {
     std::vector<int> indices;
     indices.reserve(totalSkinsAmount > 1 ? static_cast<size_t>(totalSkinsAmount - 1) : 0);
     for (int i = 1; i < totalSkinsAmount; ++i)
-        if (i != playerSkinIndex()) indices.push_back(i);
+        if (i != playerSkinIndex())
+            indices.push_back(i);
     ListExtention::Shuffle(indices);
     s_cnt = static_cast<int>(indices.size());
     botSkins.assign(indices.begin(), indices.end());
 }
 
 int SkinsController::GetSkinIndexForBot() {
-    if (botSkins.empty()) DealBotSkins();
-    if (botSkins.empty()) return 0;
+    if (botSkins.empty())
+        DealBotSkins();
+    if (botSkins.empty())
+        return 0;
     int index = botSkins.front();
     botSkins.pop_front();
     return index;

@@ -5,7 +5,9 @@
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 
-void SnakeTail::Awake() { Instance = this; }
+void SnakeTail::Awake() {
+    Instance = this;
+}
 
 void SnakeTail::Start() {
     if (!_snakeHead) {
@@ -15,13 +17,17 @@ void SnakeTail::Start() {
     currentScale = _snakeHead->lossyScale();
     positions.push_back(_snakeHead->position());
     rotations.push_back(_snakeHead->rotation());
-    for (int i = 0; i < kInitialParts; ++i) AddPart();
+    for (int i = 0; i < kInitialParts; ++i)
+        AddPart();
 }
 
-BaseActor* SnakeTail::Owner() const { return Player::Instance.get(); }
+BaseActor* SnakeTail::Owner() const {
+    return Player::Instance.get();
+}
 
 bool SnakeTail::ReadyToGrow() {
-    if (!_snakeHead) return false;
+    if (!_snakeHead)
+        return false;
     if (positions.empty()) {
         positions.push_back(_snakeHead->position());
         rotations.push_back(_snakeHead->rotation());
@@ -46,23 +52,28 @@ void SnakeTail::skinPart(ActorTailPart& part) const {
 void SnakeTail::setSkinIndex(int value) {
     _skinIndex = value;
     for (ActorTailPart* part : parts)
-        if (part) skinPart(*part);
+        if (part)
+            skinPart(*part);
 }
 
 void SnakeTail::SplitAt(engine::GameObject* dieAfterThisPart) {
     const int index = SplitIndexOf(dieAfterThisPart);
-    if (index >= 0) SplitAt(index);
+    if (index >= 0)
+        SplitAt(index);
 }
 
 void SnakeTail::SplitAt(int index) {
-    if (deadPartIndex < 0 || index < deadPartIndex) deadPartIndex = index;
+    if (deadPartIndex < 0 || index < deadPartIndex)
+        deadPartIndex = index;
 }
 
 void SnakeTail::KillLastPart() {
-    if (PartsCount() > 2) SplitAt(PartsCount() - 1);
+    if (PartsCount() > 2)
+        SplitAt(PartsCount() - 1);
 }
 
 void SnakeTail::LateUpdate() {
-    if (dead || positions.empty() || !_snakeHead) return;
+    if (dead || positions.empty() || !_snakeHead)
+        return;
     Step(Spacing::distance);
 }

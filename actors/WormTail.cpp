@@ -29,18 +29,22 @@ void lowerGoalScore(BaseActor* owner, int lost) {
 // The pools and the food are the items' (above the worms): reached through
 // the links the level content sets.
 void dropFood(const glm::vec3& position, const glm::quat& rotation) {
-    if (const auto& drop = ActorLinks::get().dropFood) drop(position, rotation);
+    if (const auto& drop = ActorLinks::get().dropFood)
+        drop(position, rotation);
 }
 
 void returnToPool(engine::Transform* part) {
-    if (!part) return;
-    if (const auto& giveBack = ActorLinks::get().returnToPool) giveBack(part->gameObject());
+    if (!part)
+        return;
+    if (const auto& giveBack = ActorLinks::get().returnToPool)
+        giveBack(part->gameObject());
 }
 
 } // namespace
 
 void WormTail::AddPart() {
-    if (dead || !ReadyToGrow()) return;
+    if (dead || !ReadyToGrow())
+        return;
     const auto& spawn = ActorLinks::get().spawnFromPool;
     const std::optional<engine::GameObject*> spawned =
         spawn ? spawn(PoolName(), positions.back(), rotations.back()) : std::nullopt;
@@ -49,7 +53,8 @@ void WormTail::AddPart() {
         return;
     }
     engine::GameObject* part = *spawned;
-    if (!part) return;
+    if (!part)
+        return;
     if (ActorTailPart* look = part->getComponent<ActorTailPart>()) {
         look->thisActor = Owner();
         Dress(*look);
@@ -65,14 +70,17 @@ void WormTail::AddPart() {
 
 void WormTail::SetScale(float scaleFactor) {
     for (engine::Transform* part : snakeParts)
-        if (part) engine::tweens::scale(*part, scaleFactor, kScaleTweenDuration);
+        if (part)
+            engine::tweens::scale(*part, scaleFactor, kScaleTweenDuration);
     currentScale = glm::vec3(scaleFactor);
 }
 
 int WormTail::SplitIndexOf(const engine::GameObject* part) const {
-    if (!part) return -1;
+    if (!part)
+        return -1;
     const auto it = std::find(snakeParts.begin(), snakeParts.end(), &part->transform());
-    if (it == snakeParts.end()) return -1;
+    if (it == snakeParts.end())
+        return -1;
     const int index = static_cast<int>(it - snakeParts.begin());
     return index == 0 ? 1 : index;
 }
@@ -84,7 +92,8 @@ void WormTail::Step(Spacing spacing) {
 }
 
 void WormTail::followHead(Spacing spacing) {
-    if (!_snakeHead || positions.empty()) return;
+    if (!_snakeHead || positions.empty())
+        return;
     const float D = bodyPartDiametr;
     const glm::vec3 head = _snakeHead->position();
     const glm::vec3 v = head - positions[0];
@@ -104,7 +113,8 @@ void WormTail::followHead(Spacing spacing) {
     const int placed = std::min(s_cnt, static_cast<int>(positions.size()) - 1);
     for (int i = 0; i < placed; ++i) {
         engine::Transform* part = snakeParts[static_cast<size_t>(i)];
-        if (!part) continue;
+        if (!part)
+            continue;
         const auto at = static_cast<size_t>(i);
         part->setPositionAndRotation(glm::mix(positions[at + 1], positions[at], t),
                                      nlerp(rotations[at + 1], rotations[at], t));
@@ -113,12 +123,14 @@ void WormTail::followHead(Spacing spacing) {
 
 void WormTail::carryOutPendingLoss() {
     const int k = deadPartIndex;
-    if (k < 0) return;
+    if (k < 0)
+        return;
     const int n = s_cnt;
     if (k == 0) {
         // The whole tail; the worm's goal score is not lowered (a dead worm
         // keeps its score, a resurrected one starts its tail anew).
-        for (engine::Transform* part : snakeParts) returnToPool(part);
+        for (engine::Transform* part : snakeParts)
+            returnToPool(part);
         for (int i = 0; i < n && i < static_cast<int>(positions.size()); ++i)
             dropFood(positions[static_cast<size_t>(i)], rotations[static_cast<size_t>(i)]);
         snakeParts.clear();

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 volatile sig_atomic_t interrupted = 0;
-void onInterrupt(int) { interrupted = 1; }
+void onInterrupt(int) {
+    interrupted = 1;
+}
 
 const char* const kUsage =
     "usage: orbit balance [--levels A-B] [--seeds N] [--jobs J] [--remote-config F] [--against G] --out DIR\n"
@@ -60,7 +62,8 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
         const std::string v = argv[++i];
         if (a == "--levels") {
             const size_t dash = v.find('-');
-            const std::string from = v.substr(0, dash), to = dash == std::string::npos ? v : v.substr(dash + 1);
+            const std::string from = v.substr(0, dash),
+                              to = dash == std::string::npos ? v : v.substr(dash + 1);
             if (!parseInt(from, s.firstLevel) || !parseInt(to, s.lastLevel) || s.firstLevel < 1 ||
                 s.lastLevel < s.firstLevel || s.lastLevel > 10000) {
                 error = "--levels needs A-B with 1 <= A <= B";
@@ -104,26 +107,28 @@ struct Match {
 
 // Starts one match process; returns its pid, or -1.
 pid_t launch(const std::string& self, const Match& m) {
-    std::vector<std::string> args = {self,         "--headless",
-                                     "--balance-match", std::to_string(m.level),
-                                     "--seed",     std::to_string(m.seed),
-                                     "--data-dir", m.dataDir.string()};
+    std::vector<std::string> args = {
+        self,     "--headless",           "--balance-match", std::to_string(m.level),
+        "--seed", std::to_string(m.seed), "--data-dir",      m.dataDir.string()};
     if (!m.remoteConfig.empty()) {
         args.push_back("--remote-config");
         args.push_back(m.remoteConfig);
     }
     const pid_t pid = fork();
-    if (pid != 0) return pid;
+    if (pid != 0)
+        return pid;
     // The match's own line goes to its result file; its log stays in its data folder.
     const int out = open(m.resultFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = open("/dev/null", O_RDWR);
-    if (out < 0 || null < 0) _exit(127);
+    if (out < 0 || null < 0)
+        _exit(127);
     dup2(out, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     dup2(null, STDIN_FILENO);
     signal(SIGINT, SIG_IGN); // the balance process stops its matches itself
     std::vector<char*> argvv;
-    for (auto& a : args) argvv.push_back(a.data());
+    for (auto& a : args)
+        argvv.push_back(a.data());
     argvv.push_back(nullptr);
     execv(self.c_str(), argvv.data());
     _exit(127);
@@ -133,7 +138,8 @@ pid_t launch(const std::string& self, const Match& m) {
 void progress(int done, int total, int failed) {
     static const bool terminal = isatty(STDERR_FILENO) != 0;
     if (!terminal) {
-        if (total > 0 && done != total && (done * 10 / total) == ((done - 1) * 10 / total)) return;
+        if (total > 0 && done != total && (done * 10 / total) == ((done - 1) * 10 / total))
+            return;
         std::fprintf(stderr, "%d/%d matches%s\n", done, total, failed ? " (some failed)" : "");
         return;
     }
@@ -141,7 +147,8 @@ void progress(int done, int total, int failed) {
     const int filled = total > 0 ? done * width / total : width;
     std::fprintf(stderr, "\r[%s%s] %d/%d matches", std::string(filled, '#').c_str(),
                  std::string(width - filled, '.').c_str(), done, total);
-    if (failed) std::fprintf(stderr, ", %d failed", failed);
+    if (failed)
+        std::fprintf(stderr, ", %d failed", failed);
     std::fflush(stderr);
 }
 
@@ -158,7 +165,8 @@ int runBalance(int argc, char** argv) {
         std::fprintf(stderr, "orbit balance: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
-    if (settings.jobs <= 0) settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (settings.jobs <= 0)
+        settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (const std::string* file : {&settings.remoteConfig, &settings.against})
         if (!file->empty() && !fs::is_regular_file(*file)) {
             std::fprintf(stderr, "orbit balance: cannot read %s\n", file->c_str());
@@ -196,7 +204,8 @@ int runBalance(int argc, char** argv) {
     };
     auto absolute = [](const std::string& f) { return f.empty() ? f : fs::absolute(f).string(); };
     plan("base", absolute(settings.remoteConfig));
-    if (!settings.against.empty()) plan("against", absolute(settings.against));
+    if (!settings.against.empty())
+        plan("against", absolute(settings.against));
 
     struct sigaction sa {};
     sa.sa_handler = onInterrupt;
@@ -225,11 +234,13 @@ int runBalance(int argc, char** argv) {
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
         if (pid < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             break;
         }
         auto it = running.find(pid);
-        if (it == running.end()) continue;
+        if (it == running.end())
+            continue;
         const size_t index = it->second;
         running.erase(it);
         ++done;
@@ -240,22 +251,27 @@ int runBalance(int argc, char** argv) {
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && parsed.is_object()) {
             nlohmann::ordered_json withConfig = nlohmann::ordered_json::object();
             withConfig["config"] = matches[index].config;
-            for (auto& [key, value] : parsed.items()) withConfig[key] = value;
+            for (auto& [key, value] : parsed.items())
+                withConfig[key] = value;
             results[index] = std::move(withConfig);
             ok[index] = true;
         } else {
             ++failed;
-            std::fprintf(stderr, "\norbit balance: the match of level %d, seed %d (%s) failed; its log is in %s\n",
+            std::fprintf(stderr,
+                         "\norbit balance: the match of level %d, seed %d (%s) failed; its log is in %s\n",
                          matches[index].level, matches[index].seed, matches[index].config.c_str(),
                          matches[index].dataDir.c_str());
         }
-        if (ok[index]) fs::remove_all(matches[index].dataDir, ec);
+        if (ok[index])
+            fs::remove_all(matches[index].dataDir, ec);
         fs::remove(matches[index].resultFile, ec);
         progress(done, static_cast<int>(matches.size()), failed);
     }
     if (interrupted) {
-        for (auto& [pid, index] : running) kill(pid, SIGTERM);
-        for (auto& [pid, index] : running) waitpid(pid, nullptr, 0);
+        for (auto& [pid, index] : running)
+            kill(pid, SIGTERM);
+        for (auto& [pid, index] : running)
+            waitpid(pid, nullptr, 0);
         std::fprintf(stderr, "\norbit balance: interrupted; the report covers the %d matches done\n",
                      static_cast<int>(std::count(ok.begin(), ok.end(), true)));
     } else if (isatty(STDERR_FILENO)) {
@@ -267,7 +283,8 @@ int runBalance(int argc, char** argv) {
     {
         std::ofstream jsonl(out / "results.jsonl", std::ios::trunc);
         for (size_t i = 0; i < matches.size(); ++i) {
-            if (!ok[i]) continue;
+            if (!ok[i])
+                continue;
             jsonl << results[i].dump() << '\n';
             lines.push_back(results[i]);
         }
@@ -275,7 +292,8 @@ int runBalance(int argc, char** argv) {
     balance::ReportInput input;
     input.title = "Orbit balance report: levels " + std::to_string(settings.firstLevel) + "–" +
                   std::to_string(settings.lastLevel) + ", " + std::to_string(settings.seeds) + " seeds";
-    input.baseName = settings.remoteConfig.empty() ? "built-in tuning" : fs::path(settings.remoteConfig).filename().string();
+    input.baseName = settings.remoteConfig.empty() ? "built-in tuning"
+                                                   : fs::path(settings.remoteConfig).filename().string();
     input.againstName = settings.against.empty() ? "" : fs::path(settings.against).filename().string();
     input.lines = lines;
     input.plannedMatches = static_cast<int>(matches.size());
@@ -284,7 +302,8 @@ int runBalance(int argc, char** argv) {
         std::ofstream html(out / "report.html", std::ios::trunc);
         html << balance::renderHtml(input);
     }
-    if (failed == 0 && !interrupted) fs::remove_all(work, ec);
+    if (failed == 0 && !interrupted)
+        fs::remove_all(work, ec);
     std::fprintf(stderr, "orbit balance: wrote %s and %s\n", (out / "report.html").c_str(),
                  (out / "results.jsonl").c_str());
     return failed == 0 && !interrupted ? 0 : 1;

@@ -32,9 +32,12 @@ eLevelStage currentStage() {
 // The name a player would read for this worm: the leaderboard's bot name,
 // "You" for the player.
 nlohmann::ordered_json shownName(BaseActor* actor) {
-    if (!actor) return nullptr;
-    if (actor == Player::Instance.get()) return "You";
-    if (Bot* bot = dynamic_cast<Bot*>(actor)) return bot->botName;
+    if (!actor)
+        return nullptr;
+    if (actor == Player::Instance.get())
+        return "You";
+    if (Bot* bot = dynamic_cast<Bot*>(actor))
+        return bot->botName;
     return nullptr;
 }
 
@@ -67,23 +70,27 @@ int runBalanceMatch(engine::World& world, const Options& options, volatile std::
         gm->SetLevel(0);
         const double waitStart = world.time().time();
         stepOnce();
-        while (!stop && currentStage() != eLevelStage::menu && world.time().time() - waitStart < 5.0) stepOnce();
+        while (!stop && currentStage() != eLevelStage::menu && world.time().time() - waitStart < 5.0)
+            stepOnce();
     }
 
     LevelManager* lm = LevelManager::Instance();
-    if (!lm) return 1;
+    if (!lm)
+        return 1;
     bool ended = false, won = false;
     const int endToken = LevelManager::onLevelEnd.add([&](int, bool isComplete) {
         ended = true;
         won = isComplete;
     });
 
-    for (int i = 0; i < 30 && !stop; ++i) stepOnce();
+    for (int i = 0; i < 30 && !stop; ++i)
+        stepOnce();
     for (int tries = 0; tries < 120 && !stop && currentStage() == eLevelStage::menu; ++tries) {
         engine::pressButton("StartGameButton");
         stepOnce();
     }
-    if (currentStage() == eLevelStage::menu) lm->StartLevel();
+    if (currentStage() == eLevelStage::menu)
+        lm->StartLevel();
 
     int playerLength = 0;
     bool declinedSecondChance = false;
@@ -94,16 +101,19 @@ int runBalanceMatch(engine::World& world, const Options& options, volatile std::
     // notification only to be sure of the result.
     while (!stop && !ended && world.time().time() - start < kMaxMatchSeconds) {
         if (world.time().frameCount() % 15 == 0) {
-            for (const char* name : {"CloseFirstTutorialButton", "CloseSecondTutorialButton", "NoThanksOnTimeUIButton"})
+            for (const char* name :
+                 {"CloseFirstTutorialButton", "CloseSecondTutorialButton", "NoThanksOnTimeUIButton"})
                 engine::pressButton(name);
             if (currentStage() == eLevelStage::game && engine::pressButton("NoThanksSecondChanceButton"))
                 declinedSecondChance = true;
         }
         stepOnce();
-        if (endedAt < 0 && currentStage() == eLevelStage::levelEnd) endedAt = world.time().time();
+        if (endedAt < 0 && currentStage() == eLevelStage::levelEnd)
+            endedAt = world.time().time();
         Player* player = Player::Instance.get();
         SnakeTail* tail = Player::_tail.get();
-        if (player && !player->IsDead() && tail && endedAt < 0) playerLength = tail->PartsCount();
+        if (player && !player->IsDead() && tail && endedAt < 0)
+            playerLength = tail->PartsCount();
     }
     LevelManager::onLevelEnd.remove(endToken);
     const double seconds = (endedAt >= 0 ? endedAt : world.time().time()) - start;
@@ -113,19 +123,22 @@ int runBalanceMatch(engine::World& world, const Options& options, volatile std::
     int aliveBots = 0;
     if (BotsController* bots = BotsController::Instance.get())
         for (Bot* bot : bots->aliveBots)
-            if (bot && !bot->IsDead()) ++aliveBots;
+            if (bot && !bot->IsDead())
+                ++aliveBots;
 
     std::string end = "unfinished";
     nlohmann::ordered_json killer = nullptr;
     // A win with every bot dead is the bots controller's; any other win is
     // the player's goal score.
-    if (ended && won) end = aliveBots == 0 ? "allBotsDead" : "goal";
+    if (ended && won)
+        end = aliveBots == 0 ? "allBotsDead" : "goal";
     if (ended && !won) {
         // The player lost its life (for good, or it declined the second
         // chance), or a bot reached a collection goal first.
         const bool killed = playerDead || declinedSecondChance;
         end = killed ? "playerKilled" : "botGoal";
-        if (killed && player) killer = shownName(player->killedBy.get());
+        if (killed && player)
+            killer = shownName(player->killedBy.get());
     }
 
     nlohmann::ordered_json line;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 
 namespace balance {
@@ -13,8 +13,8 @@ namespace {
 constexpr double kZ = 1.959963984540054; // two-sided 95 %
 
 const char* const kEndKinds[] = {"goal", "allBotsDead", "playerKilled", "botGoal", "unfinished"};
-const char* const kEndWords[] = {"won by goal", "won: all bots dead", "player killed", "a bot reached the goal",
-                                 "unfinished"};
+const char* const kEndWords[] = {"won by goal", "won: all bots dead", "player killed",
+                                 "a bot reached the goal", "unfinished"};
 const char* const kEndColours[] = {"#2e9d5b", "#7cc576", "#d9534f", "#f0ad4e", "#9e9e9e"};
 const char* const kConfigColours[] = {"#3465a4", "#c4622d"};
 
@@ -23,12 +23,23 @@ std::string escape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -40,25 +51,29 @@ std::string fixed(double v, int decimals) {
     return buf;
 }
 
-std::string percent(double v) { return fixed(v * 100.0, 0) + " %"; }
+std::string percent(double v) {
+    return fixed(v * 100.0, 0) + " %";
+}
 
 std::string rateText(const Interval& i) {
-    return percent(i.value) + " <span class=\"ci\">(" + fixed(i.low * 100.0, 0) + "–" + fixed(i.high * 100.0, 0) +
-           ")</span>";
+    return percent(i.value) + " <span class=\"ci\">(" + fixed(i.low * 100.0, 0) + "–" +
+           fixed(i.high * 100.0, 0) + ")</span>";
 }
 
 std::string meanText(const Interval& i, int decimals) {
-    return fixed(i.value, decimals) + " <span class=\"ci\">(" + fixed(i.low, decimals) + "–" + fixed(i.high, decimals) +
-           ")</span>";
+    return fixed(i.value, decimals) + " <span class=\"ci\">(" + fixed(i.low, decimals) + "–" +
+           fixed(i.high, decimals) + ")</span>";
 }
 
 double quantile(std::vector<double> sorted, double q) {
-    if (sorted.empty()) return 0;
+    if (sorted.empty())
+        return 0;
     std::sort(sorted.begin(), sorted.end());
     const double pos = q * static_cast<double>(sorted.size() - 1);
     const size_t i = static_cast<size_t>(pos);
     const double frac = pos - static_cast<double>(i);
-    if (i + 1 >= sorted.size()) return sorted.back();
+    if (i + 1 >= sorted.size())
+        return sorted.back();
     return sorted[i] * (1 - frac) + sorted[i + 1] * frac;
 }
 
@@ -81,8 +96,9 @@ struct Chart {
     std::ostringstream svg;
     int width, height;
     Chart(int w, int h, const std::string& label) : width(w), height(h) {
-        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
-            << w << ' ' << h << "\" role=\"img\" aria-label=\"" << escape(label) << "\">";
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+            << "\" viewBox=\"0 0 " << w << ' ' << h << "\" role=\"img\" aria-label=\"" << escape(label)
+            << "\">";
     }
     std::string done() {
         svg << "</svg>";
@@ -101,8 +117,8 @@ std::string winRateChart(const std::vector<std::vector<LevelSummary>>& configs) 
     auto y = [&](double rate) { return kTop + plotH * (1.0 - rate); };
     for (int tick = 0; tick <= 4; ++tick) {
         const double r = tick / 4.0;
-        c.svg << "<line x1=\"" << kLeft << "\" x2=\"" << w - kRight << "\" y1=\"" << fixed(y(r), 1) << "\" y2=\""
-              << fixed(y(r), 1) << "\" stroke=\"#ddd\"/>";
+        c.svg << "<line x1=\"" << kLeft << "\" x2=\"" << w - kRight << "\" y1=\"" << fixed(y(r), 1)
+              << "\" y2=\"" << fixed(y(r), 1) << "\" stroke=\"#ddd\"/>";
         c.svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << fixed(y(r) + 4, 1) << "\" text-anchor=\"end\">"
               << tick * 25 << " %</text>";
     }
@@ -125,7 +141,8 @@ std::string winRateChart(const std::vector<std::vector<LevelSummary>>& configs) 
         c.svg << "<text x=\"" << fixed(x0 + slot * 0.35, 1) << "\" y=\"" << h - kBottom + 16
               << "\" text-anchor=\"middle\">" << configs.front()[l].level << "</text>";
     }
-    c.svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << h - 6 << "\" text-anchor=\"middle\">level</text>";
+    c.svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << h - 6
+          << "\" text-anchor=\"middle\">level</text>";
     return c.done();
 }
 
@@ -140,8 +157,8 @@ std::string lengthChart(const std::vector<std::vector<LevelSummary>>& configs, d
     auto y = [&](double s) { return kTop + plotH * (1.0 - s / top); };
     for (int tick = 0; tick <= 4; ++tick) {
         const double s = top * tick / 4.0;
-        c.svg << "<line x1=\"" << kLeft << "\" x2=\"" << w - kRight << "\" y1=\"" << fixed(y(s), 1) << "\" y2=\""
-              << fixed(y(s), 1) << "\" stroke=\"#ddd\"/>";
+        c.svg << "<line x1=\"" << kLeft << "\" x2=\"" << w - kRight << "\" y1=\"" << fixed(y(s), 1)
+              << "\" y2=\"" << fixed(y(s), 1) << "\" stroke=\"#ddd\"/>";
         c.svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << fixed(y(s) + 4, 1) << "\" text-anchor=\"end\">"
               << fixed(s, 0) << " s</text>";
     }
@@ -151,24 +168,27 @@ std::string lengthChart(const std::vector<std::vector<LevelSummary>>& configs, d
         const double x0 = kLeft + slot * static_cast<double>(l) + slot * 0.15;
         for (size_t k = 0; k < configs.size(); ++k) {
             const LevelSummary& s = configs[k][l];
-            if (s.matchSeconds.empty()) continue;
+            if (s.matchSeconds.empty())
+                continue;
             const double lo = quantile(s.matchSeconds, 0), q1 = quantile(s.matchSeconds, 0.25),
                          med = quantile(s.matchSeconds, 0.5), q3 = quantile(s.matchSeconds, 0.75),
                          hi = quantile(s.matchSeconds, 1);
             const double x = x0 + boxW * static_cast<double>(k), mx = x + (boxW - 2) / 2;
-            c.svg << "<line x1=\"" << fixed(mx, 1) << "\" x2=\"" << fixed(mx, 1) << "\" y1=\"" << fixed(y(lo), 1)
-                  << "\" y2=\"" << fixed(y(hi), 1) << "\" stroke=\"#555\"/>";
-            c.svg << "<rect x=\"" << fixed(x, 1) << "\" y=\"" << fixed(y(q3), 1) << "\" width=\"" << fixed(boxW - 2, 1)
-                  << "\" height=\"" << fixed(std::max(1.0, y(q1) - y(q3)), 1) << "\" fill=\"" << kConfigColours[k]
-                  << "\" fill-opacity=\"0.75\"><title>level " << s.level << ": median " << fixed(med, 1)
-                  << " s</title></rect>";
+            c.svg << "<line x1=\"" << fixed(mx, 1) << "\" x2=\"" << fixed(mx, 1) << "\" y1=\""
+                  << fixed(y(lo), 1) << "\" y2=\"" << fixed(y(hi), 1) << "\" stroke=\"#555\"/>";
+            c.svg << "<rect x=\"" << fixed(x, 1) << "\" y=\"" << fixed(y(q3), 1) << "\" width=\""
+                  << fixed(boxW - 2, 1) << "\" height=\"" << fixed(std::max(1.0, y(q1) - y(q3)), 1)
+                  << "\" fill=\"" << kConfigColours[k] << "\" fill-opacity=\"0.75\"><title>level " << s.level
+                  << ": median " << fixed(med, 1) << " s</title></rect>";
             c.svg << "<line x1=\"" << fixed(x, 1) << "\" x2=\"" << fixed(x + boxW - 2, 1) << "\" y1=\""
-                  << fixed(y(med), 1) << "\" y2=\"" << fixed(y(med), 1) << "\" stroke=\"#111\" stroke-width=\"2\"/>";
+                  << fixed(y(med), 1) << "\" y2=\"" << fixed(y(med), 1)
+                  << "\" stroke=\"#111\" stroke-width=\"2\"/>";
         }
         c.svg << "<text x=\"" << fixed(x0 + slot * 0.35, 1) << "\" y=\"" << h - kBottom + 16
               << "\" text-anchor=\"middle\">" << configs.front()[l].level << "</text>";
     }
-    c.svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << h - 6 << "\" text-anchor=\"middle\">level</text>";
+    c.svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << h - 6
+          << "\" text-anchor=\"middle\">level</text>";
     return c.done();
 }
 
@@ -176,7 +196,8 @@ std::string lengthChart(const std::vector<std::vector<LevelSummary>>& configs, d
 std::string endsChart(const std::vector<std::vector<LevelSummary>>& configs) {
     const size_t levels = configs.front().size();
     const int rowH = 18, gap = 8;
-    const int h = kTop + static_cast<int>(levels * configs.size()) * rowH + static_cast<int>(levels) * gap + 36;
+    const int h =
+        kTop + static_cast<int>(levels * configs.size()) * rowH + static_cast<int>(levels) * gap + 36;
     const int w = 800, left = 90;
     Chart c(w, h, "How matches ended per level");
     const double plotW = w - left - kRight;
@@ -185,17 +206,19 @@ std::string endsChart(const std::vector<std::vector<LevelSummary>>& configs) {
         for (size_t k = 0; k < configs.size(); ++k) {
             const LevelSummary& s = configs[k][l];
             std::string label = "level " + std::to_string(s.level);
-            if (configs.size() > 1) label += k == 0 ? " A" : " B";
+            if (configs.size() > 1)
+                label += k == 0 ? " A" : " B";
             c.svg << "<text x=\"" << left - 6 << "\" y=\"" << yPos + rowH - 5 << "\" text-anchor=\"end\">"
                   << escape(label) << "</text>";
             double x = left;
             for (size_t e = 0; e < std::size(kEndKinds); ++e) {
                 auto it = s.ends.find(kEndKinds[e]);
-                if (it == s.ends.end() || s.matches == 0) continue;
+                if (it == s.ends.end() || s.matches == 0)
+                    continue;
                 const double part = plotW * it->second / s.matches;
                 c.svg << "<rect x=\"" << fixed(x, 1) << "\" y=\"" << yPos << "\" width=\"" << fixed(part, 1)
-                      << "\" height=\"" << rowH - 2 << "\" fill=\"" << kEndColours[e] << "\"><title>" << kEndWords[e]
-                      << ": " << it->second << "</title></rect>";
+                      << "\" height=\"" << rowH - 2 << "\" fill=\"" << kEndColours[e] << "\"><title>"
+                      << kEndWords[e] << ": " << it->second << "</title></rect>";
                 x += part;
             }
             yPos += rowH;
@@ -204,9 +227,10 @@ std::string endsChart(const std::vector<std::vector<LevelSummary>>& configs) {
     }
     double x = left;
     for (size_t e = 0; e < std::size(kEndKinds); ++e) {
-        c.svg << "<rect x=\"" << fixed(x, 1) << "\" y=\"" << yPos + 4 << "\" width=\"12\" height=\"12\" fill=\""
-              << kEndColours[e] << "\"/>";
-        c.svg << "<text x=\"" << fixed(x + 16, 1) << "\" y=\"" << yPos + 14 << "\">" << kEndWords[e] << "</text>";
+        c.svg << "<rect x=\"" << fixed(x, 1) << "\" y=\"" << yPos + 4
+              << "\" width=\"12\" height=\"12\" fill=\"" << kEndColours[e] << "\"/>";
+        c.svg << "<text x=\"" << fixed(x + 16, 1) << "\" y=\"" << yPos + 14 << "\">" << kEndWords[e]
+              << "</text>";
         x += 16 + 7.2 * static_cast<double>(std::string(kEndWords[e]).size()) + 14;
     }
     return c.done();
@@ -214,10 +238,12 @@ std::string endsChart(const std::vector<std::vector<LevelSummary>>& configs) {
 
 std::string topKillers(const LevelSummary& s) {
     std::vector<std::pair<std::string, int>> list(s.killers.begin(), s.killers.end());
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string out;
     for (size_t i = 0; i < list.size() && i < 3; ++i) {
-        if (!out.empty()) out += ", ";
+        if (!out.empty())
+            out += ", ";
         out += escape(list[i].first) + " ×" + std::to_string(list[i].second);
     }
     return out.empty() ? "–" : out;
@@ -227,8 +253,10 @@ std::string endsText(const LevelSummary& s) {
     std::string out;
     for (size_t e = 0; e < std::size(kEndKinds); ++e) {
         auto it = s.ends.find(kEndKinds[e]);
-        if (it == s.ends.end()) continue;
-        if (!out.empty()) out += ", ";
+        if (it == s.ends.end())
+            continue;
+        if (!out.empty())
+            out += ", ";
         out += std::string(kEndWords[e]) + " " + std::to_string(it->second);
     }
     return out;
@@ -237,7 +265,8 @@ std::string endsText(const LevelSummary& s) {
 } // namespace
 
 Interval winRateInterval(int successes, int trials) {
-    if (trials <= 0) return {};
+    if (trials <= 0)
+        return {};
     const double n = trials, p = successes / n, z2 = kZ * kZ;
     const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
     const double half = kZ * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
@@ -245,31 +274,42 @@ Interval winRateInterval(int successes, int trials) {
 }
 
 Interval meanInterval(const std::vector<double>& samples) {
-    if (samples.empty()) return {};
+    if (samples.empty())
+        return {};
     double sum = 0;
-    for (double v : samples) sum += v;
+    for (double v : samples)
+        sum += v;
     const double n = static_cast<double>(samples.size()), mean = sum / n;
-    if (samples.size() < 2) return {mean, mean, mean};
+    if (samples.size() < 2)
+        return {mean, mean, mean};
     double sq = 0;
-    for (double v : samples) sq += (v - mean) * (v - mean);
+    for (double v : samples)
+        sq += (v - mean) * (v - mean);
     const double half = kZ * std::sqrt(sq / (n - 1)) / std::sqrt(n);
     return {mean, mean - half, mean + half};
 }
 
-bool differs(const Interval& a, const Interval& b) { return a.high < b.low || b.high < a.low; }
+bool differs(const Interval& a, const Interval& b) {
+    return a.high < b.low || b.high < a.low;
+}
 
-std::vector<LevelSummary> summarise(const std::vector<nlohmann::ordered_json>& lines, const std::string& config) {
+std::vector<LevelSummary> summarise(const std::vector<nlohmann::ordered_json>& lines,
+                                    const std::string& config) {
     std::map<int, LevelSummary> byLevel;
     std::map<int, std::vector<double>> lengths, kills;
     for (const nlohmann::ordered_json& line : lines) {
-        if (str(line, "config") != config) continue;
+        if (str(line, "config") != config)
+            continue;
         const int level = static_cast<int>(num(line, "level"));
         LevelSummary& s = byLevel[level];
         s.level = level;
-        if (s.scene.empty()) s.scene = str(line, "scene");
-        if (s.goal.empty()) s.goal = str(line, "goal");
+        if (s.scene.empty())
+            s.scene = str(line, "scene");
+        if (s.goal.empty())
+            s.goal = str(line, "goal");
         ++s.matches;
-        if (str(line, "result") == "win") ++s.wins;
+        if (str(line, "result") == "win")
+            ++s.wins;
         s.matchSeconds.push_back(num(line, "seconds"));
         lengths[level].push_back(num(line, "playerLength"));
         kills[level].push_back(num(line, "botsKilled"));
@@ -298,38 +338,51 @@ std::string renderHtml(const ReportInput& input) {
         // Both lists cover the same levels, so that rows line up; a level
         // missing from one side (an interrupted run) shows empty figures.
         std::map<int, LevelSummary> a, b;
-        for (auto& s : configs[0]) a[s.level] = s;
-        for (auto& s : configs[1]) b[s.level] = s;
+        for (auto& s : configs[0])
+            a[s.level] = s;
+        for (auto& s : configs[1])
+            b[s.level] = s;
         for (auto& [level, s] : a)
-            if (!b.count(level)) b[level].level = level;
+            if (!b.count(level))
+                b[level].level = level;
         for (auto& [level, s] : b)
-            if (!a.count(level)) a[level].level = level;
+            if (!a.count(level))
+                a[level].level = level;
         configs[0].clear();
         configs[1].clear();
-        for (auto& [level, s] : a) configs[0].push_back(s);
-        for (auto& [level, s] : b) configs[1].push_back(s);
+        for (auto& [level, s] : a)
+            configs[0].push_back(s);
+        for (auto& [level, s] : b)
+            configs[1].push_back(s);
     }
     double maxSeconds = 0;
     for (const auto& list : configs)
         for (const auto& s : list)
-            for (double v : s.matchSeconds) maxSeconds = std::max(maxSeconds, v);
+            for (double v : s.matchSeconds)
+                maxSeconds = std::max(maxSeconds, v);
 
     std::ostringstream h;
-    h << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+    h << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta "
+         "charset=\"utf-8\"/>\n"
       << "<title>" << escape(input.title) << "</title>\n<style>\n"
       << "body{font-family:sans-serif;margin:24px;color:#222;max-width:1100px}\n"
-      << "table{border-collapse:collapse;margin:12px 0}td,th{border:1px solid #ccc;padding:4px 8px;text-align:left;"
+      << "table{border-collapse:collapse;margin:12px 0}td,th{border:1px solid #ccc;padding:4px "
+         "8px;text-align:left;"
          "vertical-align:top}\n"
       << "th{background:#f3f3f3}.ci{color:#777;font-size:90%}.diff{background:#fff3c4;font-weight:bold}\n"
-      << "svg text{font-size:12px;fill:#333}.key span{display:inline-block;width:12px;height:12px;margin:0 4px 0 12px}\n"
+      << "svg text{font-size:12px;fill:#333}.key span{display:inline-block;width:12px;height:12px;margin:0 "
+         "4px 0 12px}\n"
       << "</style>\n</head>\n<body>\n";
     h << "<h1>" << escape(input.title) << "</h1>\n";
     int done = 0;
     for (const auto& list : configs)
-        for (const auto& s : list) done += s.matches;
+        for (const auto& s : list)
+            done += s.matches;
     h << "<p>" << done << " of " << input.plannedMatches << " autopilot matches";
-    if (input.interrupted) h << " (the run was interrupted: the figures cover the matches done)";
-    h << ". Intervals are 95 %: Wilson for rates, normal approximation for means. Match lengths are game seconds "
+    if (input.interrupted)
+        h << " (the run was interrupted: the figures cover the matches done)";
+    h << ". Intervals are 95 %: Wilson for rates, normal approximation for means. Match lengths are game "
+         "seconds "
          "from the start button to the level's end.</p>\n";
     h << "<p class=\"key\">";
     h << "<span style=\"background:" << kConfigColours[0] << "\"></span>A: " << escape(input.baseName);
@@ -342,9 +395,12 @@ std::string renderHtml(const ReportInput& input) {
     const LevelSummary* hardest = nullptr;
     const LevelSummary* easiest = nullptr;
     for (const auto& s : configs[0]) {
-        if (s.matches == 0) continue;
-        if (!hardest || s.winRate.value < hardest->winRate.value) hardest = &s;
-        if (!easiest || s.winRate.value > easiest->winRate.value) easiest = &s;
+        if (s.matches == 0)
+            continue;
+        if (!hardest || s.winRate.value < hardest->winRate.value)
+            hardest = &s;
+        if (!easiest || s.winRate.value > easiest->winRate.value)
+            easiest = &s;
     }
     if (hardest && easiest)
         h << "<p>Hardest level for A: " << hardest->level << " (" << escape(hardest->scene) << ", "
@@ -356,7 +412,8 @@ std::string renderHtml(const ReportInput& input) {
     h << "<h2>How matches ended</h2>\n" << endsChart(configs) << "\n";
 
     h << "<h2>Per level</h2>\n<table>\n<tr><th>level</th><th>scene</th><th>goal</th>";
-    if (paired) h << "<th></th>";
+    if (paired)
+        h << "<th></th>";
     h << "<th>matches</th><th>win rate</th><th>mean length (s)</th><th>player length at the end</th>"
          "<th>bots killed</th><th>how matches ended</th><th>who killed the player</th></tr>\n";
     for (size_t l = 0; l < configs[0].size(); ++l) {
@@ -367,10 +424,11 @@ std::string renderHtml(const ReportInput& input) {
             h << "<tr>";
             if (k == 0) {
                 const std::string span = paired ? " rowspan=\"2\"" : "";
-                h << "<td" << span << ">" << s.level << "</td><td" << span << ">" << escape(s.scene) << "</td><td"
-                  << span << ">" << escape(s.goal) << "</td>";
+                h << "<td" << span << ">" << s.level << "</td><td" << span << ">" << escape(s.scene)
+                  << "</td><td" << span << ">" << escape(s.goal) << "</td>";
             }
-            if (paired) h << "<td>" << (k == 0 ? "A" : "B") << "</td>";
+            if (paired)
+                h << "<td>" << (k == 0 ? "A" : "B") << "</td>";
             h << "<td>" << s.matches << "</td>";
             if (s.matches == 0) {
                 h << "<td colspan=\"6\">no matches</td></tr>\n";
@@ -378,7 +436,8 @@ std::string renderHtml(const ReportInput& input) {
             }
             h << cell(rateText(s.winRate), comparable && differs(s.winRate, other->winRate));
             h << cell(meanText(s.seconds, 1), comparable && differs(s.seconds, other->seconds));
-            h << cell(meanText(s.playerLength, 1), comparable && differs(s.playerLength, other->playerLength));
+            h << cell(meanText(s.playerLength, 1),
+                      comparable && differs(s.playerLength, other->playerLength));
             h << cell(meanText(s.botsKilled, 2), comparable && differs(s.botsKilled, other->botsKilled));
             h << "<td>" << endsText(s) << "</td><td>" << topKillers(s) << "</td></tr>\n";
         }

@@ -34,7 +34,8 @@ struct LevelSummary {
 };
 
 // Per level, in level order, the matches of one configuration.
-std::vector<LevelSummary> summarise(const std::vector<nlohmann::ordered_json>& lines, const std::string& config);
+std::vector<LevelSummary> summarise(const std::vector<nlohmann::ordered_json>& lines,
+                                    const std::string& config);
 
 struct ReportInput {
     std::string title;

@@ -25,16 +25,22 @@ int nestingDepth(const std::string& text, int limit) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') --depth;
+            if (deepest > limit)
+                return deepest;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     return deepest;
 }
@@ -44,16 +50,19 @@ int nestingDepth(const std::string& text, int limit) {
 json toOrdered(const nlohmann::json& value) {
     if (value.is_object()) {
         json out = json::object();
-        auto& members = static_cast<std::vector<std::pair<const std::string, json>>&>(out.get_ref<json::object_t&>());
+        auto& members =
+            static_cast<std::vector<std::pair<const std::string, json>>&>(out.get_ref<json::object_t&>());
         members.reserve(value.size());
-        for (const auto& [key, member] : value.items()) members.emplace_back(key, toOrdered(member));
+        for (const auto& [key, member] : value.items())
+            members.emplace_back(key, toOrdered(member));
         return out;
     }
     if (value.is_array()) {
         json out = json::array();
         auto& items = out.get_ref<json::array_t&>();
         items.reserve(value.size());
-        for (const auto& item : value) items.push_back(toOrdered(item));
+        for (const auto& item : value)
+            items.push_back(toOrdered(item));
         return out;
     }
     return json(value);
@@ -67,46 +76,60 @@ std::string answerText(const json& answer) {
 json ControlProtocol::ok(json extra) {
     json out = json::object();
     out["ok"] = true;
-    for (auto& [k, v] : extra.items()) out[k] = v;
+    for (auto& [k, v] : extra.items())
+        out[k] = v;
     return out;
 }
 
-json ControlProtocol::fail(const std::string& error) { return json{{"ok", false}, {"error", error}}; }
+json ControlProtocol::fail(const std::string& error) {
+    return json{{"ok", false}, {"error", error}};
+}
 
 ControlProtocol::ControlProtocol(engine::World& world) : world_(world) {
     handlers_["run"] = [this](const json& c) {
-        if (!c.contains("seconds") || !c["seconds"].is_number()) return fail("run needs a number of seconds");
+        if (!c.contains("seconds") || !c["seconds"].is_number())
+            return fail("run needs a number of seconds");
         double s = c["seconds"].get<double>();
-        if (!std::isfinite(s) || s < 0 || s > kMaxRunSeconds) return fail("seconds out of range");
+        if (!std::isfinite(s) || s < 0 || s > kMaxRunSeconds)
+            return fail("seconds out of range");
         int frames = runFramesUnlessStopped(static_cast<int>(std::llround(s / kFrame)));
         return ok({{"frames", frames}});
     };
     handlers_["frames"] = [this](const json& c) {
-        if (!c.contains("count") || !c["count"].is_number_integer()) return fail("frames needs an integer count");
+        if (!c.contains("count") || !c["count"].is_number_integer())
+            return fail("frames needs an integer count");
         long long n = c["count"].get<long long>();
-        if (n < 0 || n > static_cast<long long>(kMaxRunSeconds * 60)) return fail("count out of range");
+        if (n < 0 || n > static_cast<long long>(kMaxRunSeconds * 60))
+            return fail("count out of range");
         return ok({{"frames", runFramesUnlessStopped(static_cast<int>(n))}});
     };
     handlers_["store"] = [](const json& c) {
-        if (!c.contains("key") || !c["key"].is_string()) return fail("store needs a key");
+        if (!c.contains("key") || !c["key"].is_string())
+            return fail("store needs a key");
         std::string key = c["key"].get<std::string>();
         engine::Store& store = engine::Store::shared();
         std::string type = store.typeOf(key);
-        if (type.empty()) return ok({{"value", nullptr}, {"type", nullptr}});
+        if (type.empty())
+            return ok({{"value", nullptr}, {"type", nullptr}});
         json value;
-        if (type == "int") value = store.getInt(key);
-        else if (type == "float") value = json::parse(engine::toJsonNumber(store.getFloat(key)));
-        else value = store.getString(key);
+        if (type == "int")
+            value = store.getInt(key);
+        else if (type == "float")
+            value = json::parse(engine::toJsonNumber(store.getFloat(key)));
+        else
+            value = store.getString(key);
         return ok({{"value", value}, {"type", type}});
     };
     handlers_["log"] = [](const json&) {
         json entries = json::array();
         for (const auto& e : engine::Log::takeProblems())
-            entries.push_back({{"level", engine::toString(e.level)}, {"message", e.message}, {"context", e.contextName}});
+            entries.push_back(
+                {{"level", engine::toString(e.level)}, {"message", e.message}, {"context", e.contextName}});
         return ok({{"entries", entries}});
     };
     handlers_["pause"] = [this](const json& c) {
-        if (!c.contains("on") || !c["on"].is_boolean()) return fail("pause needs on: true or false");
+        if (!c.contains("on") || !c["on"].is_boolean())
+            return fail("pause needs on: true or false");
         world_.setApplicationPaused(c["on"].get<bool>());
         return ok();
     };
@@ -117,11 +140,14 @@ ControlProtocol::ControlProtocol(engine::World& world) : world_(world) {
 }
 
 json ControlProtocol::handle(const json& command) {
-    if (!command.is_object()) return fail("a command is a JSON object");
-    if (!command.contains("cmd") || !command["cmd"].is_string()) return fail("missing cmd");
+    if (!command.is_object())
+        return fail("a command is a JSON object");
+    if (!command.contains("cmd") || !command["cmd"].is_string())
+        return fail("missing cmd");
     std::string name = command["cmd"].get<std::string>();
     auto it = handlers_.find(name);
-    if (it == handlers_.end()) return fail("unknown cmd: " + name);
+    if (it == handlers_.end())
+        return fail("unknown cmd: " + name);
     try {
         return it->second(command);
     } catch (const std::exception& e) {
@@ -132,7 +158,8 @@ json ControlProtocol::handle(const json& command) {
 int ControlProtocol::runFramesUnlessStopped(int frames) {
     int done = 0;
     while (done < frames) {
-        if (stopCheck_ && stopCheck_()) break;
+        if (stopCheck_ && stopCheck_())
+            break;
         const int step = std::min(kFramesBetweenStopChecks, frames - done);
         world_.runFrames(step, kFrame);
         done += step;
@@ -146,11 +173,13 @@ std::string ControlProtocol::tooLongAnswer() {
 
 std::string ControlProtocol::handleLine(const std::string& line) {
     try {
-        if (line.size() > kMaxLineBytes) return tooLongAnswer();
+        if (line.size() > kMaxLineBytes)
+            return tooLongAnswer();
         if (nestingDepth(line, kMaxDepth) > kMaxDepth)
             return answerText(fail("nested deeper than " + std::to_string(kMaxDepth) + " levels"));
         nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_discarded()) return answerText(fail("not a JSON line"));
+        if (parsed.is_discarded())
+            return answerText(fail("not a JSON line"));
         return answerText(handle(toOrdered(parsed)));
     } catch (const std::exception& e) {
         return answerText(fail(std::string("cannot answer: ") + e.what()));
@@ -163,7 +192,8 @@ bool ControlProtocol::readLine(std::istream& in, std::string& line, bool& tooLon
     line.clear();
     tooLong = false;
     std::streambuf* buffer = in.rdbuf();
-    if (!in.good() || !buffer) return false;
+    if (!in.good() || !buffer)
+        return false;
     bool readAnything = false;
     for (;;) {
         const int c = buffer->sbumpc();
@@ -172,8 +202,11 @@ bool ControlProtocol::readLine(std::istream& in, std::string& line, bool& tooLon
             return readAnything;
         }
         readAnything = true;
-        if (c == '\n') return true;
-        if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
-        else tooLong = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < kMaxLineBytes)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
     }
 }

@@ -6,15 +6,26 @@
 #include <limits>
 
 #include "actors/Player.h"
+#include "actors/SkinsController.h"
+#include "actors/SnakeTail.h"
 #include "actors/WormsMaterialsSO.h"
+#include "app/ControlProtocol.h"
 #include "bots/Autopilot.h"
 #include "bots/Bot.h"
 #include "bots/BotsDebug.h"
 #include "bots/CloudBot.h"
 #include "bots/PreyBot.h"
+#include "config/SharedTypes.h"
 #include "content/actors/ActorContent.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/audio/SoundCues.h"
+#include "platform/core/World.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Renderers.h"
+#include "platform/input/Joystick.h"
+#include "platform/sdk/SdkStandIn.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Text.h"
 #include "ui/CanvasController.h"
@@ -22,24 +33,13 @@
 #include "ui/LocatorManager.h"
 #include "ui/MatchDisplay.h"
 #include "ui/MatchSummary.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingsWindow.h"
 #include "ui/UIDisablerForCreatives.h"
-#include "ui/UIWowText.h"
-#include "actors/SkinsController.h"
 #include "ui/UISkinItem.h"
 #include "ui/UISkinOpenWindow.h"
 #include "ui/UISkinsShop.h"
-#include "actors/SnakeTail.h"
-#include "app/ControlProtocol.h"
-#include "config/SharedTypes.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
-#include "ui/PauseMenu.h"
-#include "ui/SettingsWindow.h"
-#include "platform/core/World.h"
-#include "platform/audio/SoundCues.h"
-#include "platform/input/Joystick.h"
-#include "platform/sdk/SdkStandIn.h"
-#include "platform/services/JsonRecord.h"
+#include "ui/UIWowText.h"
 
 using json = nlohmann::ordered_json;
 
@@ -50,27 +50,33 @@ json vec(const glm::vec3& v) {
                         json::parse(engine::toJsonNumber(v.z))});
 }
 
-json number(float f) { return json::parse(engine::toJsonNumber(f)); }
+json number(float f) {
+    return json::parse(engine::toJsonNumber(f));
+}
 
 // A bot index as the debug commands take it: an integer from 0 up. A larger
 // number than any index can be is an error, never cut down to a small one.
 bool readIndex(const json& value, int& index) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        if (v > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            return false;
         index = static_cast<int>(v);
         return true;
     }
-    if (!value.is_number_integer()) return false;
+    if (!value.is_number_integer())
+        return false;
     const auto v = value.get<int64_t>();
-    if (v < 0 || v > std::numeric_limits<int>::max()) return false;
+    if (v < 0 || v > std::numeric_limits<int>::max())
+        return false;
     index = static_cast<int>(v);
     return true;
 }
 
 json playerState() {
     Player* p = Player::Instance.get();
-    if (!p) return nullptr;
+    if (!p)
+        return nullptr;
     json out;
     out["position"] = vec(p->transform().position());
     out["alive"] = !p->IsDead();
@@ -91,8 +97,10 @@ std::string wormPaletteWorn() {
     for (bool safe : {true, false}) {
         const std::vector<glm::vec4> palette = wormColoursFor(materials, safe);
         bool all = materials.size() == palette.size();
-        for (size_t i = 0; all && i < materials.size(); ++i) all = materials[i] && materials[i]->color == palette[i];
-        if (all) return safe ? "safe" : "standard";
+        for (size_t i = 0; all && i < materials.size(); ++i)
+            all = materials[i] && materials[i]->color == palette[i];
+        if (all)
+            return safe ? "safe" : "standard";
     }
     return "mixed";
 }
@@ -100,14 +108,16 @@ std::string wormPaletteWorn() {
 // The worn skin and the shop's tiles in list order, with the states they show.
 json skinsState() {
     SkinsController* controller = SkinsController::Instance.get();
-    if (!controller) return nullptr;
+    if (!controller)
+        return nullptr;
     json out;
     out["selected"] = SkinNameText(controller->playerSkin);
     json items = json::array();
     if (UISkinsShop* shop = engine::World::current().findObjectOfType<UISkinsShop>(true))
         for (const auto& item : shop->items)
             if (item)
-                items.push_back({{"name", SkinNameText(item->Data().SkinName())}, {"state", SkinStateText(item->State())}});
+                items.push_back({{"name", SkinNameText(item->Data().SkinName())},
+                                 {"state", SkinStateText(item->State())}});
     out["items"] = items;
     bool offer = false;
     if (UISkinOpenWindow* window = engine::World::current().findObjectOfType<UISkinOpenWindow>(true))
@@ -119,15 +129,19 @@ json skinsState() {
 // The in-match display's texts as shown (null outside a level).
 json displayState() {
     MatchDisplay* display = engine::World::current().findObjectOfType<MatchDisplay>(true);
-    if (!display) return nullptr;
+    if (!display)
+        return nullptr;
     const auto text = [](const engine::Text* t) { return t ? json(t->text) : json(nullptr); };
-    return {{"level", text(display->levelText)}, {"length", text(display->lengthText)}, {"goal", text(display->goalText)}};
+    return {{"level", text(display->levelText)},
+            {"length", text(display->lengthText)},
+            {"goal", text(display->goalText)}};
 }
 
 // The end screen's match summary, null until an end screen shows.
 json summaryState() {
     MatchSummary* summary = MatchSummary::Instance.get();
-    if (!summary || !summary->shown()) return nullptr;
+    if (!summary || !summary->shown())
+        return nullptr;
     const MatchSummary::Summary& m = summary->summary();
     json out;
     out["won"] = m.won;
@@ -163,7 +177,8 @@ json gameState() {
         s["goalAmount"] = nullptr;
     }
     s["screens"] = nullptr;
-    if (CanvasController* canvas = CanvasController::Instance.get()) s["screens"] = canvas->shownScreenNames();
+    if (CanvasController* canvas = CanvasController::Instance.get())
+        s["screens"] = canvas->shownScreenNames();
     s["wormPalette"] = wormPaletteWorn();
     s["pause"] = nullptr;
     if (PauseMenu* pause = PauseMenu::Instance.get()) {
@@ -188,7 +203,8 @@ json gameState() {
         s["bots"] = bots;
         int food = 0;
         for (engine::GameObject* g : world.findGameObjectsWithTag("Point"))
-            if (g->activeInHierarchy()) ++food;
+            if (g->activeInHierarchy())
+                ++food;
         s["food"] = food;
         PowerUpCounts counts = BotsDebug::PowerUpsOnSurface();
         s["powerUps"] = {{"sword", counts.sword}, {"shroom", counts.shroom}, {"dig", counts.dig}};
@@ -217,7 +233,8 @@ json gameState() {
         json rows = json::array();
         for (const Leaderboard::ShownRow& r : board->shownRows()) {
             json row = {{"name", r.name}, {"score", r.score}};
-            if (!r.place.empty()) row["place"] = r.place;
+            if (!r.place.empty())
+                row["place"] = r.place;
             rows.push_back(row);
         }
         s["leaderboard"] = rows;
@@ -244,7 +261,8 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
     protocol.setHandler("state", [](const json&) {
         json out = ControlProtocol::ok();
         json state = gameState();
-        for (auto& [k, v] : state.items()) out[k] = v;
+        for (auto& [k, v] : state.items())
+            out[k] = v;
         // The sounds started since the previous `state`, oldest first.
         out["sounds"] = engine::SoundCues::shared().takeStarted();
         return out;
@@ -253,7 +271,8 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
         if (!c.contains("x") || !c.contains("y") || !c["x"].is_number() || !c["y"].is_number())
             return ControlProtocol::fail("joystick needs numbers x and y");
         const double x = c["x"].get<double>(), y = c["y"].get<double>();
-        if (std::abs(x) > std::numeric_limits<float>::max() || std::abs(y) > std::numeric_limits<float>::max())
+        if (std::abs(x) > std::numeric_limits<float>::max() ||
+            std::abs(y) > std::numeric_limits<float>::max())
             return ControlProtocol::fail("joystick x and y must fit a float");
         engine::JoystickInput::shared().setDirection({static_cast<float>(x), static_cast<float>(y)});
         return ControlProtocol::ok();
@@ -262,9 +281,12 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
         for (const char* key : {"rewarded", "interstitial", "reward"})
             if (c.contains(key) && !c[key].is_boolean())
                 return ControlProtocol::fail(std::string(key) + " must be true or false");
-        if (c.contains("rewarded")) sdk.setRewardedAvailable(c["rewarded"].get<bool>());
-        if (c.contains("interstitial")) sdk.setInterstitialAvailable(c["interstitial"].get<bool>());
-        if (c.contains("reward")) sdk.setRewardWatched(c["reward"].get<bool>());
+        if (c.contains("rewarded"))
+            sdk.setRewardedAvailable(c["rewarded"].get<bool>());
+        if (c.contains("interstitial"))
+            sdk.setInterstitialAvailable(c["interstitial"].get<bool>());
+        if (c.contains("reward"))
+            sdk.setRewardWatched(c["reward"].get<bool>());
         return ControlProtocol::ok();
     });
     protocol.setHandler("events", [&sdk](const json&) {
@@ -278,32 +300,39 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
     protocol.setHandler("kill", [](const json& c) {
         if (c.contains("player") && c["player"] == true) {
             Player* p = Player::Instance.get();
-            if (!p || p->IsDead()) return ControlProtocol::fail("no living player");
+            if (!p || p->IsDead())
+                return ControlProtocol::fail("no living player");
             p->Die();
             return ControlProtocol::ok();
         }
         if (c.contains("bot") && c["bot"].is_number_integer()) {
             int index = 0;
-            if (!readIndex(c["bot"], index)) return ControlProtocol::fail("bot index out of range");
+            if (!readIndex(c["bot"], index))
+                return ControlProtocol::fail("bot index out of range");
             std::string error;
-            if (!BotsDebug::KillBot(index, &error)) return ControlProtocol::fail(error);
+            if (!BotsDebug::KillBot(index, &error))
+                return ControlProtocol::fail(error);
             return ControlProtocol::ok();
         }
         return ControlProtocol::fail("kill needs player: true or bot: index");
     });
     protocol.setHandler("give", [](const json& c) {
-        if (!c.contains("item") || !c["item"].is_string()) return ControlProtocol::fail("give needs an item");
-        if (!c.contains("to")) return ControlProtocol::fail("give needs to: \"player\" or a bot index");
+        if (!c.contains("item") || !c["item"].is_string())
+            return ControlProtocol::fail("give needs an item");
+        if (!c.contains("to"))
+            return ControlProtocol::fail("give needs to: \"player\" or a bot index");
         std::string item = c["item"].get<std::string>();
         std::string error;
         bool done = false;
         if (c["to"].is_string() && c["to"].get<std::string>() == "player") {
             Player* p = Player::Instance.get();
-            if (!p || p->IsDead()) return ControlProtocol::fail("no living player");
+            if (!p || p->IsDead())
+                return ControlProtocol::fail("no living player");
             done = BotsDebug::GiveItem(*p, item, &error);
         } else if (c["to"].is_number_integer()) {
             int index = 0;
-            if (!readIndex(c["to"], index)) return ControlProtocol::fail("bot index out of range");
+            if (!readIndex(c["to"], index))
+                return ControlProtocol::fail("bot index out of range");
             done = BotsDebug::GiveItemToBot(index, item, &error);
         } else {
             return ControlProtocol::fail("to must be \"player\" or a bot index");
@@ -311,16 +340,19 @@ void installGameCommands(ControlProtocol& protocol, engine::SdkStandIn& sdk) {
         return done ? ControlProtocol::ok() : ControlProtocol::fail(error);
     });
     protocol.setHandler("click", [](const json& c) {
-        if (!c.contains("button") || !c["button"].is_string()) return ControlProtocol::fail("click needs a button");
+        if (!c.contains("button") || !c["button"].is_string())
+            return ControlProtocol::fail("click needs a button");
         std::string name = c["button"].get<std::string>();
-        if (!engine::pressButton(name)) return ControlProtocol::fail("no shown, pressable button " + name);
+        if (!engine::pressButton(name))
+            return ControlProtocol::fail("no shown, pressable button " + name);
         return ControlProtocol::ok();
     });
     protocol.setHandler("buttons", [](const json&) {
         return ControlProtocol::ok({{"buttons", engine::shownButtonNames()}});
     });
     protocol.setHandler("autopilot", [](const json& c) {
-        if (!c.contains("on") || !c["on"].is_boolean()) return ControlProtocol::fail("autopilot needs on: true or false");
+        if (!c.contains("on") || !c["on"].is_boolean())
+            return ControlProtocol::fail("autopilot needs on: true or false");
         setAutopilot(c["on"].get<bool>());
         return ControlProtocol::ok();
     });

@@ -36,7 +36,8 @@ const char* optionsUsage() {
            "  --size WxH            window size (default 1280x720)\n"
            "  --verbose             information and warnings on standard error too (always in orbit.log)\n"
            "  --write-icon FILE     draw the game's icon as a PNG of --size pixels (square) and exit\n"
-           "  --ray-isa NAME        diagnostics: Embree's instruction set for rays (default sse2; \"\" = its own choice)\n"
+           "  --ray-isa NAME        diagnostics: Embree's instruction set for rays (default sse2; \"\" = its "
+           "own choice)\n"
            "  --version             print the version and exit\n"
            "  --replay FILE         show a recorded match (DATA/replays/*.orbitreplay) in the window\n"
            "  --verify              with --headless --replay: re-simulate and check it (exit 0 when equal)\n"
@@ -60,58 +61,114 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         };
         const char* v = nullptr;
         long long n = 0;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--control") o.control = true;
-        else if (a == "--verify") o.verify = true;
-        else if (a == "--replay") { if (!value(v)) return false; o.replay = v; }
-        else if (a == "--replay-from") {
-            if (!value(v)) return false;
-            if (!toInt(v, n) || n < 0) { error = "--replay-from needs a frame number"; return false; }
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--control")
+            o.control = true;
+        else if (a == "--verify")
+            o.verify = true;
+        else if (a == "--replay") {
+            if (!value(v))
+                return false;
+            o.replay = v;
+        } else if (a == "--replay-from") {
+            if (!value(v))
+                return false;
+            if (!toInt(v, n) || n < 0) {
+                error = "--replay-from needs a frame number";
+                return false;
+            }
             o.replayFrom = n;
         } else if (a == "--replay-speed") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             double d = 0;
             if (!toDouble(v, d) || !(d == 0.5 || d == 1 || d == 2 || d == 4)) {
                 error = "--replay-speed is 0.5, 1, 2 or 4";
                 return false;
             }
             o.replaySpeed = d;
-        }
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--write-icon") { if (!value(v)) return false; o.writeIcon = v; }
-        else if (a == "--ray-isa") { if (!value(v)) return false; o.rayIsa = v; }
-        else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
-        else if (a == "--remote-config") { if (!value(v)) return false; o.remoteConfig = v; }
-        else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }
-        else if (a == "--script") { if (!value(v)) return false; o.script = v; }
-        else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
-        else if (a == "--seed") {
-            if (!value(v)) return false;
-            if (!toInt(v, n) || n < 0) { error = "--seed needs a non-negative integer"; return false; }
+        } else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--verbose")
+            o.verbose = true;
+        else if (a == "--write-icon") {
+            if (!value(v))
+                return false;
+            o.writeIcon = v;
+        } else if (a == "--ray-isa") {
+            if (!value(v))
+                return false;
+            o.rayIsa = v;
+        } else if (a == "--data-dir") {
+            if (!value(v))
+                return false;
+            o.dataDir = v;
+        } else if (a == "--remote-config") {
+            if (!value(v))
+                return false;
+            o.remoteConfig = v;
+        } else if (a == "--scene") {
+            if (!value(v))
+                return false;
+            o.scene = v;
+        } else if (a == "--script") {
+            if (!value(v))
+                return false;
+            o.script = v;
+        } else if (a == "--screenshot") {
+            if (!value(v))
+                return false;
+            o.screenshot = v;
+        } else if (a == "--seed") {
+            if (!value(v))
+                return false;
+            if (!toInt(v, n) || n < 0) {
+                error = "--seed needs a non-negative integer";
+                return false;
+            }
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--level") {
-            if (!value(v)) return false;
-            if (!toInt(v, n) || n < 1 || n > 100000) { error = "--level needs a positive integer"; return false; }
+            if (!value(v))
+                return false;
+            if (!toInt(v, n) || n < 1 || n > 100000) {
+                error = "--level needs a positive integer";
+                return false;
+            }
             o.level = static_cast<int>(n);
         } else if (a == "--levels") {
-            if (!value(v)) return false;
-            if (!toInt(v, n) || n < 1 || n > 100000) { error = "--levels needs a positive integer"; return false; }
+            if (!value(v))
+                return false;
+            if (!toInt(v, n) || n < 1 || n > 100000) {
+                error = "--levels needs a positive integer";
+                return false;
+            }
             o.levels = static_cast<int>(n);
         } else if (a == "--balance-match") {
-            if (!value(v)) return false;
-            if (!toInt(v, n) || n < 1 || n > 100000) { error = "--balance-match needs a level number"; return false; }
+            if (!value(v))
+                return false;
+            if (!toInt(v, n) || n < 1 || n > 100000) {
+                error = "--balance-match needs a level number";
+                return false;
+            }
             o.balanceMatch = static_cast<int>(n);
             o.headless = true;
         } else if (a == "--after") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             double d = 0;
-            if (!toDouble(v, d) || d < 0) { error = "--after needs a number of seconds"; return false; }
+            if (!toDouble(v, d) || d < 0) {
+                error = "--after needs a number of seconds";
+                return false;
+            }
             o.screenshotAfter = d;
         } else if (a == "--size") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             int w = 0, h = 0;
             if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
                 error = "--size needs WIDTHxHEIGHT";

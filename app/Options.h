@@ -10,7 +10,7 @@ struct Options {
     std::string dataDir;      // --data-dir DIR
     std::string remoteConfig; // --remote-config FILE
     std::optional<uint64_t> seed;
-    std::string scene;  // --scene NAME: open a level scene directly
+    std::string scene;    // --scene NAME: open a level scene directly
     bool control = false; // --control: the protocol on stdin/stdout
     std::string script;   // --script FILE: the protocol's commands from a file
     bool autopilot = false;
@@ -22,8 +22,8 @@ struct Options {
     double screenshotAfter = 3.0;
     int width = 1280, height = 720;
     bool help = false;
-    bool version = false; // --version: print the version and exit
-    bool verbose = false; // --verbose: information and warnings on stderr too
+    bool version = false;              // --version: print the version and exit
+    bool verbose = false;              // --verbose: information and warnings on stderr too
     std::optional<std::string> rayIsa; // --ray-isa NAME: Embree's instruction set (diagnostics)
     std::string writeIcon; // --write-icon FILE: draw the game's icon (--size NxN) into a PNG and exit
     // --balance-match N: play level number N once for the balance report and

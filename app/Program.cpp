@@ -17,8 +17,8 @@
 #include "app/HeadlessDemo.h"
 #include "app/Replays.h"
 #include "config/OrbitApp.h"
-#include "flow/GameManager.h"
 #include "content/Content.h"
+#include "flow/GameManager.h"
 #include "platform/audio/SoundCues.h"
 #include "platform/core/World.h"
 #include "platform/physics/CollisionWorld.h"
@@ -39,7 +39,9 @@
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-void onSignal(int) { stopSignal = 1; }
+void onSignal(int) {
+    stopSignal = 1;
+}
 
 // The data folder, the log file, the store and the random seed. Returns the
 // data folder, or an empty path when none can be used (saves stay in memory).
@@ -55,9 +57,9 @@ std::filesystem::path setUpServices(const Options& options) {
                            "); saves stay in memory for this run");
         engine::Store::shared().openInMemory();
     }
-    uint64_t seed = options.seed ? *options.seed
-                                 : static_cast<uint64_t>(
-                                       std::chrono::system_clock::now().time_since_epoch().count());
+    uint64_t seed = options.seed
+                        ? *options.seed
+                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     if (options.level > 0) {
         // As if a previous run had reached that level; the game repairs an
         // index its level order does not have.
@@ -83,7 +85,8 @@ int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) 
             std::cout << ControlProtocol::tooLongAnswer() << '\n' << std::flush;
             continue;
         }
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
         const std::string answer = protocol.handleLine(line);
         noteReplayedCommand(line, answer);
         std::cout << answer << '\n' << std::flush;
@@ -95,12 +98,16 @@ int runControl(engine::World& world, engine::SdkStandIn& sdk, std::istream& in) 
 // go into the replay, so that its re-simulation does them at the same frame.
 void noteReplayedCommand(const std::string& line, const std::string& answer) {
     engine::replay::InputRecorder* recorder = activeRecorder();
-    if (!recorder || line.size() > 65536) return;
+    if (!recorder || line.size() > 65536)
+        return;
     const nlohmann::ordered_json command = nlohmann::ordered_json::parse(line, nullptr, false);
-    if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) return;
+    if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string())
+        return;
     const std::string name = command["cmd"].get<std::string>();
-    if (name != "kill" && name != "give" && name != "ads" && name != "autopilot") return;
-    if (answer.find("\"ok\":true") == std::string::npos) return;
+    if (name != "kill" && name != "give" && name != "ads" && name != "autopilot")
+        return;
+    if (answer.find("\"ok\":true") == std::string::npos)
+        return;
     recorder->note("cmd", {{"cmd", command}});
 }
 
@@ -165,17 +172,21 @@ int runProgram(const Options& options) {
     engine::Log::info("Orbit " + engine::BuildInfo::describe());
     std::filesystem::path dataDir = setUpServices(options);
     // Without a log file the warnings would be lost: they go to stderr then.
-    if (!options.verbose && !engine::Log::isFileOpen()) engine::Log::setStderrLevel(engine::LogLevel::Warning);
-    if (options.rayIsa) engine::CollisionWorld::setRayIsa(*options.rayIsa);
-    if (options.balanceMatch > 0) prepareBalanceMatch(options.balanceMatch);
+    if (!options.verbose && !engine::Log::isFileOpen())
+        engine::Log::setStderrLevel(engine::LogLevel::Warning);
+    if (options.rayIsa)
+        engine::CollisionWorld::setRayIsa(*options.rayIsa);
+    if (options.balanceMatch > 0)
+        prepareBalanceMatch(options.balanceMatch);
 
     engine::World world;
     world.addSystem(std::make_unique<engine::PublisherSdkSystem>());
-    std::unique_ptr<engine::SdkStandIn> sdk =
-        dataDir.empty() ? std::make_unique<engine::SdkStandIn>() : std::make_unique<engine::SdkStandIn>(dataDir);
+    std::unique_ptr<engine::SdkStandIn> sdk = dataDir.empty() ? std::make_unique<engine::SdkStandIn>()
+                                                              : std::make_unique<engine::SdkStandIn>(dataDir);
     engine::PublisherSdk::setCurrent(sdk.get());
     OrbitApp::init(*sdk);
-    if (!options.remoteConfig.empty()) sdk->loadRemoteConfig(options.remoteConfig);
+    if (!options.remoteConfig.empty())
+        sdk->loadRemoteConfig(options.remoteConfig);
     registerContent(world);
     setAutopilotEnabled(options.autopilot);
     // The sounds are named in every run (the protocol's `sounds`); only the
@@ -187,7 +198,8 @@ int runProgram(const Options& options) {
         // A player sees the simulated advertisements for a few seconds; the
         // boot reads the display's refresh rate before the window opens.
         sdk->setAdDuration(3.0);
-        if (const char* ad = std::getenv("ORBIT_AD_SECONDS")) sdk->setAdDuration(std::atof(ad));
+        if (const char* ad = std::getenv("ORBIT_AD_SECONDS"))
+            sdk->setAdDuration(std::atof(ad));
         GameManager::displayRefreshRate = render::probeDisplayRefreshRate();
     }
 #endif
@@ -228,7 +240,8 @@ int runProgram(const Options& options) {
         return code;
     }
 #else
-    if (!options.headless) std::fprintf(stderr, "orbit: this build has no window; running headless\n");
+    if (!options.headless)
+        std::fprintf(stderr, "orbit: this build has no window; running headless\n");
 #endif
     if (options.balanceMatch > 0) {
         code = runBalanceMatch(world, options, stopSignal);

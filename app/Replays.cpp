@@ -45,8 +45,7 @@ struct Session {
 };
 Session session;
 
-template <class T>
-void mix(uint32_t& h, const T& value) {
+template <class T> void mix(uint32_t& h, const T& value) {
     h = engine::replay::fnv32(&value, sizeof value, h);
 }
 
@@ -78,14 +77,17 @@ void keepNewest(const fs::path& dir) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".orbitreplay") files.push_back(entry.path());
+        if (entry.path().extension() == ".orbitreplay")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (size_t i = 0; i + kReplaysKept < files.size(); ++i) fs::remove(files[i], ec);
+    for (size_t i = 0; i + kReplaysKept < files.size(); ++i)
+        fs::remove(files[i], ec);
 }
 
 void writeMatch(bool won) {
     InputRecorder* recorder = session.recorder;
-    if (!recorder || session.dir.empty()) return;
+    if (!recorder || session.dir.empty())
+        return;
     // The end is taken once the frame is over: frames() then counts it.
     engine::World& world = engine::World::current();
     ojson end = ojson::object();
@@ -103,8 +105,9 @@ void writeMatch(bool won) {
     // within one second), which is what keeping the newest relies on.
     char frame[32];
     std::snprintf(frame, sizeof frame, "-f%010lld", static_cast<long long>(recorder->frames()));
-    const fs::path file = session.dir / (timestampForName() + frame + "-level" +
-                                         std::to_string(GameManager::CurrentLevelForSDKAndPlayer()) + ".orbitreplay");
+    const fs::path file =
+        session.dir / (timestampForName() + frame + "-level" +
+                       std::to_string(GameManager::CurrentLevelForSDKAndPlayer()) + ".orbitreplay");
     std::string error;
     if (!engine::replay::writeRecording(copy, file, error)) {
         engine::Log::warning("Replay: the match was not saved: " + error);
@@ -124,16 +127,19 @@ uint32_t simulationFrameHash() {
     mix(h, rng.state);
     mix(h, world.time().time());
     mix(h, world.activeScene().handle());
-    if (LevelManager* lm = LevelManager::Instance()) mix(h, static_cast<int>(lm->LevelStage()));
+    if (LevelManager* lm = LevelManager::Instance())
+        mix(h, static_cast<int>(lm->LevelStage()));
     if (Player* p = Player::Instance.get()) {
         mix(h, p->transform().position());
         mix(h, p->transform().rotation());
         mix(h, p->IsDead());
-        if (SnakeTail* tail = Player::_tail.get()) mix(h, tail->PartsCount());
+        if (SnakeTail* tail = Player::_tail.get())
+            mix(h, tail->PartsCount());
     }
     if (BotsController* bots = BotsController::Instance.get())
         for (Bot* bot : bots->aliveBots) {
-            if (!bot) continue;
+            if (!bot)
+                continue;
             mix(h, bot->transform().position());
             mix(h, bot->transform().rotation());
             mix(h, bot->IsDead());
@@ -146,10 +152,12 @@ std::string endStateHash() {
     return engine::replay::hex64(engine::replay::fnv64(text.data(), text.size()));
 }
 
-InputRecorder* activeRecorder() { return session.recorder; }
+InputRecorder* activeRecorder() {
+    return session.recorder;
+}
 
-void startRecording(engine::World& world, const Options& options, const fs::path& replaysDir, bool fixedFrames,
-                    double adDuration, int displayRefreshRate) {
+void startRecording(engine::World& world, const Options& options, const fs::path& replaysDir,
+                    bool fixedFrames, double adDuration, int displayRefreshRate) {
     auto recorder = std::make_unique<InputRecorder>(world, !fixedFrames, simulationFrameHash);
     ojson& header = recorder->header();
     header["program"] = engine::BuildInfo::describe();
@@ -165,20 +173,25 @@ void startRecording(engine::World& world, const Options& options, const fs::path
     header["store"] = storeSnapshot();
     ojson remote = ojson::object();
     if (auto* sdk = dynamic_cast<engine::SdkStandIn*>(engine::PublisherSdk::current()))
-        for (const auto& [name, text] : sdk->remoteDocuments()) remote[name] = text;
+        for (const auto& [name, text] : sdk->remoteDocuments())
+            remote[name] = text;
     header["remote"] = remote;
     session.recorder = &world.addSystem(std::move(recorder));
     session.dir = replaysDir;
     session.latest.clear();
-    if (replaysDir.empty()) engine::Log::info("Replay: no data folder, so no replays are saved in this run");
+    if (replaysDir.empty())
+        engine::Log::info("Replay: no data folder, so no replays are saved in this run");
     session.endToken = LevelManager::onLevelEnd.add([](int, bool won) {
-        if (session.recorder) session.recorder->atFrameEnd([won] { writeMatch(won); });
+        if (session.recorder)
+            session.recorder->atFrameEnd([won] { writeMatch(won); });
     });
 }
 
 void stopRecording() {
-    if (session.endToken >= 0) LevelManager::onLevelEnd.remove(session.endToken);
-    if (session.watchToken >= 0) WatchReplayButton::onWatchReplay.remove(session.watchToken);
+    if (session.endToken >= 0)
+        LevelManager::onLevelEnd.remove(session.endToken);
+    if (session.watchToken >= 0)
+        WatchReplayButton::onWatchReplay.remove(session.watchToken);
     session = Session{};
 }
 
@@ -188,7 +201,8 @@ void listenForWatchReplay(const Options& options) {
     session.watchToken = WatchReplayButton::onWatchReplay.add([windowed, width, height] {
         const fs::path file = session.latest;
         if (file.empty()) {
-            engine::Log::warning("Replay: this match was not saved (no data folder), so there is nothing to show");
+            engine::Log::warning(
+                "Replay: this match was not saved (no data folder), so there is nothing to show");
             return;
         }
         if (!windowed) {
@@ -197,37 +211,44 @@ void listenForWatchReplay(const Options& options) {
         }
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         self[n] = '\0';
         // Two forks, so that the viewer's end needs no waiting here.
         const pid_t child = fork();
         if (child == 0) {
             if (fork() == 0) {
                 const std::string size = std::to_string(width) + "x" + std::to_string(height);
-                execl(self, self, "--replay", file.c_str(), "--size", size.c_str(), static_cast<char*>(nullptr));
+                execl(self, self, "--replay", file.c_str(), "--size", size.c_str(),
+                      static_cast<char*>(nullptr));
                 _exit(127);
             }
             _exit(0);
         }
-        if (child > 0) waitpid(child, nullptr, 0);
+        if (child > 0)
+            waitpid(child, nullptr, 0);
         engine::Log::info("Replay: showing " + file.string());
     });
 }
 
-fs::path latestReplay() { return session.latest; }
+fs::path latestReplay() {
+    return session.latest;
+}
 
 std::optional<ReplaySetup> loadReplay(const fs::path& file, std::string& error) {
     std::optional<Recording> recording = engine::replay::readRecording(file, error);
-    if (!recording) return std::nullopt;
+    if (!recording)
+        return std::nullopt;
     const ojson& h = recording->header;
     const std::string program = h.value("program", std::string("an unknown build"));
     if (program != engine::BuildInfo::describe()) {
-        error = "it was recorded by Orbit " + program + " and this is Orbit " + engine::BuildInfo::describe() +
-                ", which may play it differently";
+        error = "it was recorded by Orbit " + program + " and this is Orbit " +
+                engine::BuildInfo::describe() + ", which may play it differently";
         return std::nullopt;
     }
     ReplaySetup s;
-    if (h.contains("seed") && h["seed"].is_number_unsigned()) s.seed = h["seed"].get<uint64_t>();
+    if (h.contains("seed") && h["seed"].is_number_unsigned())
+        s.seed = h["seed"].get<uint64_t>();
     if (!h.contains("random") || !h["random"].is_object() || !h["random"].contains("state") ||
         !h["random"].contains("increment")) {
         error = "its header has no random generator state";
@@ -247,23 +268,28 @@ std::optional<ReplaySetup> loadReplay(const fs::path& file, std::string& error) 
 
 void applyReplayStore(const ReplaySetup& setup) {
     engine::Store& store = engine::Store::shared();
-    const ojson& values = setup.recording.header.contains("store") ? setup.recording.header["store"] : ojson::object();
+    const ojson& values =
+        setup.recording.header.contains("store") ? setup.recording.header["store"] : ojson::object();
     if (values.contains("ints"))
         for (auto& [k, v] : values["ints"].items())
-            if (v.is_number_integer()) store.setInt(k, v.get<int32_t>());
+            if (v.is_number_integer())
+                store.setInt(k, v.get<int32_t>());
     if (values.contains("floats"))
         for (auto& [k, v] : values["floats"].items())
-            if (v.is_number()) store.setFloat(k, v.get<float>());
+            if (v.is_number())
+                store.setFloat(k, v.get<float>());
     if (values.contains("strings"))
         for (auto& [k, v] : values["strings"].items())
-            if (v.is_string()) store.setString(k, v.get<std::string>());
+            if (v.is_string())
+                store.setString(k, v.get<std::string>());
 }
 
 void applyReplayStart(const ReplaySetup& setup, engine::SdkStandIn& sdk) {
     std::map<std::string, std::string> remote;
     if (setup.recording.header.contains("remote") && setup.recording.header["remote"].is_object())
         for (auto& [name, text] : setup.recording.header["remote"].items())
-            if (text.is_string()) remote[name] = text.get<std::string>();
+            if (text.is_string())
+                remote[name] = text.get<std::string>();
     sdk.setRemoteDocuments(std::move(remote));
     sdk.setAdDuration(setup.adDuration);
     GameManager::displayRefreshRate = setup.displayRefreshRate;
@@ -275,15 +301,18 @@ std::unique_ptr<ReplayPlayer> makeReplayPlayer(engine::World& world, const Repla
     installGameCommands(*protocol, sdk);
     auto onEvent = [protocol](const Event& e) {
         if (e.kind == "cmd") {
-            if (e.data.contains("cmd")) protocol->handle(e.data["cmd"]);
+            if (e.data.contains("cmd"))
+                protocol->handle(e.data["cmd"]);
             return true;
         }
         if (e.kind == "call") {
             const std::string fn = e.data.value("fn", std::string());
             if (fn == "StartLevel") {
-                if (LevelManager* lm = LevelManager::Instance()) lm->StartLevel();
+                if (LevelManager* lm = LevelManager::Instance())
+                    lm->StartLevel();
             } else if (fn == "SetLevel") {
-                if (GameManager* gm = GameManager::InstanceOrNull()) gm->SetLevel(e.data.value("arg", 0));
+                if (GameManager* gm = GameManager::InstanceOrNull())
+                    gm->SetLevel(e.data.value("arg", 0));
             } else {
                 return false;
             }
@@ -300,7 +329,8 @@ int verifyReplay(engine::World& world, ReplayPlayer& player, volatile std::sig_a
     while (!stop && !player.finished() && !player.firstDifference() && player.problem().empty())
         world.step(player.secondsOfNextFrame());
     const Recording& r = player.recording();
-    if (stop) return 1;
+    if (stop)
+        return 1;
     if (auto frame = player.firstDifference()) {
         std::fprintf(stderr, "orbit: the replay differs from frame %lld on (of %lld)\n",
                      static_cast<long long>(*frame), static_cast<long long>(r.endFrame()));

@@ -30,7 +30,7 @@
 namespace engine {
 class World;
 class SdkStandIn;
-}
+} // namespace engine
 
 // Files kept in DATA/replays/.
 constexpr int kReplaysKept = 20;
@@ -82,4 +82,5 @@ void applyReplayStart(const ReplaySetup& setup, engine::SdkStandIn& sdk);
 std::unique_ptr<engine::replay::ReplayPlayer> makeReplayPlayer(engine::World& world, const ReplaySetup& setup,
                                                                engine::SdkStandIn& sdk);
 // Re-simulates to the end and checks; prints the outcome. The exit code.
-int verifyReplay(engine::World& world, engine::replay::ReplayPlayer& player, volatile std::sig_atomic_t& stop);
+int verifyReplay(engine::World& world, engine::replay::ReplayPlayer& player,
+                 volatile std::sig_atomic_t& stop);

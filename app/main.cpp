@@ -16,7 +16,8 @@
 #endif
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "balance") == 0) return runBalance(argc - 1, argv + 1);
+    if (argc > 1 && std::strcmp(argv[1], "balance") == 0)
+        return runBalance(argc - 1, argv + 1);
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {

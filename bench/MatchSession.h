@@ -59,11 +59,12 @@ struct MatchOptions {
 // The build's scenes as registerContent makes them, with the level's
 // "Points" pool fixed at foodCap points.
 inline void registerScenesWithFoodCap(engine::World& world, int foodCap) {
-    world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", [](engine::Scene&) {
-        engine::GameObject* object = engine::GameObject::create("GameManager");
-        object->addComponent<GameManager>()->useUIDisabler = false;
-        addEventsSenderToBoot();
-    });
+    world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene",
+                        [](engine::Scene&) {
+                            engine::GameObject* object = engine::GameObject::create("GameManager");
+                            object->addComponent<GameManager>()->useUIDisabler = false;
+                            addEventsSenderToBoot();
+                        });
     for (const std::string& name : levelSceneNames())
         world.registerScene(name, "Scenes/Levels/" + name + ".scene", [name, foodCap](engine::Scene&) {
             const LevelSceneObjects level = buildLevelScene(name);
@@ -132,7 +133,8 @@ public:
         nlohmann::json other = row;
         other["number"] = 0;
         nlohmann::json config = {
-            {"settingsByNumber", nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
+            {"settingsByNumber",
+             nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
             {"generalSettings", R"({"levelToStartShowTimeUI": 100000})"}};
         const std::filesystem::path file = dir_ / "remote-config.json";
         std::ofstream(file) << config.dump();
@@ -143,8 +145,10 @@ public:
         store.flush();
 
         world_->loadSceneNow(kBootSceneName);
-        for (int i = 0; i < 600 && world_->activeScene().name() == kBootSceneName; ++i) world_->step(kFrame);
-        for (int i = 0; i < 3; ++i) world_->step(kFrame);
+        for (int i = 0; i < 600 && world_->activeScene().name() == kBootSceneName; ++i)
+            world_->step(kFrame);
+        for (int i = 0; i < 3; ++i)
+            world_->step(kFrame);
     }
     ~Session() {
         Autopilot::setAutopilot(false);
@@ -172,7 +176,8 @@ public:
         LevelManager::Instance()->StartLevel();
         if (peaceful)
             for (const engine::Ref<Bot>& ref : BotsController::Instance->spawnedBots)
-                if (Bot* bot = ref.get()) bot->_detectCollisionsRange = -1.f;
+                if (Bot* bot = ref.get())
+                    bot->_detectCollisionsRange = -1.f;
         Autopilot::setAutopilot(true);
     }
 

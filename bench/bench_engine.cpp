@@ -20,7 +20,8 @@ struct Spinner : Component {
     float sum = 0;
     void Update() override {
         angle += 0.5f;
-        if (angle > 360.0f) angle -= 360.0f;
+        if (angle > 360.0f)
+            angle -= 360.0f;
         glm::vec3 p = transform().localPosition();
         p.y = angle * 0.001f;
         transform().setLocalPosition(p);
@@ -37,7 +38,8 @@ void BM_Frame2000Components(benchmark::State& state) {
         g->addComponent<Spinner>();
     }
     world.step(1.0 / 60); // first frame: Start calls
-    for (auto _ : state) world.step(1.0 / 60);
+    for (auto _ : state)
+        world.step(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_Frame2000Components);
@@ -57,9 +59,11 @@ void BM_Tweens1000(benchmark::State& state) {
             .setLoops(-1, LoopType::Restart);
     }
     world.step(1.0 / 60);
-    for (auto _ : state) world.step(1.0 / 60);
+    for (auto _ : state)
+        world.step(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * 1000);
-    if (tweens::activeCount() != 1000) state.SkipWithError("tweens ended");
+    if (tweens::activeCount() != 1000)
+        state.SkipWithError("tweens ended");
 }
 BENCHMARK(BM_Tweens1000);
 
@@ -77,8 +81,10 @@ void BM_Toggle16kObjects(benchmark::State& state) {
     }
     world.step(1.0 / 60);
     for (auto _ : state) {
-        for (GameObject* g : objects) g->setActive(false);
-        for (GameObject* g : objects) g->setActive(true);
+        for (GameObject* g : objects)
+            g->setActive(false);
+        for (GameObject* g : objects)
+            g->setActive(true);
         world.step(1.0 / 60);
     }
     state.SetItemsProcessed(state.iterations() * 16384 * 2);
@@ -92,8 +98,10 @@ void BM_PerFrameTypeQueries16k(benchmark::State& state) {
     World world;
     for (int i = 0; i < 16384; ++i) {
         GameObject* g = world.createObject("thing");
-        if (i % 82 == 0) g->addComponent<MeshRenderer>();
-        else g->addComponent<Spinner>();
+        if (i % 82 == 0)
+            g->addComponent<MeshRenderer>();
+        else
+            g->addComponent<Spinner>();
     }
     world.createObject("camera")->addComponent<Camera>()->gameObject().setTag("MainCamera");
     world.step(1.0 / 60);
@@ -112,10 +120,12 @@ void BM_RefCopy(benchmark::State& state) {
     Log::setEchoToStderr(false);
     World world;
     std::vector<Ref<GameObject>> refs;
-    for (int i = 0; i < 1024; ++i) refs.emplace_back(world.createObject("target"));
+    for (int i = 0; i < 1024; ++i)
+        refs.emplace_back(world.createObject("target"));
     std::vector<Ref<GameObject>> copies(refs.size());
     for (auto _ : state) {
-        for (size_t i = 0; i < refs.size(); ++i) copies[i] = refs[i];
+        for (size_t i = 0; i < refs.size(); ++i)
+            copies[i] = refs[i];
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 1024);
@@ -126,10 +136,12 @@ void BM_RefRead(benchmark::State& state) {
     Log::setEchoToStderr(false);
     World world;
     std::vector<Ref<GameObject>> refs;
-    for (int i = 0; i < 1024; ++i) refs.emplace_back(world.createObject("target"));
+    for (int i = 0; i < 1024; ++i)
+        refs.emplace_back(world.createObject("target"));
     for (auto _ : state) {
         size_t live = 0;
-        for (const auto& r : refs) live += r ? 1 : 0;
+        for (const auto& r : refs)
+            live += r ? 1 : 0;
         benchmark::DoNotOptimize(live);
     }
     state.SetItemsProcessed(state.iterations() * 1024);

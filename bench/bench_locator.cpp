@@ -65,14 +65,23 @@ void BM_LocatorStep21(benchmark::State& state) {
         engine::PublisherSdk::setCurrent(&sdk);
         OrbitApp::init(sdk);
         registerContent(world);
-        nlohmann::json row = {{"number", 2},          {"botAmount", 21},       {"botSpeed", 2.7},
-                              {"goal", 5},            {"goalAmount", 0},       {"swordsAmount", 0},
-                              {"shroomsAmount", 0},   {"digAmount", 0},        {"suicideBotBrains", false},
-                              {"stupidBots", true},   {"botsEvadePowerups", false}, {"splatoonMode", false}};
+        nlohmann::json row = {{"number", 2},
+                              {"botAmount", 21},
+                              {"botSpeed", 2.7},
+                              {"goal", 5},
+                              {"goalAmount", 0},
+                              {"swordsAmount", 0},
+                              {"shroomsAmount", 0},
+                              {"digAmount", 0},
+                              {"suicideBotBrains", false},
+                              {"stupidBots", true},
+                              {"botsEvadePowerups", false},
+                              {"splatoonMode", false}};
         nlohmann::json other = row;
         other["number"] = 0;
         const nlohmann::json config = {
-            {"settingsByNumber", nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
+            {"settingsByNumber",
+             nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", other}}.dump()},
             {"generalSettings", R"({"levelToStartShowTimeUI": 100000})"}};
         std::ofstream(dir / "remote-config.json") << config.dump();
         sdk.loadRemoteConfig(dir / "remote-config.json");
@@ -80,8 +89,10 @@ void BM_LocatorStep21(benchmark::State& state) {
         engine::Store::shared().setInt(GameManager::kLevelNumberKey, 2);
         engine::Store::shared().flush();
         world.loadSceneNow(kBootSceneName);
-        for (int i = 0; i < 600 && world.activeScene().name() == kBootSceneName; ++i) world.step(kFrame);
-        for (int i = 0; i < 3; ++i) world.step(kFrame);
+        for (int i = 0; i < 600 && world.activeScene().name() == kBootSceneName; ++i)
+            world.step(kFrame);
+        for (int i = 0; i < 3; ++i)
+            world.step(kFrame);
         LevelManager* level = LevelManager::Instance();
         if (!level || !Player::Instance) {
             state.SkipWithError("the level did not load");
@@ -89,13 +100,15 @@ void BM_LocatorStep21(benchmark::State& state) {
         }
         Player::Instance->_detectCollisionsRange = -1.f;
         level->StartLevel();
-        for (int i = 0; i < 180; ++i) world.step(kFrame); // every bot set up and moving
+        for (int i = 0; i < 180; ++i)
+            world.step(kFrame); // every bot set up and moving
         LocatorManager* locator = LocatorManager::Instance();
         if (!locator || locator->locators.size() != 21u) {
             state.SkipWithError("no locator with 21 arrows");
             return;
         }
-        for (auto _ : state) locator->FixedUpdate();
+        for (auto _ : state)
+            locator->FixedUpdate();
         state.counters["arrows_shown"] = static_cast<double>(locator->shownArrowBotNames().size());
         engine::PublisherSdk::setCurrent(nullptr);
     }

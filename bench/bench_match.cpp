@@ -78,7 +78,8 @@ constexpr int kFoodCap = 150;
 // ribbon's boost check and each worm's check for other ribbons.
 double plumeChecksMicroseconds() {
     PlumeRibbonIndex* index = PlumeRibbonIndex::find();
-    if (!index) return 0.0;
+    if (!index)
+        return 0.0;
     const auto t0 = std::chrono::steady_clock::now();
     int found = 0;
     for (PlumeController* c : PlumeController::Registered()) {
@@ -105,10 +106,13 @@ double threadMicroseconds() {
     return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) * 1e-3;
 }
 
-double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+double heapMegabytes() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
 
 double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
+    if (v.empty())
+        return 0.0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -117,7 +121,8 @@ int tailParts() {
     int parts = SnakeTail::Instance ? SnakeTail::Instance->PartsCount() : 0;
     if (BotsController* bots = BotsController::Instance.get())
         for (const engine::Ref<Bot>& ref : bots->spawnedBots)
-            if (Bot* bot = ref.get(); bot && bot->tail) parts += bot->tail->PartsCount();
+            if (Bot* bot = ref.get(); bot && bot->tail)
+                parts += bot->tail->PartsCount();
     return parts;
 }
 
@@ -144,7 +149,8 @@ void playMatch(benchmark::State& state, const bench::MatchOptions& options, doub
         std::vector<std::pair<std::string, Window>> windows;
         windows.push_back({"1", Window{60.0 - kWindow / 2, 60.0 + kWindow / 2, {}, {}, 0}});
         for (double minute : {10.0, 30.0}) {
-            if (normalSeconds < minute * 60.0) continue;
+            if (normalSeconds < minute * 60.0)
+                continue;
             const double end = std::min(minute * 60.0, seconds);
             windows.push_back({std::to_string(int(minute)), Window{end - kWindow, end, {}, {}, 0}});
         }
@@ -158,7 +164,8 @@ void playMatch(benchmark::State& state, const bench::MatchOptions& options, doub
             for (auto& [name, w] : windows)
                 if (w.holds(t)) {
                     w.frames.push_back(us);
-                    if (options.plume) w.plume.push_back(plumeChecksMicroseconds());
+                    if (options.plume)
+                        w.plume.push_back(plumeChecksMicroseconds());
                     w.heap = heapMegabytes();
                 }
             if (t >= nextSample) {
@@ -176,8 +183,10 @@ void playMatch(benchmark::State& state, const bench::MatchOptions& options, doub
         for (auto& [name, w] : windows) {
             const double m = median(w.frames);
             state.counters["frame_us_minute_" + name] = m;
-            if (name != "1") state.counters["minute_" + name + "_over_minute_1"] = m1 > 0 ? m / m1 : 0.0;
-            if (options.plume) state.counters["plume_checks_us_minute_" + name] = median(w.plume);
+            if (name != "1")
+                state.counters["minute_" + name + "_over_minute_1"] = m1 > 0 ? m / m1 : 0.0;
+            if (options.plume)
+                state.counters["plume_checks_us_minute_" + name] = median(w.plume);
             state.counters["heap_mb_minute_" + name] = w.heap;
         }
         state.counters["heap_mb_peak"] = peak;

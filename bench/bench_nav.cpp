@@ -36,13 +36,15 @@ std::vector<NavHit> randomSurfacePoints(const NavGraph& g, size_t count, uint32_
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     std::vector<NavHit> points;
-    for (size_t i = 0; i < count; ++i) points.push_back(g.samplePoint(u(rng), u(rng), u(rng)));
+    for (size_t i = 0; i < count; ++i)
+        points.push_back(g.samplePoint(u(rng), u(rng), u(rng)));
     return points;
 }
 
 // Sets median_us and p99_us from per-call times in microseconds.
 void reportPercentiles(benchmark::State& state, std::vector<double>& times) {
-    if (times.empty()) return;
+    if (times.empty())
+        return;
     std::sort(times.begin(), times.end());
     state.counters["median_us"] = times[times.size() / 2];
     state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
@@ -90,7 +92,8 @@ void BM_AgentStep22(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         for (PathAgentCore& a : agents) {
-            if (a.reachedDestination()) a.setDestination(targets[next++ % targets.size()].point);
+            if (a.reachedDestination())
+                a.setDestination(targets[next++ % targets.size()].point);
             glm::vec3 p;
             glm::quat q;
             a.movementUpdate(dt, p, q);
@@ -133,9 +136,11 @@ void BM_NearestPoint(benchmark::State& state) {
     std::mt19937 rng(3);
     std::normal_distribution<float> gauss(0.0f, 1.5f);
     std::vector<glm::vec3> queries;
-    for (const NavHit& h : randomSurfacePoints(g, 4096, 5)) queries.push_back(h.point + h.normal * gauss(rng));
+    for (const NavHit& h : randomSurfacePoints(g, 4096, 5))
+        queries.push_back(h.point + h.normal * gauss(rng));
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(g.nearestPoint(queries[i++ % queries.size()]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.nearestPoint(queries[i++ % queries.size()]));
 }
 BENCHMARK(BM_NearestPoint);
 
@@ -151,13 +156,15 @@ void BM_NearestPointWalking(benchmark::State& state) {
         const std::vector<NavHit> targets = randomSurfacePoints(g, 64, 21);
         std::vector<glm::vec3> path;
         for (size_t i = 0; i + 1 < targets.size(); ++i) {
-            if (!g.findPath(targets[i], targets[i + 1], path)) continue;
+            if (!g.findPath(targets[i], targets[i + 1], path))
+                continue;
             // Steps of 0.06 along the path, as an agent walks it.
             float along = 0.0f;
             for (size_t k = 1; k < path.size(); ++k) {
                 const glm::vec3 d = path[k] - path[k - 1];
                 const float length = glm::length(d);
-                for (; along < length; along += 0.06f) walk.push_back(path[k - 1] + d * (along / length));
+                for (; along < length; along += 0.06f)
+                    walk.push_back(path[k - 1] + d * (along / length));
                 along -= length;
             }
         }
@@ -171,7 +178,8 @@ void BM_NearestPointWalking(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const size_t k = i++ % walk.size();
-        benchmark::DoNotOptimize(search ? g.nearestPointBySearch(walk[k], hints[k]) : g.nearestPoint(walk[k], hints[k]));
+        benchmark::DoNotOptimize(search ? g.nearestPointBySearch(walk[k], hints[k])
+                                        : g.nearestPoint(walk[k], hints[k]));
     }
     state.counters["points"] = double(walk.size());
 }
@@ -182,13 +190,15 @@ void BM_Rescan(benchmark::State& state) {
     NavGraph g;
     g.setSource(buildLevelMesh("Apple_abstract"));
     g.setScale(1.5f);
-    for (auto _ : state) benchmark::DoNotOptimize(g.rescan());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.rescan());
     state.counters["triangles"] = double(g.triangleCount());
 }
 BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
 
 void buildMesh(benchmark::State& state, const std::string& level) {
-    for (auto _ : state) benchmark::DoNotOptimize(buildLevelMesh(level));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildLevelMesh(level));
 }
 
 [[maybe_unused]] const bool registered = [] {

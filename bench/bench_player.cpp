@@ -54,7 +54,8 @@ void BM_PlayerFrame(benchmark::State& state) {
     engine::FakeJoystick joystick;
 
     world.loadSceneNow(kBootSceneName);
-    for (int i = 0; i < 600 && world.activeScene().name() == kBootSceneName; ++i) world.step(kFrame);
+    for (int i = 0; i < 600 && world.activeScene().name() == kBootSceneName; ++i)
+        world.step(kFrame);
     world.runFrames(3);
     Player* player = Player::Instance.get();
     SnakeTail* tail = SnakeTail::Instance.get();
@@ -71,16 +72,20 @@ void BM_PlayerFrame(benchmark::State& state) {
     // A steady scene: no more timed food, no eating, a tail of exactly 200.
     points->stopAllRoutines();
     player->eatTrigger->setEnabled(false);
-    while (tail->PartsCount() < 200) tail->AddPart();
-    for (int guard = 0; pool->spawnedCount(ObjectPooler::kPoints) < 260 && guard < 5000; ++guard) points->PlaceOnePoint();
-    for (int i = 0; i < 40; ++i) points->PlacePointOnPosition(points->GetRandomPosRotOnSurface(false).position, {1, 0, 0, 0});
+    while (tail->PartsCount() < 200)
+        tail->AddPart();
+    for (int guard = 0; pool->spawnedCount(ObjectPooler::kPoints) < 260 && guard < 5000; ++guard)
+        points->PlaceOnePoint();
+    for (int i = 0; i < 40; ++i)
+        points->PlacePointOnPosition(points->GetRandomPosRotOnSurface(false).position, {1, 0, 0, 0});
     joystick.set(0.6f, 0.8f);
     world.runSeconds(2.0); // the tail spreads out
 
     int frame = 0;
     for (auto _ : state) {
         // Turn now and then so the steering does real work.
-        if (++frame % 120 == 0) joystick.set(-joystick.direction().y, joystick.direction().x);
+        if (++frame % 120 == 0)
+            joystick.set(-joystick.direction().y, joystick.direction().x);
         world.step(kFrame);
     }
     state.counters["segments"] = tail->PartsCount();

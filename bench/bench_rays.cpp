@@ -66,7 +66,9 @@ void* realloc(void* p, size_t size) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(p, size);
 }
-void free(void* p) noexcept { __libc_free(p); }
+void free(void* p) noexcept {
+    __libc_free(p);
+}
 int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     *out = __libc_memalign(alignment, size);
@@ -130,7 +132,8 @@ void makeRays(Scene& scene, std::mt19937& rng) {
     std::normal_distribution<float> gauss;
     scene.rays.reserve(kRayCount);
     while (scene.rays.size() < kRayCount) {
-        size_t t = size_t(std::lower_bound(cumulative.begin(), cumulative.end(), pick(rng)) - cumulative.begin());
+        size_t t =
+            size_t(std::lower_bound(cumulative.begin(), cumulative.end(), pick(rng)) - cumulative.begin());
         t = std::min(t, triCount - 1);
         const glm::vec3 a = mesh.vertices[mesh.indices[3 * t]];
         const glm::vec3 b = mesh.vertices[mesh.indices[3 * t + 1]];
@@ -232,7 +235,8 @@ void BM_RayLevel(benchmark::State& state, const std::string& name) {
     d.shape = ColliderShape::triangleMesh(world.addMesh(s.mesh));
     world.createCollider(d);
     RayHit hit;
-    runRays(state, s.rays, [&](const Ray& r) { return world.raycast(r.origin, r.dir, kRayLength, 1u, false, hit); });
+    runRays(state, s.rays,
+            [&](const Ray& r) { return world.raycast(r.origin, r.dir, kRayLength, 1u, false, hit); });
 }
 
 // BM_RayLevel with Embree held to one instruction set ("" = Embree's own
@@ -278,8 +282,8 @@ void BM_RayEmbree(benchmark::State& state, const std::string& name) {
     RTCGeometry geom = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* vb = static_cast<float*>(rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                                            3 * sizeof(float), s.mesh.vertices.size()));
-    auto* ib = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                                                              3 * sizeof(uint32_t), s.mesh.triangleCount()));
+    auto* ib = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(
+        geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), s.mesh.triangleCount()));
     for (size_t i = 0; i < s.mesh.vertices.size(); ++i) {
         vb[3 * i] = s.mesh.vertices[i].x;
         vb[3 * i + 1] = s.mesh.vertices[i].y;
@@ -362,7 +366,8 @@ std::vector<std::string> sceneNames() {
 [[maybe_unused]] const bool registered = [] {
     for (const std::string& name : sceneNames()) {
         benchmark::RegisterBenchmark(("BM_RayLevel/" + name).c_str(), BM_RayLevel, name);
-        benchmark::RegisterBenchmark(("BM_RayLevelWithSegments/" + name).c_str(), BM_RayLevelWithSegments, name);
+        benchmark::RegisterBenchmark(("BM_RayLevelWithSegments/" + name).c_str(), BM_RayLevelWithSegments,
+                                     name);
         benchmark::RegisterBenchmark(("BM_RayEmbree/" + name).c_str(), BM_RayEmbree, name);
         benchmark::RegisterBenchmark(("BM_RayBulletMesh/" + name).c_str(), BM_RayBulletMesh, name);
     }
@@ -370,8 +375,9 @@ std::vector<std::string> sceneNames() {
     isas.push_back("");
     for (const std::string& name : sceneNames())
         for (const std::string& isa : isas)
-            benchmark::RegisterBenchmark(("BM_RayLevelIsa/" + name + "/" + (isa.empty() ? "embree-choice" : isa)).c_str(),
-                                         BM_RayLevelIsa, name, isa);
+            benchmark::RegisterBenchmark(
+                ("BM_RayLevelIsa/" + name + "/" + (isa.empty() ? "embree-choice" : isa)).c_str(),
+                BM_RayLevelIsa, name, isa);
     return true;
 }();
 

@@ -48,12 +48,12 @@
 #include "platform/ui/UiFactory.h"
 #include "render/Gl.h"
 #include "render/GlWindow.h"
+#include "render/NameTags.h"
 #include "render/Painter2D.h"
-#include "render/art/Pictures.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
-#include "render/NameTags.h"
 #include "render/UiRenderer.h"
+#include "render/art/Pictures.h"
 
 #endif
 
@@ -496,7 +496,8 @@ int writeGallery(const std::string& path, int width, int height) {
         engine::GameObject* skin = world.createObject("Skin", head);
         skin->transform().setLocalPosition({0, 0.025f, 0});
         skin->transform().setLocalScale(0.06f);
-        look(skin, engine::PrimitiveShape::Sphere, skins[i], i == 0 ? glm::vec4(0.2f, 0.6f, 1.0f, 1) : glm::vec4(1))
+        look(skin, engine::PrimitiveShape::Sphere, skins[i],
+             i == 0 ? glm::vec4(0.2f, 0.6f, 1.0f, 1) : glm::vec4(1))
             ->lookRole = engine::LookRole::WormHead;
         for (int k = 1; k <= 5; ++k) {
             engine::GameObject* seg = world.createObject("BodyPart");
@@ -583,7 +584,8 @@ int writeGallery(const std::string& path, int width, int height) {
 
 // ---- one level object alone, seen whole from a direction, for looking at it ----
 
-int writeObject(const std::string& name, const std::string& path, int width, int height, float yaw, float pitch) {
+int writeObject(const std::string& name, const std::string& path, int width, int height, float yaw,
+                float pitch) {
     if (!display().ensure())
         return 1;
     render::GlWindow window;
@@ -615,7 +617,8 @@ int writeObject(const std::string& name, const std::string& path, int width, int
     const glm::vec3 dir(std::cos(b) * std::sin(a), std::sin(b), std::cos(b) * std::cos(a));
     const float fit = std::min(1.0f, static_cast<float>(width) / static_cast<float>(height));
     cam->transform().setPosition(dir * (radius / std::tan(glm::radians(20.0f)) / fit * 1.05f));
-    cam->transform().lookAt(glm::vec3(0.0f), std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, -1) : glm::vec3(0, 1, 0));
+    cam->transform().lookAt(glm::vec3(0.0f),
+                            std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, -1) : glm::vec3(0, 1, 0));
     world.step(1.0 / 60.0);
     int w = 0, h = 0;
     window.drawableSize(w, h);

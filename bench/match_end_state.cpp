@@ -37,7 +37,8 @@ struct Printer {
         }
         hash ^= '\n';
         hash *= 1099511628211ull;
-        if (verbose) std::printf("%s\n", text.c_str());
+        if (verbose)
+            std::printf("%s\n", text.c_str());
     }
 };
 
@@ -56,14 +57,15 @@ std::string hex(const glm::quat& q) {
 void actorLine(Printer& out, const std::string& who, BaseActor& actor, int tailParts, size_t ribbonPoints) {
     const engine::Transform& t = actor.transform();
     char buf[120];
-    std::snprintf(buf, sizeof buf, " score %d tail %d ribbon %zu active %d", actor.GetScore(), tailParts, ribbonPoints,
-                  actor.gameObject().activeInHierarchy() ? 1 : 0);
+    std::snprintf(buf, sizeof buf, " score %d tail %d ribbon %zu active %d", actor.GetScore(), tailParts,
+                  ribbonPoints, actor.gameObject().activeInHierarchy() ? 1 : 0);
     out.line(who + " " + hex(t.position()) + " " + hex(t.rotation()) + buf);
 }
 
 size_t ribbonPointsOf(const BaseActor* actor) {
     for (PlumeController* c : PlumeController::Registered())
-        if (c->actor.get() == actor) return c->Points().size();
+        if (c->actor.get() == actor)
+            return c->Points().size();
     return 0;
 }
 
@@ -104,7 +106,8 @@ void playAndPrint(const char* name, const bench::MatchOptions& options, bool pea
     int food = 0;
     uint64_t foodHash = 1469598103934665603ull;
     for (PoolObject* p : world.findObjectsOfType<PoolObject>()) {
-        if (!p->gameObject().activeInHierarchy() || p->gameObject().tag() != "Point") continue;
+        if (!p->gameObject().activeInHierarchy() || p->gameObject().tag() != "Point")
+            continue;
         ++food;
         for (char c : hex(p->transform().position())) {
             foodHash ^= static_cast<unsigned char>(c);
@@ -127,9 +130,13 @@ int main(int argc, char** argv) {
     auto seconds = [&](double s) { return override > 0 ? override : s; };
     const char* only = argc > 1 ? argv[1] : nullptr;
     auto wanted = [&](const char* name) { return !only || std::strcmp(only, name) == 0; };
-    if (wanted("plume21")) playAndPrint("plume21", {21, 150, true}, true, seconds(180));
-    if (wanted("plume5")) playAndPrint("plume5", {5, 150, true}, true, seconds(180));
-    if (wanted("tails21")) playAndPrint("tails21", {21, 150, false}, true, seconds(180));
-    if (wanted("rules21")) playAndPrint("rules21", {21, 150, true}, false, seconds(120));
+    if (wanted("plume21"))
+        playAndPrint("plume21", {21, 150, true}, true, seconds(180));
+    if (wanted("plume5"))
+        playAndPrint("plume5", {5, 150, true}, true, seconds(180));
+    if (wanted("tails21"))
+        playAndPrint("tails21", {21, 150, false}, true, seconds(180));
+    if (wanted("rules21"))
+        playAndPrint("rules21", {21, 150, true}, false, seconds(120));
     return 0;
 }

@@ -21,7 +21,9 @@ constexpr uint32_t kItemLayers = (1u << 8) | (1u << 10);
 constexpr int kPreyLayer = 6;
 
 // Layers of the bots and their tails.
-uint32_t enemyMask() { return ~0u << Bot::kFirstBotLayer; }
+uint32_t enemyMask() {
+    return ~0u << Bot::kFirstBotLayer;
+}
 
 bool isEnemy(const engine::GameObject* g) {
     return g && (g->compareTag("EnemyTail") || g->compareTag("EnemyHead"));
@@ -41,7 +43,8 @@ Autopilot& Autopilot::shared() {
 
 void Autopilot::setAutopilot(bool on) {
     Autopilot& a = shared();
-    if (on == a.on_) return;
+    if (on == a.on_)
+        return;
     a.on_ = on;
     if (on) {
         a.previous_ = &engine::Joystick::current();
@@ -50,27 +53,34 @@ void Autopilot::setAutopilot(bool on) {
         a.target_.reset();
     } else {
         if (&engine::Joystick::current() == &a)
-            engine::Joystick::setCurrent(a.previous_ == &engine::JoystickInput::shared() ? nullptr : a.previous_);
+            engine::Joystick::setCurrent(a.previous_ == &engine::JoystickInput::shared() ? nullptr
+                                                                                         : a.previous_);
         a.previous_ = nullptr;
     }
 }
 
-bool Autopilot::autopilotOn() { return shared().on_; }
+bool Autopilot::autopilotOn() {
+    return shared().on_;
+}
 
-void setAutopilot(bool on) { Autopilot::setAutopilot(on); }
+void setAutopilot(bool on) {
+    Autopilot::setAutopilot(on);
+}
 
 bool Autopilot::isIgnored(const engine::GameObject& item) const {
     const double now = engine::World::current().time().time();
     std::erase_if(ignored_, [now](const auto& e) { return !e.first || e.second <= now; });
     for (const auto& [object, until] : ignored_)
-        if (object.get() == &item) return true;
+        if (object.get() == &item)
+            return true;
     return false;
 }
 
 void Autopilot::chooseTarget() const {
     const Player* player = Player::Instance.get();
     target_.reset();
-    if (!player) return;
+    if (!player)
+        return;
     const engine::Transform& tr = player->transform();
     const glm::vec3 here = tr.position();
     const glm::vec3 forward = tr.forward();
@@ -89,14 +99,17 @@ void Autopilot::chooseTarget() const {
     float best = 0.f;
     for (engine::Collider* c : found) {
         engine::GameObject& g = c->gameObject();
-        if (!(g.compareTag("Point") || g.compareTag("PowerUp") || g.getComponent<PreyBot>())) continue;
+        if (!(g.compareTag("Point") || g.compareTag("PowerUp") || g.getComponent<PreyBot>()))
+            continue;
         const glm::vec3 to = g.transform().position() - here;
         const float distance = glm::length(to);
-        if (distance < 1e-3f || distance < reach || isIgnored(g)) continue;
+        if (distance < 1e-3f || distance < reach || isIgnored(g))
+            continue;
         // Things behind cost a detour: count them as farther away.
         const float ahead = glm::dot(forward, to / distance);
         float cost = distance * (ahead > 0.f ? 1.f : 2.5f - ahead);
-        if (g.compareTag("PowerUp")) cost *= 0.6f;
+        if (g.compareTag("PowerUp"))
+            cost *= 0.6f;
         if (!target_ || cost < best) {
             best = cost;
             target_ = &g;
@@ -123,7 +136,8 @@ glm::vec3 Autopilot::desiredDirection() const {
         chooseTarget();
         nextRetarget_ = now + kRetargetInterval;
         target = target_.get();
-        if (target != before) targetSince_ = now;
+        if (target != before)
+            targetSince_ = now;
     }
     glm::vec3 wanted = forward;
     if (target) {
@@ -134,7 +148,8 @@ glm::vec3 Autopilot::desiredDirection() const {
         // Nothing to eat in sight on a cloud level: go where the food falls.
         glm::vec3 to = cloud->transform().position() - here;
         to -= up * glm::dot(to, up);
-        if (glm::length(to) > kFoodSearchRadius * 0.5f) wanted = safeNormalize(to, forward);
+        if (glm::length(to) > kFoodSearchRadius * 0.5f)
+            wanted = safeNormalize(to, forward);
     }
 
     // A fan of looks from hard left to hard right; the clear way nearest to
@@ -148,10 +163,12 @@ glm::vec3 Autopilot::desiredDirection() const {
         const glm::vec3 dir = safeNormalize(forward * std::cos(a) + right * std::sin(a), forward);
         engine::RaycastHit hit;
         float clearance = kLookAhead;
-        if (engine::Physics::raycast(here, dir, hit, kLookAhead, enemyMask(), true) && isEnemy(hit.gameObject()))
+        if (engine::Physics::raycast(here, dir, hit, kLookAhead, enemyMask(), true) &&
+            isEnemy(hit.gameObject()))
             clearance = hit.distance;
         const float score = clearance * 2.f + glm::dot(dir, wanted);
-        if (clearance < kLookAhead && glm::dot(dir, wanted) > 0.9f) wantedBlocked = true;
+        if (clearance < kLookAhead && glm::dot(dir, wanted) > 0.9f)
+            wantedBlocked = true;
         if (score > bestScore) {
             bestScore = score;
             best = dir;
@@ -162,19 +179,23 @@ glm::vec3 Autopilot::desiredDirection() const {
 
 glm::vec2 Autopilot::direction() const {
     engine::World* world = engine::World::currentOrNull();
-    if (!world) return glm::vec2(0.f);
+    if (!world)
+        return glm::vec2(0.f);
     const long long frame = world->time().frameCount();
-    if (frame == computedFrame_) return stick_;
+    if (frame == computedFrame_)
+        return stick_;
     computedFrame_ = frame;
     stick_ = glm::vec2(0.f);
     const Player* player = Player::Instance.get();
-    if (!player || player->IsDead()) return stick_;
+    if (!player || player->IsDead())
+        return stick_;
     const engine::Camera* camera = player->cam ? player->cam : engine::Camera::main();
     const glm::vec3 camRight = camera ? camera->transform().right() : glm::vec3(1.f, 0.f, 0.f);
     const glm::vec3 camUp = camera ? camera->transform().up() : glm::vec3(0.f, 1.f, 0.f);
     const glm::vec3 wanted = desiredDirection();
     // Straight on needs no stick at all.
-    if (glm::dot(wanted, player->transform().forward()) > 0.995f) return stick_;
+    if (glm::dot(wanted, player->transform().forward()) > 0.995f)
+        return stick_;
     stick_ = clampDirection(glm::vec2(glm::dot(wanted, camRight), glm::dot(wanted, camUp)) * 10.f);
     return stick_;
 }

@@ -19,17 +19,23 @@ namespace {
 
 // The engine's clamp: below min gives min, else above max gives max.
 float clampLikeEngine(float value, float min, float max) {
-    if (value < min) return min;
-    if (value > max) return max;
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
     return value;
 }
 
 // Played times per step of N; no steps when N is 0 (or negative).
-int steps(int playedTimes, int n) { return n > 0 ? playedTimes / n : 0; }
+int steps(int playedTimes, int n) {
+    return n > 0 ? playedTimes / n : 0;
+}
 
 } // namespace
 
-double BaseMovementBrain::Now() { return engine::World::current().time().time(); }
+double BaseMovementBrain::Now() {
+    return engine::World::current().time().time();
+}
 
 BaseMovementBrain::BaseMovementBrain(engine::PathAgent* ai_, Bot* bot_) : ai(ai_), bot(bot_) {
     CalculateBotDifficulty();
@@ -37,20 +43,26 @@ BaseMovementBrain::BaseMovementBrain(engine::PathAgent* ai_, Bot* bot_) : ai(ai_
     lastSavedTime = -saveCooldown;
 }
 
-std::unique_ptr<BaseMovementBrain> BaseMovementBrain::GetBrain(eLevelGoal goalType, engine::PathAgent* ai, Bot* bot) {
+std::unique_ptr<BaseMovementBrain> BaseMovementBrain::GetBrain(eLevelGoal goalType, engine::PathAgent* ai,
+                                                               Bot* bot) {
     PointsGenerator* generator = PointsGenerator::Instance.get();
-    if (generator && generator->cloudSpawnerMode) return std::make_unique<CloudLevelBrain>(ai, bot);
+    if (generator && generator->cloudSpawnerMode)
+        return std::make_unique<CloudLevelBrain>(ai, bot);
     const CurrentLevel* level = CurrentLevel::get();
     const bool createdOnLevel = CurrentLevel::createdOnLevel(true);
     if (level && level->levelSettings().suicideBotBrains && !createdOnLevel)
         return std::make_unique<SuicideBrain>(ai, bot);
-    if (level && level->levelSettings().stupidBots) return std::make_unique<StupidBrain>(ai, bot);
+    if (level && level->levelSettings().stupidBots)
+        return std::make_unique<StupidBrain>(ai, bot);
     switch (goalType) {
-    case eLevelGoal::collectPoints: return std::make_unique<CollectPointsBrain>(ai, bot);
-    case eLevelGoal::killAll: return std::make_unique<KillAllMovementBrain>(ai, bot);
+    case eLevelGoal::collectPoints:
+        return std::make_unique<CollectPointsBrain>(ai, bot);
+    case eLevelGoal::killAll:
+        return std::make_unique<KillAllMovementBrain>(ai, bot);
     case eLevelGoal::collectShrooms:
     case eLevelGoal::collectDigs:
-    case eLevelGoal::collectSwords: return std::make_unique<CollectLevelTargetsBrain>(ai, bot);
+    case eLevelGoal::collectSwords:
+        return std::make_unique<CollectLevelTargetsBrain>(ai, bot);
     }
     return std::make_unique<KillAllMovementBrain>(ai, bot);
 }
@@ -63,7 +75,8 @@ void BaseMovementBrain::CalculateBotDifficulty() {
         playedTimes = level->progression().second;
     }
     const int saveSteps = steps(playedTimes, progression.decreaseBotSaveCooldownEachNPlayedTimes);
-    const int switchSteps = steps(playedTimes, progression.decreaseBotSwitchDirectionCooldownEachNPlayedTimes);
+    const int switchSteps =
+        steps(playedTimes, progression.decreaseBotSwitchDirectionCooldownEachNPlayedTimes);
     const int goalSteps = steps(playedTimes, progression.growProbabilityToGoForLevelGoalEachNPlayedTimes);
 
     saveCooldown = clampLikeEngine(progression.defaultBotSaveCooldown -
@@ -80,19 +93,26 @@ void BaseMovementBrain::CalculateBotDifficulty() {
                         progression.probabilityToGoForLevelGoalMaxLimit);
 }
 
-glm::vec3 BaseMovementBrain::BotPosition() const { return bot ? bot->transform().position() : glm::vec3(0.f); }
+glm::vec3 BaseMovementBrain::BotPosition() const {
+    return bot ? bot->transform().position() : glm::vec3(0.f);
+}
 
 glm::vec3 BaseMovementBrain::PlayerPositionOr(const glm::vec3& fallback) const {
-    if (const Player* player = Player::Instance.get()) return player->transform().position();
+    if (const Player* player = Player::Instance.get())
+        return player->transform().position();
     return fallback;
 }
 
 glm::vec3 BaseMovementBrain::GetPoint(ePointType pointType) {
     switch (pointType) {
-    case ePointType::inFront: return GetFrontPoint();
-    case ePointType::closeToPlayer: return GetCloseToPlayerPoint();
-    case ePointType::pointToDodge: return GetDodgePoint(false);
-    case ePointType::pointToDodogeWithSmoothRotate: return GetDodgePoint(true);
+    case ePointType::inFront:
+        return GetFrontPoint();
+    case ePointType::closeToPlayer:
+        return GetCloseToPlayerPoint();
+    case ePointType::pointToDodge:
+        return GetDodgePoint(false);
+    case ePointType::pointToDodogeWithSmoothRotate:
+        return GetDodgePoint(true);
     }
     return GetFrontPoint();
 }
@@ -104,7 +124,8 @@ glm::vec3 BaseMovementBrain::GetPoint(const glm::vec3& closePoint, float range) 
 
 glm::vec3 BaseMovementBrain::GetFrontPoint() {
     PointsGenerator* generator = PointsGenerator::Instance.get();
-    if (!generator || !bot) return BotPosition();
+    if (!generator || !bot)
+        return BotPosition();
     const glm::vec3 from = BotPosition();
     const glm::vec3 forward = bot->transform().forward();
     auto cosineTo = [&](const glm::vec3& place) {
@@ -125,14 +146,16 @@ glm::vec3 BaseMovementBrain::GetCloseToPlayerPoint() {
 
 glm::vec3 BaseMovementBrain::GetDodgePoint(bool smooth) {
     PointsGenerator* generator = PointsGenerator::Instance.get();
-    if (!generator || !bot) return BotPosition();
+    if (!generator || !bot)
+        return BotPosition();
     const glm::vec3 from = BotPosition();
     const glm::vec3 forward = bot->transform().forward();
     const float lower = smooth ? kDodgeLowerCosineSmooth : kDodgeLowerCosine;
     auto acceptable = [&](const glm::vec3& place) {
         const glm::vec3 d = place - from;
         const float length = glm::length(d);
-        if (length <= 1e-6f) return false;
+        if (length <= 1e-6f)
+            return false;
         const float c = glm::dot(forward, d / length);
         return c <= kDodgeUpperCosine && c >= lower;
     };
@@ -143,7 +166,8 @@ glm::vec3 BaseMovementBrain::GetDodgePoint(bool smooth) {
 }
 
 void BaseMovementBrain::CheckEvadePowerUp() {
-    if (!bot) return;
+    if (!bot)
+        return;
     const engine::Transform& tr = bot->transform();
     engine::RaycastHit hit;
     if (!engine::Physics::raycast(tr.position(), tr.forward(), hit, kEvadeRayLength,
@@ -151,13 +175,15 @@ void BaseMovementBrain::CheckEvadePowerUp() {
         return;
     powerUpToEvadeHit = hit;
     engine::GameObject* object = hit.gameObject();
-    if (!object || !object->compareTag("PowerUp")) return;
+    if (!object || !object->compareTag("PowerUp"))
+        return;
     ChooseNewPointToTravel(true);
     lastDirectionSwitchTime = lastSavedTime;
 }
 
 void BaseMovementBrain::ControlChoosingPointsWith(float switchCooldown, float arrivalDistance) {
-    if (!ai) return;
+    if (!ai)
+        return;
     if (chaseTarget) {
         if (ai->reachedDestination() || ai->reachedEndOfPath()) {
             chaseTarget = false;
@@ -170,12 +196,15 @@ void BaseMovementBrain::ControlChoosingPointsWith(float switchCooldown, float ar
 }
 
 void BaseMovementBrain::CheckDodgeSaveWith(float cooldown) {
-    if (!bot) return;
+    if (!bot)
+        return;
     const double now = Now();
-    if (!(now > lastSavedTime + cooldown)) return;
+    if (!(now > lastSavedTime + cooldown))
+        return;
     const engine::Transform& tr = bot->transform();
     engine::RaycastHit hit;
-    if (!engine::Physics::raycast(tr.position(), tr.forward(), hit, kDodgeRayLength, bot->maskForThisBot, true))
+    if (!engine::Physics::raycast(tr.position(), tr.forward(), hit, kDodgeRayLength, bot->maskForThisBot,
+                                  true))
         return;
     ChooseNewPointToTravel(true);
     lastDirectionSwitchTime = now;
@@ -184,15 +213,19 @@ void BaseMovementBrain::CheckDodgeSaveWith(float cooldown) {
 
 void BaseMovementBrain::TravelTo(const glm::vec3& point) {
     lastDirectionSwitchTime = Now();
-    if (ai) ai->setDestination(point);
+    if (ai)
+        ai->setDestination(point);
 }
 
 glm::vec3 BaseMovementBrain::GoalItem(const glm::vec3& reference, bool chase) {
-    if (chase) chaseTarget = true;
+    if (chase)
+        chaseTarget = true;
     return BasePowerUp::GetClosestPowerUp(bot ? bot->currentGoal : eLevelGoal::killAll, reference);
 }
 
-bool BaseMovementBrain::Chance(float p) { return engine::Random::value() <= p; }
+bool BaseMovementBrain::Chance(float p) {
+    return engine::Random::value() <= p;
+}
 
 bool BaseMovementBrain::OneShortOfGoal() const {
     const CurrentLevel* level = CurrentLevel::get();

@@ -23,7 +23,12 @@ class PathAgent;
 
 class BaseMovementBrain {
 public:
-    enum class ePointType : int { inFront = 0, closeToPlayer = 1, pointToDodge = 2, pointToDodogeWithSmoothRotate = 3 };
+    enum class ePointType : int {
+        inFront = 0,
+        closeToPlayer = 1,
+        pointToDodge = 2,
+        pointToDodogeWithSmoothRotate = 3
+    };
 
     // Length of the power-up evasion ray and of the dodge ray, world units.
     static constexpr float kEvadeRayLength = 5.f;

@@ -9,12 +9,13 @@
 #include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
 #include "actors/DigRoutine.h"
-#include "actors/MaterialSlots.h"
-#include "actors/WormMouth.h"
 #include "actors/LosePartsFromPlume.h"
+#include "actors/MaterialSlots.h"
 #include "actors/Player.h"
 #include "actors/PlumeController.h"
 #include "actors/PowerUpTypes.h"
+#include "actors/SkinsController.h"
+#include "actors/WormMouth.h"
 #include "bots/BaseMovementBrain.h"
 #include "bots/BotNames.h"
 #include "bots/BotTail.h"
@@ -33,7 +34,6 @@
 #include "platform/services/Random.h"
 #include "platform/tween/Tweens.h"
 #include "stats/PlayerTracker.h"
-#include "actors/SkinsController.h"
 
 namespace {
 
@@ -41,13 +41,14 @@ constexpr int kLevelLayer = 0;
 // Seconds the dig-out effect stays after the bot has come out.
 constexpr double kDigFxSeconds = 3.0;
 
-
 bool isWormTag(const engine::GameObject& g) {
     return g.compareTag("PlayerTail") || g.compareTag("EnemyTail") || g.compareTag("PlayerHead") ||
            g.compareTag("EnemyHead");
 }
 
-const BaseActor* player() { return Player::Instance.get(); }
+const BaseActor* player() {
+    return Player::Instance.get();
+}
 
 } // namespace
 
@@ -57,8 +58,10 @@ Bot::~Bot() = default;
 // ---------------------------------------------------------------- set-up
 
 void Bot::Awake() {
-    if (!ai) ai = getComponent<engine::PathAgent>();
-    if (!ai) engine::Log::error("Bot: no path agent; the bot cannot move", this);
+    if (!ai)
+        ai = getComponent<engine::PathAgent>();
+    if (!ai)
+        engine::Log::error("Bot: no path agent; the bot cannot move", this);
 }
 
 void Bot::Start() {
@@ -66,8 +69,10 @@ void Bot::Start() {
     botName = names ? names->GetRandomName(true) : "Bot " + std::to_string(botIndex);
     const CurrentLevel* level = CurrentLevel::get();
     defaultSpeed = level ? level->levelSettings().botSpeed : 0.f;
-    if (ai) ai->setMaxSpeed(defaultSpeed);
-    if (level) currentGoal = level->goal();
+    if (ai)
+        ai->setMaxSpeed(defaultSpeed);
+    if (level)
+        currentGoal = level->goal();
     digSpeed = ActorLinks::powerUps().digSpeed;
     setDetectCollisionsRange(_detectCollisionsRange);
 }
@@ -84,11 +89,12 @@ engine::Routine Bot::InitAfterDelay(double seconds) {
 }
 
 void Bot::Init() {
-    if (inited) return;
+    if (inited)
+        return;
     const int layer = botIndex + 10;
     if (botIndex < 1 || layer > 31) {
-        engine::Log::error("Bot: bot number " + std::to_string(botIndex) + " has no layer of its own; it stays idle",
-                           this);
+        engine::Log::error(
+            "Bot: bot number " + std::to_string(botIndex) + " has no layer of its own; it stays idle", this);
         return;
     }
     thisBotLayer = engine::layerBit(layer);
@@ -108,11 +114,13 @@ void Bot::Init() {
         if (SkinsController* skins = SkinsController::Instance.get()) {
             wearsSkin = true;
             skin = skins->GetSkinIndexForBot();
-            if (skinManager) skinManager->ChangeSkin(skin);
+            if (skinManager)
+                skinManager->ChangeSkin(skin);
         }
     }
     if (!wearsSkin) {
-        if (skinManager) skinManager->ChangeSkin(0);
+        if (skinManager)
+            skinManager->ChangeSkin(0);
         ChoseTopMaterial();
     }
     tail->InitTail(botIndex, layer, &transform(), this, wearsSkin, wearsSkin ? skin : 1,
@@ -130,7 +138,8 @@ void Bot::Init() {
 void Bot::ChoseTopMaterial() {
     ActorMaterialsController* colours = ActorMaterialsController::Instance.get();
     engine::MaterialPtr m = colours ? colours->GetRandomMaterial() : nullptr;
-    if (!m) return;
+    if (!m)
+        return;
     chosenMaterial = m;
     SwapMaterialSlots(renderersToSwapMaterials, materialIndex, m);
 }
@@ -138,25 +147,34 @@ void Bot::ChoseTopMaterial() {
 // ---------------------------------------------------------------- every physics step
 
 void Bot::FixedUpdate() {
-    if (!inited || IsDead() || !mb) return;
-    if (!IsDigging()) mb->ControlChoosingPoints();
+    if (!inited || IsDead() || !mb)
+        return;
+    if (!IsDigging())
+        mb->ControlChoosingPoints();
     // Worms meet only while the match is played.
-    if (CurrentLevel::stage() == eLevelStage::game) CheckRays();
-    if (IsDead()) return;
-    if (!inShovelMode && !IsDigging()) mb->CheckDodgeSave();
-    if (evadePowerUps) mb->CheckEvadePowerUp();
+    if (CurrentLevel::stage() == eLevelStage::game)
+        CheckRays();
+    if (IsDead())
+        return;
+    if (!inShovelMode && !IsDigging())
+        mb->CheckDodgeSave();
+    if (evadePowerUps)
+        mb->CheckEvadePowerUp();
     InitPlumeOnce();
 }
 
 void Bot::InitPlumeOnce() {
-    if (plumeInited) return;
+    if (plumeInited)
+        return;
     const CurrentLevel* level = CurrentLevel::get();
-    if (!level || !level->levelSettings().splatoonMode) return;
+    if (!level || !level->levelSettings().splatoonMode)
+        return;
     plumeInited = true;
     glm::vec4 color(1.f);
     if (skinManager && skinManager->ActiveSkin())
         if (auto* renderer = skinManager->ActiveSkin()->getComponentInChildren<engine::Renderer>(true))
-            if (renderer->sharedMaterial()) color = renderer->sharedMaterial()->color;
+            if (renderer->sharedMaterial())
+                color = renderer->sharedMaterial()->color;
     PlumeController::CreateFor(*this, color);
     LosePartsFromPlume::AddTo(*this);
 }
@@ -169,22 +187,29 @@ void Bot::CheckRays() {
         ProcessHit(hit))
         return;
     // Only a suicide bot looks to its sides; a bot that has just died looks no more.
-    if (!isSuicideBotBrain || IsDead()) return;
-    if (engine::Physics::raycast(origin, tr.right(), hit, kContactRayLength, maskForThisBot, true) && ProcessHit(hit))
+    if (!isSuicideBotBrain || IsDead())
         return;
-    if (IsDead()) return;
-    if (engine::Physics::raycast(origin, -tr.right(), hit, kContactRayLength, maskForThisBot, true)) ProcessHit(hit);
+    if (engine::Physics::raycast(origin, tr.right(), hit, kContactRayLength, maskForThisBot, true) &&
+        ProcessHit(hit))
+        return;
+    if (IsDead())
+        return;
+    if (engine::Physics::raycast(origin, -tr.right(), hit, kContactRayLength, maskForThisBot, true))
+        ProcessHit(hit);
 }
 
 void Bot::CreditPlayerKill(const BaseActor* actor) {
-    if (!actor || actor != player()) return;
+    if (!actor || actor != player())
+        return;
     if (Player* p = Player::Instance.get())
-        if (p->tracker) p->tracker->TrackAction(EActionType::WormKilled);
+        if (p->tracker)
+            p->tracker->TrackAction(EActionType::WormKilled);
 }
 
 bool Bot::ProcessHit(const engine::RaycastHit& hit) {
     engine::GameObject* other = hit.gameObject();
-    if (!other) return true;
+    if (!other)
+        return true;
 
     // Food ahead: head for a point one unit beyond it.
     if (!isSuicideBotBrain && mb && !mb->chaseTarget && other->compareTag("Point")) {
@@ -192,15 +217,18 @@ bool Bot::ProcessHit(const engine::RaycastHit& hit) {
         const glm::vec3 here = transform().position();
         const glm::vec3 d = hit.point - here;
         const float length = glm::length(d);
-        if (ai) ai->setDestination(hit.point + (length > 1e-6f ? d / length : glm::vec3(0.f)));
+        if (ai)
+            ai->setDestination(hit.point + (length > 1e-6f ? d / length : glm::vec3(0.f)));
     }
 
-    if (hit.distance > detectCollisionsRange() || !isWormTag(*other)) return true;
+    if (hit.distance > detectCollisionsRange() || !isWormTag(*other))
+        return true;
 
     ActorTailPart* part = other->getComponent<ActorTailPart>();
     BaseActor* owner = part ? part->thisActor.get() : nullptr;
     // A part that belongs to nobody is no worm's tail.
-    if (!owner) part = nullptr;
+    if (!owner)
+        part = nullptr;
     BaseActor* actor = part ? nullptr : other->getComponent<BaseActor>();
 
     if (inRageMode) {
@@ -210,7 +238,8 @@ bool Bot::ProcessHit(const engine::RaycastHit& hit) {
             } else {
                 const bool byPlayer = owner == player();
                 DieBy(owner);
-                if (byPlayer) CreditPlayerKill(owner);
+                if (byPlayer)
+                    CreditPlayerKill(owner);
             }
             return true;
         }
@@ -244,9 +273,11 @@ bool Bot::ProcessHit(const engine::RaycastHit& hit) {
 // ---------------------------------------------------------------- eating
 
 void Bot::OnTriggerEnter(engine::Collider& other) {
-    if (!other.isAlive() || other.isDestroyPending()) return;
+    if (!other.isAlive() || other.isDestroyPending())
+        return;
     engine::GameObject& object = other.gameObject();
-    if (!object.isAlive()) return;
+    if (!object.isAlive())
+        return;
     if (object.compareTag("Point"))
         EatPoint(object);
     else if (object.compareTag("PowerUp"))
@@ -254,26 +285,33 @@ void Bot::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Bot::EatPoint(engine::GameObject& point) {
-    if (!WormMouth::IsAhead(transform(), point.transform())) return;
+    if (!WormMouth::IsAhead(transform(), point.transform()))
+        return;
     ActivateEatAnim();
     WormMouth::Swallow(*this, point, WormMouth::ScoreForScale(point.transform().localScale()));
 }
 
-void Bot::TakePowerUp(engine::GameObject& object) { WormMouth::Take(*this, object); }
+void Bot::TakePowerUp(engine::GameObject& object) {
+    WormMouth::Take(*this, object);
+}
 
 void Bot::AddScoreAndTail(int score, int tailPartsCount) {
     CurrentLevel::creditGoal(this, eLevelGoal::killAll, score);
     CurrentLevel::creditGoal(this, eLevelGoal::collectPoints, score);
     if (BotTail* t = tail.get())
-        for (int i = 0; i < tailPartsCount; ++i) t->AddPart();
+        for (int i = 0; i < tailPartsCount; ++i)
+            t->AddPart();
 }
 
 // ---------------------------------------------------------------- the contract
 
-float Bot::actorSpeed() const { return ai ? ai->maxSpeed() : 0.f; }
+float Bot::actorSpeed() const {
+    return ai ? ai->maxSpeed() : 0.f;
+}
 
 void Bot::setActorSpeed(float value) {
-    if (!ai) return;
+    if (!ai)
+        return;
     const float d = defaultSpeed;
     float target = value;
     if (std::fabs(value - d) >= 0.1f) {
@@ -287,71 +325,91 @@ void Bot::setActorSpeed(float value) {
     }
     speedTween.complete();
     engine::PathAgent* agent = ai;
-    speedTween = engine::tweens::to([agent] { return agent->maxSpeed(); }, [agent](float v) { agent->setMaxSpeed(v); },
-                                    target, kSpeedTweenDuration, agent);
+    speedTween =
+        engine::tweens::to([agent] { return agent->maxSpeed(); }, [agent](float v) { agent->setMaxSpeed(v); },
+                           target, kSpeedTweenDuration, agent);
 }
 
 void Bot::setLevelGoalScore(int value) {
-    if (value < 0) return;
+    if (value < 0)
+        return;
     _levelGoalScore = value;
 }
 
-int Bot::GetScore() { return IsDead() ? scoreOnDeath : levelGoalScore(); }
+int Bot::GetScore() {
+    return IsDead() ? scoreOnDeath : levelGoalScore();
+}
 
 void Bot::SetScale(float scaleFactor) {
     scaleTween_.kill();
     scaleTween_ = engine::tweens::scale(transform(), scaleFactor, kScaleTweenDuration);
-    if (BotTail* t = tail.get()) t->SetScale(scaleFactor);
+    if (BotTail* t = tail.get())
+        t->SetScale(scaleFactor);
 }
 
 void Bot::SplitTail(engine::GameObject* tailPart) {
-    if (BotTail* t = tail.get()) t->SplitAt(tailPart);
+    if (BotTail* t = tail.get())
+        t->SplitAt(tailPart);
 }
 
 void Bot::KillLastTailPart() {
-    if (BotTail* t = tail.get()) t->KillLastPart();
+    if (BotTail* t = tail.get())
+        t->KillLastPart();
 }
 
 void Bot::StartColorBlending(float blendingDuration) {
-    if (_colorBlender) _colorBlender->StartBlending(blendingDuration);
+    if (_colorBlender)
+        _colorBlender->StartBlending(blendingDuration);
 }
 
 void Bot::EnableSpeedFX(bool isActive) {
-    if (speedFX) speedFX->setActive(isActive);
+    if (speedFX)
+        speedFX->setActive(isActive);
 }
 
 void Bot::EnableCrown(bool enable) {
-    if (_crown) _crown->setActive(enable);
+    if (_crown)
+        _crown->setActive(enable);
 }
 
 void Bot::ChangeSkin(int skinIndex) {
-    if (skinManager) skinManager->ChangeSkin(skinIndex);
+    if (skinManager)
+        skinManager->ChangeSkin(skinIndex);
 }
 
 void Bot::ActivateEatAnim() {
-    if (_animator) _animator->setTrigger(Eat);
+    if (_animator)
+        _animator->setTrigger(Eat);
 }
 
-bool Bot::chasing() const { return mb && mb->chaseTarget; }
+bool Bot::chasing() const {
+    return mb && mb->chaseTarget;
+}
 
 // ---------------------------------------------------------------- death
 
 void Bot::Die() {
     // A bot dies once (two contacts in one step cannot kill it twice).
-    if (IsDead()) return;
-    if (Player* p = Player::Instance.get()) p->raycastMask &= ~thisBotLayer;
-    if (BotsController* controller = BotsController::Instance.get()) controller->RemoveBot(this);
+    if (IsDead())
+        return;
+    if (Player* p = Player::Instance.get())
+        p->raycastMask &= ~thisBotLayer;
+    if (BotsController* controller = BotsController::Instance.get())
+        controller->RemoveBot(this);
     setIsDead(true);
     scoreOnDeath = levelGoalScore();
-    if (BotTail* t = tail.get()) t->deadPartIndex = 0;
-    if (const auto& died = BotsController::links.botDied) died(botName, GetScore());
+    if (BotTail* t = tail.get())
+        t->deadPartIndex = 0;
+    if (const auto& died = BotsController::links.botDied)
+        died(botName, GetScore());
     gameObject().setActive(false);
 }
 
 // ---------------------------------------------------------------- digging
 
 void Bot::Dig() {
-    if (ai) ai->setCanMove(false);
+    if (ai)
+        ai->setCanMove(false);
     setIsDigging(true);
     startRoutine(DigRoutine());
 }

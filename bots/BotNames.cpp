@@ -1,12 +1,15 @@
 #include "bots/BotNames.h"
 
-#include "platform/services/Log.h"
 #include "foundation/ListExtention.h"
+#include "platform/services/Log.h"
 
-void BotNames::Awake() { Instance = this; }
+void BotNames::Awake() {
+    Instance = this;
+}
 
 void BotNames::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (Instance.get() == this)
+        Instance.reset();
 }
 
 void BotNames::OnEnable() {

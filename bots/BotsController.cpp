@@ -10,14 +10,17 @@
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
 
-BotsController::BotsController() { aliveBots.reserve(7); }
+BotsController::BotsController() {
+    aliveBots.reserve(7);
+}
 
 void BotsController::Awake() {
     Instance = this;
 }
 
 void BotsController::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (Instance.get() == this)
+        Instance.reset();
 }
 
 void BotsController::InitBots() {
@@ -30,7 +33,8 @@ void BotsController::InitBots() {
                              this);
         botAmount = Bot::kMaxBots;
     }
-    if (botAmount < 0) botAmount = 0;
+    if (botAmount < 0)
+        botAmount = 0;
     if (!botHead.valid() && botAmount > 0) {
         engine::Log::error("BotsController: no bot template; no bot is spawned", this);
         botAmount = 0;
@@ -39,7 +43,8 @@ void BotsController::InitBots() {
     PointsGenerator* generator = PointsGenerator::Instance.get();
     for (int botIndex = 1; botIndex <= botAmount; ++botIndex) {
         PointsGenerator::PosRot place;
-        if (generator) place = generator->GetRandomPosRotOnSurface(true);
+        if (generator)
+            place = generator->GetRandomPosRotOnSurface(true);
         engine::GameObject* object = botHead.instantiate(place.position, place.rotation, &transform());
         Bot* bot = object ? object->getComponentInChildren<Bot>(true) : nullptr;
         if (!bot) {
@@ -52,19 +57,23 @@ void BotsController::InitBots() {
     }
 
     aliveBots = engine::World::current().findObjectsOfType<Bot>();
-    if (links.initLocator) links.initLocator();
+    if (links.initLocator)
+        links.initLocator();
     startRoutine(StartScoresAfter(botAmount * Bot::kInitStagger));
 }
 
 engine::Routine BotsController::StartScoresAfter(double seconds) {
     co_await engine::WaitSeconds{seconds};
-    if (links.startScores) links.startScores();
+    if (links.startScores)
+        links.startScores();
 }
 
 void BotsController::RemoveBot(Bot* bot) {
     const auto it = std::find(aliveBots.begin(), aliveBots.end(), bot);
-    if (it == aliveBots.end()) return;
+    if (it == aliveBots.end())
+        return;
     aliveBots.erase(it);
     if (aliveBots.empty())
-        if (CurrentLevel* level = CurrentLevel::get()) level->endLevel(true, false, false);
+        if (CurrentLevel* level = CurrentLevel::get())
+            level->endLevel(true, false, false);
 }

@@ -16,7 +16,8 @@
 namespace {
 
 void fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
+    if (error)
+        *error = why;
 }
 
 // Where a gift is put: ahead of the mouth (the contact handlers take only
@@ -34,7 +35,8 @@ int BotsDebug::BotCount() {
 
 Bot* BotsDebug::BotAt(int index) {
     const BotsController* controller = BotsController::Instance.get();
-    if (!controller || index < 0 || index >= static_cast<int>(controller->spawnedBots.size())) return nullptr;
+    if (!controller || index < 0 || index >= static_cast<int>(controller->spawnedBots.size()))
+        return nullptr;
     return controller->spawnedBots[static_cast<size_t>(index)].get();
 }
 
@@ -65,13 +67,20 @@ bool BotsDebug::GiveItem(BaseActor& actor, const std::string& item, std::string*
     float foodScale = 0.f;
     const char* poolName = nullptr;
     const char* templateName = nullptr;
-    if (item == "food1") foodScale = 1.f;
-    else if (item == "food2") foodScale = 1.5f;
-    else if (item == "food3") foodScale = 2.f;
-    else if (item == "sword") poolName = ObjectPooler::kSwords, templateName = "Sword";
-    else if (item == "shroom") poolName = ObjectPooler::kShrooms, templateName = "Shroom";
-    else if (item == "dig") poolName = ObjectPooler::kDig, templateName = "Dig";
-    else if (item == "prey") return GivePrey(actor, error);
+    if (item == "food1")
+        foodScale = 1.f;
+    else if (item == "food2")
+        foodScale = 1.5f;
+    else if (item == "food3")
+        foodScale = 2.f;
+    else if (item == "sword")
+        poolName = ObjectPooler::kSwords, templateName = "Sword";
+    else if (item == "shroom")
+        poolName = ObjectPooler::kShrooms, templateName = "Shroom";
+    else if (item == "dig")
+        poolName = ObjectPooler::kDig, templateName = "Dig";
+    else if (item == "prey")
+        return GivePrey(actor, error);
     else {
         fail(error, "unknown item \"" + item + "\" (food1, food2, food3, sword, shroom, dig or prey)");
         return false;
@@ -82,7 +91,8 @@ bool BotsDebug::GiveItem(BaseActor& actor, const std::string& item, std::string*
     engine::GameObject* object = nullptr;
     if (foodScale > 0.f) {
         object = pool->SpawnFromPool(ObjectPooler::kPoints, at, tr.rotation(), false);
-        if (object) object->transform().setLocalScale(foodScale);
+        if (object)
+            object->transform().setLocalScale(foodScale);
     } else {
         if (!(pool->isFixedSize(poolName) && pool->restingCount(poolName) == 0))
             object = pool->SpawnFromPool(poolName, at, tr.rotation(), false);
@@ -123,7 +133,8 @@ bool BotsDebug::GivePrey(BaseActor& actor, std::string* error) {
         // goes away once eaten.
         if (const engine::Template* t = engine::TemplateRegistry::find(kPreyTemplateName)) {
             object = t->instantiate(at, tr.rotation());
-            if (PreyBot* lent = object ? object->getComponent<PreyBot>() : nullptr) lent->destroyWhenDone = true;
+            if (PreyBot* lent = object ? object->getComponent<PreyBot>() : nullptr)
+                lent->destroyWhenDone = true;
         }
     if (!object || !object->getComponent<PreyBot>()) {
         fail(error, "no prey could be made");
@@ -144,10 +155,12 @@ bool BotsDebug::GiveItemToBot(int index, const std::string& item, std::string* e
 std::vector<BotDebugState> BotsDebug::BotsState() {
     std::vector<BotDebugState> out;
     const BotsController* controller = BotsController::Instance.get();
-    if (!controller) return out;
+    if (!controller)
+        return out;
     for (const engine::Ref<Bot>& ref : controller->spawnedBots) {
         Bot* bot = ref.get();
-        if (!bot) continue;
+        if (!bot)
+            continue;
         BotDebugState s;
         s.name = bot->botName;
         s.alive = !bot->IsDead();
@@ -163,10 +176,14 @@ std::vector<BotDebugState> BotsDebug::BotsState() {
 PowerUpCounts BotsDebug::PowerUpsOnSurface() {
     PowerUpCounts counts;
     for (BasePowerUp* p : BasePowerUp::EnabledPowerUps()) {
-        if (p->active) continue;
-        if (p->kind() == PowerUpKind::sword) ++counts.sword;
-        else if (p->kind() == PowerUpKind::shroom) ++counts.shroom;
-        else if (p->kind() == PowerUpKind::dig) ++counts.dig;
+        if (p->active)
+            continue;
+        if (p->kind() == PowerUpKind::sword)
+            ++counts.sword;
+        else if (p->kind() == PowerUpKind::shroom)
+            ++counts.shroom;
+        else if (p->kind() == PowerUpKind::dig)
+            ++counts.dig;
     }
     return counts;
 }

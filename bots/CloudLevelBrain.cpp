@@ -7,9 +7,13 @@ CloudLevelBrain::CloudLevelBrain(engine::PathAgent* ai_, Bot* bot_) : BaseMoveme
     saveCooldown *= 0.5f;
 }
 
-void CloudLevelBrain::ControlChoosingPoints() { ControlChoosingPointsWith(switchDirectionCooldown, 0.7f); }
+void CloudLevelBrain::ControlChoosingPoints() {
+    ControlChoosingPointsWith(switchDirectionCooldown, 0.7f);
+}
 
-void CloudLevelBrain::CheckDodgeSave() { CheckDodgeSaveWith(saveCooldown); }
+void CloudLevelBrain::CheckDodgeSave() {
+    CheckDodgeSaveWith(saveCooldown);
+}
 
 void CloudLevelBrain::ChooseNewPointToTravel(bool turnAway) {
     if (turnAway) {

@@ -1,10 +1,15 @@
 #include "bots/CollectLevelTargetsBrain.h"
 
-CollectLevelTargetsBrain::CollectLevelTargetsBrain(engine::PathAgent* ai_, Bot* bot_) : BaseMovementBrain(ai_, bot_) {}
+CollectLevelTargetsBrain::CollectLevelTargetsBrain(engine::PathAgent* ai_, Bot* bot_)
+    : BaseMovementBrain(ai_, bot_) {}
 
-void CollectLevelTargetsBrain::ControlChoosingPoints() { ControlChoosingPointsWith(switchDirectionCooldown, 0.7f); }
+void CollectLevelTargetsBrain::ControlChoosingPoints() {
+    ControlChoosingPointsWith(switchDirectionCooldown, 0.7f);
+}
 
-void CollectLevelTargetsBrain::CheckDodgeSave() { CheckDodgeSaveWith(saveCooldown); }
+void CollectLevelTargetsBrain::CheckDodgeSave() {
+    CheckDodgeSaveWith(saveCooldown);
+}
 
 void CollectLevelTargetsBrain::ChooseNewPointToTravel(bool turnAway) {
     if (turnAway) {

@@ -2,9 +2,13 @@
 
 CollectPointsBrain::CollectPointsBrain(engine::PathAgent* ai_, Bot* bot_) : BaseMovementBrain(ai_, bot_) {}
 
-void CollectPointsBrain::ControlChoosingPoints() { ControlChoosingPointsWith(switchDirectionCooldown, 1.f); }
+void CollectPointsBrain::ControlChoosingPoints() {
+    ControlChoosingPointsWith(switchDirectionCooldown, 1.f);
+}
 
-void CollectPointsBrain::CheckDodgeSave() { CheckDodgeSaveWith(saveCooldown); }
+void CollectPointsBrain::CheckDodgeSave() {
+    CheckDodgeSaveWith(saveCooldown);
+}
 
 void CollectPointsBrain::ChooseNewPointToTravel(bool turnAway) {
     if (turnAway) {

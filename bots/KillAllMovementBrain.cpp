@@ -8,7 +8,8 @@ KillAllMovementBrain::KillAllMovementBrain(engine::PathAgent* ai_, Bot* bot_) : 
     currentSwitchDirectionCooldown = switchDirectionCooldown;
     currentSaveCooldown = saveCooldown;
     SettingsSO general;
-    if (const CurrentLevel* level = CurrentLevel::get()) general = level->generalSettings();
+    if (const CurrentLevel* level = CurrentLevel::get())
+        general = level->generalSettings();
     amountBotsToStartChase = general.amountAliveBotsToStartChase;
     saveDecreaseCooldown = general.coefficientOfDecreasingSaveCooldown;
     switchDirectionDecreaseCooldown = general.coefficientOfDecreasingSwitchDirectionCooldown;
@@ -18,7 +19,9 @@ void KillAllMovementBrain::ControlChoosingPoints() {
     ControlChoosingPointsWith(currentSwitchDirectionCooldown, kArrivalDistance);
 }
 
-void KillAllMovementBrain::CheckDodgeSave() { CheckDodgeSaveWith(currentSaveCooldown); }
+void KillAllMovementBrain::CheckDodgeSave() {
+    CheckDodgeSaveWith(currentSaveCooldown);
+}
 
 bool KillAllMovementBrain::Hunting() const {
     const BotsController* controller = BotsController::Instance.get();
@@ -28,7 +31,8 @@ bool KillAllMovementBrain::Hunting() const {
 }
 
 void KillAllMovementBrain::ChooseNewPointToTravel(bool turnAway) {
-    if (turnAway) chaseTarget = false;
+    if (turnAway)
+        chaseTarget = false;
     const bool goFor = !turnAway && Chance(probabilityToGoForLevelGoalOnTurning * 0.5f);
     if (!Hunting()) {
         if (goFor)

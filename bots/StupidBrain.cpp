@@ -4,6 +4,10 @@ StupidBrain::StupidBrain(engine::PathAgent* ai_, Bot* bot_) : BaseMovementBrain(
     switchDirectionCooldown *= 0.5f;
 }
 
-void StupidBrain::ControlChoosingPoints() { ControlChoosingPointsWith(switchDirectionCooldown, 1.f); }
+void StupidBrain::ControlChoosingPoints() {
+    ControlChoosingPointsWith(switchDirectionCooldown, 1.f);
+}
 
-void StupidBrain::ChooseNewPointToTravel(bool) { TravelTo(GetFrontPoint()); }
+void StupidBrain::ChooseNewPointToTravel(bool) {
+    TravelTo(GetFrontPoint());
+}

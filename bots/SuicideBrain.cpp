@@ -11,14 +11,17 @@ SuicideBrain::SuicideBrain(engine::PathAgent* ai_, Bot* bot_) : BaseMovementBrai
     startTime = Now();
 }
 
-void SuicideBrain::ControlChoosingPoints() { ControlChoosingPointsWith(switchDirectionCooldown, 0.7f); }
+void SuicideBrain::ControlChoosingPoints() {
+    ControlChoosingPointsWith(switchDirectionCooldown, 0.7f);
+}
 
 void SuicideBrain::ChooseNewPointToTravel(bool) {
     int place = -1;
     if (BotsController* controller = BotsController::Instance.get()) {
         const auto& alive = controller->aliveBots;
         const auto it = std::find(alive.begin(), alive.end(), bot);
-        if (it != alive.end()) place = static_cast<int>(it - alive.begin());
+        if (it != alive.end())
+            place = static_cast<int>(it - alive.begin());
     }
     const bool holdsNothing = bot && bot->ActivePowerUps.empty();
     const Player* player = Player::Instance.get();

@@ -53,7 +53,8 @@ public:
     // kind; the level ends when a score reaches the goal. Nothing outside a
     // level scene or before the goal is chosen.
     static void creditGoal(BaseActor* actor, eLevelGoal goal, int amount) {
-        if (CurrentLevel* level = get()) level->creditGoalPoints(actor, goal, amount);
+        if (CurrentLevel* level = get())
+            level->creditGoalPoints(actor, goal, amount);
     }
 
     // ---- answered by the level's manager ----

@@ -20,7 +20,8 @@ std::vector<LevelNameAndScale> inBuild(const std::vector<LevelNameAndScale>& lev
                                        const std::vector<std::string>& sceneNames) {
     std::vector<LevelNameAndScale> kept;
     for (const LevelNameAndScale& level : levels)
-        if (!level.name.empty() && level.name != LevelOrderAndScale::bootScene && contains(sceneNames, level.name))
+        if (!level.name.empty() && level.name != LevelOrderAndScale::bootScene &&
+            contains(sceneNames, level.name))
             kept.push_back(level);
     return kept;
 }
@@ -50,7 +51,8 @@ std::vector<std::string> LevelOrderAndScale::BuildSceneNames() {
     return names;
 }
 
-std::vector<LevelNameAndScale> LevelOrderAndScale::PlayableLevels(const std::vector<LevelNameAndScale>& levels) {
+std::vector<LevelNameAndScale>
+LevelOrderAndScale::PlayableLevels(const std::vector<LevelNameAndScale>& levels) {
     return inBuild(levels, BuildSceneNames());
 }
 

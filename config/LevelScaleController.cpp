@@ -12,9 +12,13 @@
 #include "platform/nav/PathAgent.h"
 #include "platform/services/Log.h"
 
-LevelScaleController* LevelScaleController::Instance() { return instance_.get(); }
+LevelScaleController* LevelScaleController::Instance() {
+    return instance_.get();
+}
 
-void LevelScaleController::ResetForNewRun() { instance_.reset(); }
+void LevelScaleController::ResetForNewRun() {
+    instance_.reset();
+}
 
 void LevelScaleController::Awake() {
     instance_ = this;
@@ -38,8 +42,8 @@ void LevelScaleController::Awake() {
         const float bounded = scale < kMinLevelScale ? kMinLevelScale : kMaxLevelScale;
         engine::Log::warning("LevelScaleController: the level scale " + engine::toJsonNumber(scale) +
                                  " is outside [" + engine::toJsonNumber(kMinLevelScale) + ", " +
-                                 engine::toJsonNumber(kMaxLevelScale) + "]; " + engine::toJsonNumber(bounded) +
-                                 " is used",
+                                 engine::toJsonNumber(kMaxLevelScale) + "]; " +
+                                 engine::toJsonNumber(bounded) + " is used",
                              this);
         scale = bounded;
     }
@@ -49,25 +53,31 @@ void LevelScaleController::Awake() {
 
 void LevelScaleController::ApplyScale(float scale) {
     if (scale == 1.f) {
-        if (cachedGraph) engine::PathAgent::setGraph(cachedGraph);
+        if (cachedGraph)
+            engine::PathAgent::setGraph(cachedGraph);
         return;
     }
     if (!levelGo) {
         engine::Log::warning("LevelScaleController: no level object to scale", this);
-        if (cachedGraph) engine::PathAgent::setGraph(cachedGraph);
+        if (cachedGraph)
+            engine::PathAgent::setGraph(cachedGraph);
         return;
     }
 
-    if (playerSpawnPoint && player) playerSpawnPoint->setPosition(player->position());
+    if (playerSpawnPoint && player)
+        playerSpawnPoint->setPosition(player->position());
     // The cached graph stays as built, for the next unscaled load of the
     // scene; the scaled level walks on a graph of its own.
     auto graph = std::make_shared<engine::NavGraph>();
     const glm::vec3 offset = cachedGraph ? cachedGraph->offset() : levelGo->position();
-    if (cachedGraph) graph->setRotation(cachedGraph->rotation());
+    if (cachedGraph)
+        graph->setRotation(cachedGraph->rotation());
 
     levelGo->setLocalScale(scale);
-    if (invisMesh) invisMesh->setLocalScale(levelGo->localScale());
-    if (player && playerSpawnPoint) player->setPosition(playerSpawnPoint->position());
+    if (invisMesh)
+        invisMesh->setLocalScale(levelGo->localScale());
+    if (player && playerSpawnPoint)
+        player->setPosition(playerSpawnPoint->position());
 
     if (fixMesh)
         graph->setSource(*fixMesh);

@@ -23,20 +23,22 @@ constexpr float kFastestSpeed = 1000.f;
 constexpr float kLargestFactor = 100.f;
 
 void bound(const char* prefix, const std::string& field, float& value, float low, float high) {
-    if (std::isfinite(value) && value >= low && value <= high) return;
+    if (std::isfinite(value) && value >= low && value <= high)
+        return;
     const float used = std::isnan(value) ? low : (value < low ? low : high);
     engine::Log::warning(std::string(prefix) + "\"" + field + "\" is " + engine::toJsonNumber(value) +
-                         ", outside [" + engine::toJsonNumber(low) + ", " + engine::toJsonNumber(high) + "]; " +
-                         engine::toJsonNumber(used) + " is used");
+                         ", outside [" + engine::toJsonNumber(low) + ", " + engine::toJsonNumber(high) +
+                         "]; " + engine::toJsonNumber(used) + " is used");
     value = used;
 }
 
 void bound(const char* prefix, const std::string& field, int& value, int low, int high) {
-    if (value >= low && value <= high) return;
+    if (value >= low && value <= high)
+        return;
     const int used = value < low ? low : high;
-    engine::Log::warning(std::string(prefix) + "\"" + field + "\" is " + std::to_string(value) + ", outside [" +
-                         std::to_string(low) + ", " + std::to_string(high) + "]; " + std::to_string(used) +
-                         " is used");
+    engine::Log::warning(std::string(prefix) + "\"" + field + "\" is " + std::to_string(value) +
+                         ", outside [" + std::to_string(low) + ", " + std::to_string(high) + "]; " +
+                         std::to_string(used) + " is used");
     value = used;
 }
 
@@ -75,9 +77,10 @@ void BoundRemoteValues(SettingsSO& s) {
     bound(p, "humansOnGenocideModeSpawnInterval", s.humansOnGenocideModeSpawnInterval, 0.f, kLongestSeconds);
     bound(p, "amountAliveBotsToStartChase", s.amountAliveBotsToStartChase, 0, kLargestCount);
     bound(p, "rangeAroundPlayerToFindPoint", s.rangeAroundPlayerToFindPoint, 0.f, kFastestSpeed);
-    bound(p, "coefficientOfDecreasingSwitchDirectionCooldown", s.coefficientOfDecreasingSwitchDirectionCooldown,
-          0.f, kLargestFactor);
-    bound(p, "coefficientOfDecreasingSaveCooldown", s.coefficientOfDecreasingSaveCooldown, 0.f, kLargestFactor);
+    bound(p, "coefficientOfDecreasingSwitchDirectionCooldown",
+          s.coefficientOfDecreasingSwitchDirectionCooldown, 0.f, kLargestFactor);
+    bound(p, "coefficientOfDecreasingSaveCooldown", s.coefficientOfDecreasingSaveCooldown, 0.f,
+          kLargestFactor);
     bound(p, "timeAfterLevelStartToShowTimeUI", s.timeAfterLevelStartToShowTimeUI, 0.f, kLongestSeconds);
     bound(p, "tutorialTimeOne", s.tutorialTimeOne, 0.f, kLongestSeconds);
     bound(p, "tutorialTimeTwo", s.tutorialTimeTwo, 0.f, kLongestSeconds);
@@ -123,9 +126,10 @@ void BoundRemoteValues(GoalAndProgressionSettings& s) {
         LevelProgression& l = s.progressions[i];
         const std::string at = "progressions[" + std::to_string(i) + "].";
         bound(p, at + "defaultBotSaveCooldown", l.defaultBotSaveCooldown, 0.f, kLongestSeconds);
-        bound(p, at + "defaultBotSwitchDirectionCooldown", l.defaultBotSwitchDirectionCooldown, 0.f, kLongestSeconds);
-        bound(p, at + "defaultProbabilityToGoForLevelGoalOnTurning", l.defaultProbabilityToGoForLevelGoalOnTurning,
-              0.f, 1.f);
+        bound(p, at + "defaultBotSwitchDirectionCooldown", l.defaultBotSwitchDirectionCooldown, 0.f,
+              kLongestSeconds);
+        bound(p, at + "defaultProbabilityToGoForLevelGoalOnTurning",
+              l.defaultProbabilityToGoForLevelGoalOnTurning, 0.f, 1.f);
         bound(p, at + "decreaseBotSaveCooldownEachNPlayedTimes", l.decreaseBotSaveCooldownEachNPlayedTimes, 0,
               kLargestCount);
         bound(p, at + "decreaseBotSwitchDirectionCooldownEachNPlayedTimes",

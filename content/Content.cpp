@@ -4,7 +4,8 @@
 #include "platform/core/World.h"
 
 void registerContent(engine::World& world) {
-    if (world.sceneCount() > 0) return;
+    if (world.sceneCount() > 0)
+        return;
     registerScenes(world);
     // Scenes and templates join here as their parts land.
 }

@@ -33,7 +33,8 @@
 void linkPlayer() {
     LevelGoal::links.player = [] { return static_cast<BaseActor*>(Player::Instance.get()); };
     LevelManager::links.startPlayerShroomEffect = [](float seconds) {
-        if (Player* player = Player::Instance.get()) player->SetupShroomEffectOnTime(seconds);
+        if (Player* player = Player::Instance.get())
+            player->SetupShroomEffectOnTime(seconds);
     };
     LevelManager::links.playerAway = [] {
         const Player* player = Player::Instance.get();
@@ -46,11 +47,13 @@ void linkPools() {
     actors.spawnFromPool = [](std::string_view pool, const glm::vec3& position,
                               const glm::quat& rotation) -> std::optional<engine::GameObject*> {
         ObjectPooler* pooler = ObjectPooler::Instance.get();
-        if (!pooler) return std::nullopt;
+        if (!pooler)
+            return std::nullopt;
         return pooler->SpawnFromPool(pool, position, rotation);
     };
     actors.returnToPool = [](engine::GameObject& object) {
-        if (ObjectPooler* pooler = ObjectPooler::Instance.get()) pooler->ReturnToPool(&object);
+        if (ObjectPooler* pooler = ObjectPooler::Instance.get())
+            pooler->ReturnToPool(&object);
     };
     actors.dropFood = [](const glm::vec3& position, const glm::quat& rotation) {
         if (PointsGenerator* generator = PointsGenerator::Instance.get())
@@ -60,7 +63,8 @@ void linkPools() {
         if (PoolObject* pooled = point.getComponent<PoolObject>())
             pooled->MoveToActorThenAddScore(mouth, &worm, score, score);
     };
-    actors.takePowerUp = [](engine::GameObject& object, BaseActor& worm, const glm::vec3& mouth) -> HeldPowerUp* {
+    actors.takePowerUp = [](engine::GameObject& object, BaseActor& worm,
+                            const glm::vec3& mouth) -> HeldPowerUp* {
         BasePowerUp* powerUp = object.getComponent<BasePowerUp>();
         if (PoolObject* pooled = object.getComponent<PoolObject>())
             pooled->MoveToActorThenActivatePowerUp(mouth, &worm, powerUp);
@@ -70,33 +74,40 @@ void linkPools() {
 
 void linkCamera() {
     LevelGoal::links.followActor = [](engine::Transform& actor) {
-        if (CameraController* camera = CameraController::Instance.get()) camera->ChangeTarget(actor);
+        if (CameraController* camera = CameraController::Instance.get())
+            camera->ChangeTarget(actor);
     };
 }
 
 void linkBots() {
     LevelManager::links.spawnBots = [] {
-        if (BotsController* controller = BotsController::Instance.get()) controller->InitBots();
+        if (BotsController* controller = BotsController::Instance.get())
+            controller->InitBots();
     };
     LevelGoal::links.aliveBots = [] {
         std::vector<BaseActor*> out;
         if (BotsController* controller = BotsController::Instance.get())
-            for (Bot* bot : controller->aliveBots) out.push_back(bot);
+            for (Bot* bot : controller->aliveBots)
+                out.push_back(bot);
         return out;
     };
     BotsController::links.startScores = [] {
-        if (Leaderboard* board = Leaderboard::Instance.get()) board->StartScoresRoutine();
+        if (Leaderboard* board = Leaderboard::Instance.get())
+            board->StartScoresRoutine();
     };
     BotsController::links.botDied = [](const std::string& name, int score) {
-        if (Leaderboard* board = Leaderboard::Instance.get()) board->_deadBotsData.emplace_back(name, score);
+        if (Leaderboard* board = Leaderboard::Instance.get())
+            board->_deadBotsData.emplace_back(name, score);
     };
     ActorLinks::get().makePreyImmune = [](engine::GameObject& prey, double seconds) {
-        if (PreyBot* bot = prey.getComponent<PreyBot>()) bot->SetImmuneFor(seconds);
+        if (PreyBot* bot = prey.getComponent<PreyBot>())
+            bot->SetImmuneFor(seconds);
     };
     Leaderboard::links.aliveBots = [] {
         std::vector<Leaderboard::Entry> out;
         if (BotsController* controller = BotsController::Instance.get())
-            for (Bot* bot : controller->aliveBots) out.emplace_back(bot->botName, bot->GetScore());
+            for (Bot* bot : controller->aliveBots)
+                out.emplace_back(bot->botName, bot->GetScore());
         return out;
     };
 }
@@ -131,7 +142,9 @@ void linkStartButton() {
 }
 
 void linkLevelControllers() {
-    ActorLinks::get().boosterActive = [](eBoosterType booster) { return LevelBoosterController::IsActive(booster); };
+    ActorLinks::get().boosterActive = [](eBoosterType booster) {
+        return LevelBoosterController::IsActive(booster);
+    };
     LevelManager::links.tutorialCompleted = [] {
         const TutorialController* tutorial = TutorialController::Instance.get();
         return !tutorial || tutorial->tutorialCompleted;

@@ -20,18 +20,21 @@ namespace {
 // Money sums saturate at the ends of the stored integer instead of wrapping.
 int32_t saturatingSum(int64_t a, int64_t b) {
     const int64_t sum = a + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The document lists levels (its "defaultLevels" is not an array, or holds
 // entries) but the decoded order has none: every entry was unreadable.
 bool listsLevelsItCannotRead(const std::string& text, const LevelOrderAndScale& decoded) {
-    if (!decoded.defaultLevels.empty()) return false;
+    if (!decoded.defaultLevels.empty())
+        return false;
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (!document.is_object()) return false;
+    if (!document.is_object())
+        return false;
     auto levels = document.find("defaultLevels");
-    if (levels == document.end()) return false;
+    if (levels == document.end())
+        return false;
     return !levels->is_array() || !levels->empty();
 }
 
@@ -55,7 +58,8 @@ bool listsLevelsItCannotRead(const std::string& text, const LevelOrderAndScale& 
 // ---------------------------------------------------------------- access
 
 GameManager* GameManager::Instance() {
-    if (GameManager* live = _instance.get()) return live;
+    if (GameManager* live = _instance.get())
+        return live;
     // A level scene was opened without the boot scene: make a manager here.
     engine::GameObject* object = engine::GameObject::create(kCreatedOnLevelName);
     GameManager* manager = object->addComponent<GameManager>();
@@ -72,13 +76,21 @@ GameManager* GameManager::Instance() {
     return manager;
 }
 
-void GameManager::setInstance(GameManager* manager) { _instance = manager; }
+void GameManager::setInstance(GameManager* manager) {
+    _instance = manager;
+}
 
-GameManager* GameManager::InstanceOrNull() { return _instance.get(); }
+GameManager* GameManager::InstanceOrNull() {
+    return _instance.get();
+}
 
-int GameManager::maxLevels() { return Instance()->levelOrderAndScale.GetMaximumLevels(); }
+int GameManager::maxLevels() {
+    return Instance()->levelOrderAndScale.GetMaximumLevels();
+}
 
-void GameManager::IncreaseCurrentLevelForEditor(int levelToTest) { _currentLevelForSdkAndPlayer = levelToTest; }
+void GameManager::IncreaseCurrentLevelForEditor(int levelToTest) {
+    _currentLevelForSdkAndPlayer = levelToTest;
+}
 
 void GameManager::ResetForNewRun() {
     onAddMoney.clear();
@@ -97,10 +109,13 @@ void GameManager::ResetForNewRun() {
 
 // ---------------------------------------------------------------- moments
 
-void GameManager::Awake() { OnCreated(); }
+void GameManager::Awake() {
+    OnCreated();
+}
 
 void GameManager::OnCreated() {
-    if (created_) return;
+    if (created_)
+        return;
     created_ = true;
     _instance = this;
     targetFrameRate = displayRefreshRate > 0 ? displayRefreshRate : kFallbackFrameRate;
@@ -108,7 +123,8 @@ void GameManager::OnCreated() {
 }
 
 void GameManager::Start() {
-    if (!isCreatedOnLevel) LevelOrderAndScale::bootScene = engine::World::current().activeScene().name();
+    if (!isCreatedOnLevel)
+        LevelOrderAndScale::bootScene = engine::World::current().activeScene().name();
     screenNeverSleeps = true;
     SDK_showRatePopUpActivated = engine::Store::shared().getInt(kRatePopUpKey, 0) == 1;
     startRoutine(InitRoutine());
@@ -139,7 +155,8 @@ engine::Routine GameManager::InitRoutine() {
     co_await engine::NextFrame{};
 
     // 6.
-    if (!isCreatedOnLevel) SetLevel(0);
+    if (!isCreatedOnLevel)
+        SetLevel(0);
 }
 
 void GameManager::DecodeDocuments(const OrbitGameConfig& config) {
@@ -175,7 +192,8 @@ void GameManager::SetLevel(int nextLevel) {
     // stored, or the stored value is garbage) from naming no scene on a
     // restart or a move back.
     auto repairIndex = [&] {
-        if (currentLevel > last || currentLevel < 0) currentLevel = 0;
+        if (currentLevel > last || currentLevel < 0)
+            currentLevel = 0;
     };
     // Stored numbers out of their range (an older build, a hand-edited file)
     // are repaired as they are read, before anything counts on from them.
@@ -188,7 +206,8 @@ void GameManager::SetLevel(int nextLevel) {
         const int repaired = _currentLevelForSdkAndPlayer < 1 ? 1 : kMaxLevelNumber;
         engine::Log::warning("GameManager: the stored \"" + std::string(kLevelNumberKey) + "\" " +
                                  std::to_string(_currentLevelForSdkAndPlayer) + " is outside 1 to " +
-                                 std::to_string(kMaxLevelNumber) + "; " + std::to_string(repaired) + " is used",
+                                 std::to_string(kMaxLevelNumber) + "; " + std::to_string(repaired) +
+                                 " is used",
                              this);
         _currentLevelForSdkAndPlayer = repaired;
     }
@@ -201,7 +220,8 @@ void GameManager::SetLevel(int nextLevel) {
             // Nothing to play: the order names no scene of the build. Loading
             // "the active scene" would reload the boot scene for ever.
             bootError = "No level to play: the level order names no scene of this build.";
-            engine::Log::error("GameManager: the level order is empty; the game stays on the boot scene", this);
+            engine::Log::error("GameManager: the level order is empty; the game stays on the boot scene",
+                               this);
             return;
         }
         bootError.clear();
@@ -213,7 +233,8 @@ void GameManager::SetLevel(int nextLevel) {
         // Past the last level (or from an index the order does not have) the
         // index starts over at 0; never counted past the largest int.
         currentLevel = currentLevel >= 0 && currentLevel < last ? currentLevel + 1 : 0;
-        if (_currentLevelForSdkAndPlayer < kMaxLevelNumber) ++_currentLevelForSdkAndPlayer;
+        if (_currentLevelForSdkAndPlayer < kMaxLevelNumber)
+            ++_currentLevelForSdkAndPlayer;
         SaveLevel();
         LoadSceneOfCurrentIndex();
         return;
@@ -226,7 +247,8 @@ void GameManager::SetLevel(int nextLevel) {
     }
     case -1:
         repairIndex();
-        if (currentLevel >= 2) --currentLevel;
+        if (currentLevel >= 2)
+            --currentLevel;
         SaveLevel();
         LoadSceneOfCurrentIndex();
         return;
@@ -253,7 +275,8 @@ void GameManager::SaveLevel() {
 // ---------------------------------------------------------------- money
 
 void GameManager::AddMoney(int amountToAdd) {
-    if (amountToAdd < 0) return;
+    if (amountToAdd < 0)
+        return;
     engine::Store& store = engine::Store::shared();
     store.setInt(kMoneyKey, saturatingSum(store.getInt(kMoneyKey, 0), amountToAdd));
 }
@@ -265,9 +288,12 @@ void GameManager::MinusMoney(int amountToMinus) {
 }
 
 void GameManager::AddMoneyForRewarded(bool add) {
-    if (!add) return;
+    if (!add)
+        return;
     onAddMoney.raise(kRewardedMoney);
     AddMoney(kRewardedMoney);
 }
 
-int GameManager::GetMoney() { return engine::Store::shared().getInt(kMoneyKey, 0); }
+int GameManager::GetMoney() {
+    return engine::Store::shared().getInt(kMoneyKey, 0);
+}

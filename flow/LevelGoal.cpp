@@ -15,9 +15,11 @@ bool LevelGoal::isPlayer(const BaseActor* actor) {
 }
 
 void LevelGoal::ChangeGoalPointsOfActor(BaseActor* actor, eLevelGoal eGoalType, int amount) {
-    if (eGoalType != goalType) return;
+    if (eGoalType != goalType)
+        return;
     LevelManager* manager = LevelManager::Instance();
-    if (!manager || manager->LevelStage() != eLevelStage::game) return;
+    if (!manager || manager->LevelStage() != eLevelStage::game)
+        return;
     if (!actor || !actor->isAlive()) {
         engine::Log::warning("LevelGoal: a goal score change without a live actor is ignored");
         return;
@@ -28,7 +30,8 @@ void LevelGoal::ChangeGoalPointsOfActor(BaseActor* actor, eLevelGoal eGoalType, 
 
     if (actor->levelGoalScore() >= goalAmount && goalType != eLevelGoal::killAll) {
         const bool won = isPlayer(actor);
-        if (!won && links.followActor) links.followActor(actor->transform());
+        if (!won && links.followActor)
+            links.followActor(actor->transform());
         manager->EndLevel(won, false, false);
     }
 }
@@ -37,10 +40,13 @@ void LevelGoal::UpdateLeader() {
     aliveActors.clear();
     if (links.aliveBots)
         for (BaseActor* bot : links.aliveBots())
-            if (bot && bot->isAlive()) aliveActors.push_back(bot);
+            if (bot && bot->isAlive())
+                aliveActors.push_back(bot);
     if (links.player)
-        if (BaseActor* player = links.player(); player && player->isAlive()) aliveActors.push_back(player);
-    if (aliveActors.empty()) return;
+        if (BaseActor* player = links.player(); player && player->isAlive())
+            aliveActors.push_back(player);
+    if (aliveActors.empty())
+        return;
 
     // Highest score first; on equal scores bots keep their order and the
     // player, listed last, comes after them.
@@ -49,8 +55,10 @@ void LevelGoal::UpdateLeader() {
     });
 
     BaseActor* first = aliveActors.front();
-    if (leader.get() == first) return;
-    if (BaseActor* old = leader.get()) old->EnableCrown(false);
+    if (leader.get() == first)
+        return;
+    if (BaseActor* old = leader.get())
+        old->EnableCrown(false);
     leader = first;
     first->EnableCrown(true);
 }

@@ -8,16 +8,17 @@
 #include "flow/GameManager.h"
 #include "flow/RemoteDocuments.h"
 #include "platform/core/World.h"
+#include "platform/input/Haptics.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/services/JsonRecord.h"
-#include "platform/input/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 
 namespace {
 
 bool isKnownGoal(int goal) {
-    return goal >= static_cast<int>(eLevelGoal::collectPoints) && goal <= static_cast<int>(eLevelGoal::killAll);
+    return goal >= static_cast<int>(eLevelGoal::collectPoints) &&
+           goal <= static_cast<int>(eLevelGoal::killAll);
 }
 
 // Every surface-aligned path agent on an active object of the loaded scene.
@@ -25,11 +26,15 @@ std::vector<engine::PathAgent*> activePathAgents() {
     return engine::World::current().findObjectsOfType<engine::PathAgent>();
 }
 
-std::string activeSceneName() { return engine::World::current().activeScene().name(); }
+std::string activeSceneName() {
+    return engine::World::current().activeScene().name();
+}
 
 } // namespace
 
-LevelManager* LevelManager::Instance() { return instance_.get(); }
+LevelManager* LevelManager::Instance() {
+    return instance_.get();
+}
 
 void LevelManager::ResetForNewRun() {
     onLevelStarted.clear();
@@ -39,17 +44,22 @@ void LevelManager::ResetForNewRun() {
     instance_.reset();
 }
 
-bool LevelManager::displayVisible() { return !links.displayVisible || links.displayVisible(); }
+bool LevelManager::displayVisible() {
+    return !links.displayVisible || links.displayVisible();
+}
 
 bool LevelManager::botsAlive() const {
     const auto& aliveBots = ::LevelGoal::links.aliveBots;
     return aliveBots && !aliveBots().empty();
 }
 
-BaseActor* LevelManager::goalLeader() const { return LevelGoal ? LevelGoal->leader.get() : nullptr; }
+BaseActor* LevelManager::goalLeader() const {
+    return LevelGoal ? LevelGoal->leader.get() : nullptr;
+}
 
 void LevelManager::creditGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) {
-    if (LevelGoal) LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
+    if (LevelGoal)
+        LevelGoal->ChangeGoalPointsOfActor(actor, goal, amount);
 }
 
 // ---------------------------------------------------------------- creation
@@ -77,7 +87,8 @@ void LevelManager::Awake() {
 
     // 5, 6.
     currentLevelSettings = game->levelSettingsByNumber.GetSettings(levelNumber);
-    levelScale = game->levelOrderAndScale.GetCurrentSceneScale(GameManager::currentLevel, game->isCreatedOnLevel);
+    levelScale =
+        game->levelOrderAndScale.GetCurrentSceneScale(GameManager::currentLevel, game->isCreatedOnLevel);
 
     // 7.
     const bool showAds = GameManager::firstLevelOnSession ? false : GameManager::SDK_showRatePopUpActivated;
@@ -117,13 +128,15 @@ void LevelManager::ChooseGoal() {
         goal = static_cast<int>(eLevelGoal::killAll);
     }
     currentGoal = static_cast<eLevelGoal>(goal);
-    if (currentGoal == eLevelGoal::collectDigs && flatLocation) currentGoal = eLevelGoal::killAll;
-    currentGoalAmount =
-        tuned ? currentLevelSettings.goalAmount : LevelGoalAndProgressionSettings.CalculateGoalAmount(currentGoal);
+    if (currentGoal == eLevelGoal::collectDigs && flatLocation)
+        currentGoal = eLevelGoal::killAll;
+    currentGoalAmount = tuned ? currentLevelSettings.goalAmount
+                              : LevelGoalAndProgressionSettings.CalculateGoalAmount(currentGoal);
 }
 
 void LevelManager::OnEnable() {
-    if (links.subscribeStartButton) startButtonSubscription_ = links.subscribeStartButton([this] { StartLevel(); });
+    if (links.subscribeStartButton)
+        startButtonSubscription_ = links.subscribeStartButton([this] { StartLevel(); });
 }
 
 void LevelManager::OnDisable() {
@@ -135,7 +148,8 @@ void LevelManager::OnDisable() {
 void LevelManager::Start() {
     const int levelNumber = GameManager::CurrentLevelForSDKAndPlayer();
     // 1.
-    if (levelNumber == 1) call(links.showTutorialPanel);
+    if (levelNumber == 1)
+        call(links.showTutorialPanel);
     // 2.
     finishFX.clear();
     for (engine::GameObject* fx : engine::World::current().findGameObjectsWithTag(kFinishFxTag)) {
@@ -145,7 +159,8 @@ void LevelManager::Start() {
     // 3.
     call(links.showMenuScreen);
     // 4.
-    if (GeneralSettings.showTaskWindow && links.fillTaskWindow) links.fillTaskWindow(currentGoal, currentGoalAmount);
+    if (GeneralSettings.showTaskWindow && links.fillTaskWindow)
+        links.fillTaskWindow(currentGoal, currentGoalAmount);
 }
 
 // ---------------------------------------------------------------- match
@@ -165,7 +180,8 @@ void LevelManager::StartLevel() {
     const int levelNumber = GameManager::CurrentLevelForSDKAndPlayer();
     const bool tutorialPending = levelNumber == 1 && links.tutorialCompleted && !links.tutorialCompleted();
     if (tutorialPending) {
-        if (tutorialRunning_) return; // the tutorial is still under way
+        if (tutorialRunning_)
+            return; // the tutorial is still under way
         call(links.showInGameScreen);
         _levelStage = eLevelStage::game;
         tutorialRunning_ = true;
@@ -178,19 +194,26 @@ void LevelManager::StartLevel() {
     call(links.resetLevelStats);
     call(links.showInGameScreen);
     call(links.spawnBots);
-    if (levelNumber >= levelToStartShowTimeUI) startRoutine(PauseAfterSomePlayTimeRoutine());
+    if (levelNumber >= levelToStartShowTimeUI)
+        startRoutine(PauseAfterSomePlayTimeRoutine());
 }
 
-bool LevelManager::playerAway() { return links.playerAway && links.playerAway(); }
+bool LevelManager::playerAway() {
+    return links.playerAway && links.playerAway();
+}
 
-bool LevelManager::countdownShown() { return !links.countdownShown || links.countdownShown(); }
+bool LevelManager::countdownShown() {
+    return !links.countdownShown || links.countdownShown();
+}
 
 engine::Routine LevelManager::PauseAfterSomePlayTimeRoutine() {
     const engine::Time& time = engine::World::current().time();
     const double startTime = time.time();
     for (;;) {
-        if (_levelStage == eLevelStage::levelEnd) co_return;
-        if (startTime + timeAfterLevelStartToShowTimeUI - kCountdownLead - time.time() <= 0) break;
+        if (_levelStage == eLevelStage::levelEnd)
+            co_return;
+        if (startTime + timeAfterLevelStartToShowTimeUI - kCountdownLead - time.time() <= 0)
+            break;
         co_await engine::NextFrame{};
     }
     // The pause comes only while its countdown screen is up and the worm is
@@ -199,21 +222,27 @@ engine::Routine LevelManager::PauseAfterSomePlayTimeRoutine() {
     // puts the countdown off until the worm is back; it then runs again.
     for (;;) {
         if (playerAway())
-            co_await engine::WaitUntil{[this] { return _levelStage == eLevelStage::levelEnd || !playerAway(); }};
-        if (_levelStage == eLevelStage::levelEnd) co_return;
+            co_await engine::WaitUntil{
+                [this] { return _levelStage == eLevelStage::levelEnd || !playerAway(); }};
+        if (_levelStage == eLevelStage::levelEnd)
+            co_return;
         call(links.startCountdown);
         co_await engine::WaitSeconds{kCountdownToPause};
-        if (_levelStage == eLevelStage::levelEnd) co_return;
-        if (!playerAway() && countdownShown()) break;
+        if (_levelStage == eLevelStage::levelEnd)
+            co_return;
+        if (!playerAway() && countdownShown())
+            break;
         engine::Log::info("LevelManager: the timed pause waits until the worm is back in play", this);
     }
     OnPauseAfterPlayTime();
 }
 
 void LevelManager::OnPauseAfterPlayTime() {
-    if (_levelStage != eLevelStage::game) return;
+    if (_levelStage != eLevelStage::game)
+        return;
     _levelStage = eLevelStage::pause;
-    for (engine::PathAgent* agent : activePathAgents()) agent->setCanMove(false);
+    for (engine::PathAgent* agent : activePathAgents())
+        agent->setCanMove(false);
 }
 
 void LevelManager::ResumeGameAfterPause() {
@@ -226,21 +255,27 @@ void LevelManager::ResumeGameAfterPause() {
         return;
     }
     _levelStage = eLevelStage::game;
-    if (links.startPlayerShroomEffect) links.startPlayerShroomEffect(kShroomEffectOnResume);
-    for (engine::PathAgent* agent : activePathAgents()) agent->setCanMove(true);
+    if (links.startPlayerShroomEffect)
+        links.startPlayerShroomEffect(kShroomEffectOnResume);
+    for (engine::PathAgent* agent : activePathAgents())
+        agent->setCanMove(true);
 }
 
-void LevelManager::OpenWindowWithResurrectionOffer() { call(links.showSecondChanceScreen); }
+void LevelManager::OpenWindowWithResurrectionOffer() {
+    call(links.showSecondChanceScreen);
+}
 
 // ---------------------------------------------------------------- level end
 
 void LevelManager::EndLevel(bool isWin, bool playerDead, bool instantEnd) {
-    if (_levelStage == eLevelStage::levelEnd) return;
+    if (_levelStage == eLevelStage::levelEnd)
+        return;
     if (isWin) {
         engine::Haptics::current().success();
         if (!playCounted_) {
             playCounted_ = true;
-            if (currentLevelSettings.number == 0) GoalAndProgressionSettings::SavePlayedGoal(currentGoal);
+            if (currentLevelSettings.number == 0)
+                GoalAndProgressionSettings::SavePlayedGoal(currentGoal);
             LevelGoalAndProgressionSettings.SavePlayedLevel(activeSceneName());
         }
     }
@@ -254,7 +289,8 @@ engine::Routine LevelManager::LevelEndRoutine(bool isWin, bool playerDead, bool 
     _levelStage = eLevelStage::levelEnd;
     StopAgents();
     if (isWin) {
-        if (!instantEnd) co_await engine::WaitSeconds{kEndScreenDelay};
+        if (!instantEnd)
+            co_await engine::WaitSeconds{kEndScreenDelay};
         startRoutine(StartFinishFXRoutine());
         call(links.showWinScreen);
     } else {
@@ -268,12 +304,15 @@ engine::Routine LevelManager::LevelEndRoutine(bool isWin, bool playerDead, bool 
     co_await engine::NextFrame{};
 }
 
-void LevelManager::StartFinishFX() { startRoutine(StartFinishFXRoutine()); }
+void LevelManager::StartFinishFX() {
+    startRoutine(StartFinishFXRoutine());
+}
 
 engine::Routine LevelManager::StartFinishFXRoutine() {
     if (!finishFX.empty() && displayVisible())
         for (const engine::Ref<engine::GameObject>& fx : finishFX)
-            if (engine::GameObject* object = fx.get()) object->setActive(true);
+            if (engine::GameObject* object = fx.get())
+                object->setActive(true);
     co_await engine::NextFrame{};
 }
 
@@ -296,11 +335,13 @@ void LevelManager::StopAgents() {
         engine::Ref<engine::PathAgent> ref(agent);
         engine::tweens::to([ref] { return ref ? ref->maxSpeed() : 0.0f; },
                            [ref](float speed) {
-                               if (ref) ref->setMaxSpeed(speed);
+                               if (ref)
+                                   ref->setMaxSpeed(speed);
                            },
                            0.0f, kStopAgentsDuration, agent)
             .onComplete([ref] {
-                if (ref) ref->setCanMove(false);
+                if (ref)
+                    ref->setCanMove(false);
             });
     }
 }

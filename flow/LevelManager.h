@@ -148,7 +148,9 @@ public:
     void showInGameScreen() override { call(links.showInGameScreen); }
     BaseActor* goalLeader() const override;
     void creditGoalPoints(BaseActor* actor, eLevelGoal goal, int amount) override;
-    void endLevel(bool isWin, bool playerDead, bool instantEnd) override { EndLevel(isWin, playerDead, instantEnd); }
+    void endLevel(bool isWin, bool playerDead, bool instantEnd) override {
+        EndLevel(isWin, playerDead, instantEnd);
+    }
     void offerSecondChance() override { OpenWindowWithResurrectionOffer(); }
 
     // ---- engine moments ----
@@ -171,7 +173,8 @@ private:
     static bool playerAway();
     static bool countdownShown();
     static void call(const std::function<void()>& link) {
-        if (link) link();
+        if (link)
+            link();
     }
 
     static inline engine::Ref<LevelManager> instance_;

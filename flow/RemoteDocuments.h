@@ -13,11 +13,11 @@
 
 // A fresh record overwritten from the text; from the built-in text when the
 // text is not a JSON object. *usedBuiltIn tells which.
-template <TuningRecord R>
-R DecodeOrBuiltIn(std::string_view text, bool* usedBuiltIn = nullptr) {
+template <TuningRecord R> R DecodeOrBuiltIn(std::string_view text, bool* usedBuiltIn = nullptr) {
     bool ok = false;
     R record = engine::fromJson<R>(text, &ok);
-    if (usedBuiltIn) *usedBuiltIn = !ok;
+    if (usedBuiltIn)
+        *usedBuiltIn = !ok;
     if (ok) {
         BoundRemoteValues(record);
         return record;
@@ -27,7 +27,6 @@ R DecodeOrBuiltIn(std::string_view text, bool* usedBuiltIn = nullptr) {
     return engine::fromJson<R>(OrbitGameConfig().*R::kDocument);
 }
 
-template <TuningRecord R>
-R DecodeOrBuiltIn(const OrbitGameConfig& config, bool* usedBuiltIn = nullptr) {
+template <TuningRecord R> R DecodeOrBuiltIn(const OrbitGameConfig& config, bool* usedBuiltIn = nullptr) {
     return DecodeOrBuiltIn<R>(config.*R::kDocument, usedBuiltIn);
 }

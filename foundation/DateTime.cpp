@@ -40,30 +40,38 @@ void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
 
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
     return q;
 }
 
 } // namespace
 
-DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
-    int64_t days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysToUnixEpoch;
-    int64_t ticks = days * TicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * TicksPerSecond;
+DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
+                             DateTimeKind kind) {
+    int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysToUnixEpoch;
+    int64_t ticks =
+        days * TicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * TicksPerSecond;
     return DateTime(ticks, kind);
 }
 
 DateTime DateTime::UtcNow() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    int64_t hundredNs = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(since).count();
+    int64_t hundredNs =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(since).count();
     return DateTime(UnixEpochTicks + hundredNs, DateTimeKind::Utc);
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
 
 int64_t DateTime::LocalOffsetAtUtc(int64_t utcTicks) {
     std::time_t seconds = static_cast<std::time_t>(floorDiv(utcTicks - UnixEpochTicks, TicksPerSecond));
     std::tm local{};
-    if (!localtime_r(&seconds, &local)) return 0;
+    if (!localtime_r(&seconds, &local))
+        return 0;
     return static_cast<int64_t>(local.tm_gmtoff) * TicksPerSecond;
 }
 
@@ -74,19 +82,22 @@ int64_t DateTime::LocalOffsetAtLocal(int64_t localTicks) {
 }
 
 DateTime DateTime::ToUniversalTime() const {
-    if (kind_ != DateTimeKind::Local) return DateTime(ticks_, DateTimeKind::Utc);
+    if (kind_ != DateTimeKind::Local)
+        return DateTime(ticks_, DateTimeKind::Utc);
     return DateTime(ticks_ - LocalOffsetAtLocal(ticks_), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
-    if (kind_ == DateTimeKind::Local) return *this;
+    if (kind_ == DateTimeKind::Local)
+        return *this;
     return DateTime(ticks_ + LocalOffsetAtUtc(ticks_), DateTimeKind::Local);
 }
 
 int64_t DateTime::ToBinary() const {
     if (kind_ == DateTimeKind::Local) {
         int64_t stored = ticks_ - LocalOffsetAtLocal(ticks_);
-        if (stored < 0) stored += kTicksCeiling;
+        if (stored < 0)
+            stored += kTicksCeiling;
         return static_cast<int64_t>(static_cast<uint64_t>(stored) | kLocalMask);
     }
     return static_cast<int64_t>(static_cast<uint64_t>(ticks_) | (static_cast<uint64_t>(kind_) << kKindShift));
@@ -97,15 +108,19 @@ std::optional<DateTime> DateTime::FromBinary(int64_t packed) {
     if (bits & kLocalMask) {
         int64_t ticks = static_cast<int64_t>(bits & kTicksMask);
         // A UTC instant just before 0001-01-01 was stored wrapped around.
-        if (ticks > kTicksCeiling - TicksPerDay) ticks -= kTicksCeiling;
+        if (ticks > kTicksCeiling - TicksPerDay)
+            ticks -= kTicksCeiling;
         int64_t offset = LocalOffsetAtUtc(ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks));
         ticks += offset;
-        if (ticks < 0) ticks += TicksPerDay;
-        if (ticks < 0 || ticks > MaxTicks) return std::nullopt;
+        if (ticks < 0)
+            ticks += TicksPerDay;
+        if (ticks < 0 || ticks > MaxTicks)
+            return std::nullopt;
         return DateTime(ticks, DateTimeKind::Local);
     }
     int64_t ticks = static_cast<int64_t>(bits & kTicksMask);
-    if (ticks > MaxTicks) return std::nullopt;
+    if (ticks > MaxTicks)
+        return std::nullopt;
     return DateTime(ticks, static_cast<DateTimeKind>(bits >> kKindShift));
 }
 
@@ -119,12 +134,14 @@ std::string DateTime::ToString() const {
     int64_t fraction = rest % TicksPerSecond;
     char buf[64];
     if (fraction == 0)
-        std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
-                      static_cast<long long>(secondsOfDay / 3600), static_cast<long long>(secondsOfDay / 60 % 60),
+        std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(y), m,
+                      d, static_cast<long long>(secondsOfDay / 3600),
+                      static_cast<long long>(secondsOfDay / 60 % 60),
                       static_cast<long long>(secondsOfDay % 60));
     else
-        std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld.%07lld", static_cast<long long>(y), m, d,
-                      static_cast<long long>(secondsOfDay / 3600), static_cast<long long>(secondsOfDay / 60 % 60),
+        std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld.%07lld",
+                      static_cast<long long>(y), m, d, static_cast<long long>(secondsOfDay / 3600),
+                      static_cast<long long>(secondsOfDay / 60 % 60),
                       static_cast<long long>(secondsOfDay % 60), static_cast<long long>(fraction));
     return buf;
 }

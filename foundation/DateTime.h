@@ -24,7 +24,8 @@ public:
     // 0001-01-01 00:00:00, unspecified: the zero date-time.
     DateTime() = default;
     // ticks in [0, MaxTicks].
-    explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified) : ticks_(ticks), kind_(kind) {}
+    explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
+        : ticks_(ticks), kind_(kind) {}
     // From a calendar date (proleptic Gregorian) and a time of day.
     static DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                               DateTimeKind kind = DateTimeKind::Unspecified);

@@ -11,8 +11,7 @@ class ListExtention {
 public:
     // n = count; while n > 1: k uniform in [0, n), n -= 1, swap elements k and n.
     // A list of zero or one element is left alone and draws nothing.
-    template <class T>
-    static void Shuffle(std::vector<T>& list) {
+    template <class T> static void Shuffle(std::vector<T>& list) {
         int n = static_cast<int>(list.size());
         while (n > 1) {
             int k = engine::Random::range(0, n);

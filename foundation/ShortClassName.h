@@ -9,8 +9,7 @@ namespace Kelp {
 
 std::string shortClassName(const std::type_info& type);
 
-template <class T>
-std::string shortClassName() {
+template <class T> std::string shortClassName() {
     return shortClassName(typeid(T));
 }
 

@@ -20,21 +20,27 @@ namespace {
 // the answer is not used).
 PowerUpKind kindForGoal(eLevelGoal goal) {
     switch (goal) {
-    case eLevelGoal::collectShrooms: return PowerUpKind::shroom;
-    case eLevelGoal::collectDigs: return PowerUpKind::dig;
-    default: return PowerUpKind::sword;
+    case eLevelGoal::collectShrooms:
+        return PowerUpKind::shroom;
+    case eLevelGoal::collectDigs:
+        return PowerUpKind::dig;
+    default:
+        return PowerUpKind::sword;
     }
 }
 
 } // namespace
 
-double BasePowerUp::Now() { return engine::World::current().time().time(); }
+double BasePowerUp::Now() {
+    return engine::World::current().time().time();
+}
 
 std::vector<BasePowerUp*> BasePowerUp::EnabledPowerUps() {
     std::vector<BasePowerUp*> out;
     out.reserve(powerUps.size());
     for (const engine::Ref<BasePowerUp>& p : powerUps)
-        if (BasePowerUp* live = p.get()) out.push_back(live);
+        if (BasePowerUp* live = p.get())
+            out.push_back(live);
     return out;
 }
 
@@ -48,12 +54,17 @@ void BasePowerUp::OnDisable() {
     std::erase_if(powerUps, [this](const engine::Ref<BasePowerUp>& p) { return !p || p.get() == this; });
 }
 
-void BasePowerUp::Start() { ReadTuning(ActorLinks::powerUps()); }
+void BasePowerUp::Start() {
+    ReadTuning(ActorLinks::powerUps());
+}
 
 void BasePowerUp::DisableThisGO() {
-    if (mRenderer) mRenderer->setEnabled(false);
-    if (mCollider) mCollider->setEnabled(false);
-    if (mContinuousFX) mContinuousFX->setActive(false);
+    if (mRenderer)
+        mRenderer->setEnabled(false);
+    if (mCollider)
+        mCollider->setEnabled(false);
+    if (mContinuousFX)
+        mContinuousFX->setActive(false);
 }
 
 void BasePowerUp::ResetThis() {
@@ -61,9 +72,12 @@ void BasePowerUp::ResetThis() {
     inited = false;
     actorToManipulate.reset();
     endTime = 0.0;
-    if (mRenderer) mRenderer->setEnabled(true);
-    if (mCollider) mCollider->setEnabled(true);
-    if (mContinuousFX) mContinuousFX->setActive(true);
+    if (mRenderer)
+        mRenderer->setEnabled(true);
+    if (mCollider)
+        mCollider->setEnabled(true);
+    if (mContinuousFX)
+        mContinuousFX->setActive(true);
 }
 
 void BasePowerUp::CountForGoal(BaseActor* actor, eLevelGoal goal) {
@@ -87,7 +101,8 @@ void BasePowerUp::PrepareAction(BaseActor* actor) {
 
 bool BasePowerUp::AbsorbedBy(BaseActor& actor) {
     BasePowerUp* running = SameKindOn(actor);
-    if (!running) return false;
+    if (!running)
+        return false;
     running->endTime += boostDuration;
     return true;
 }
@@ -101,7 +116,8 @@ void BasePowerUp::Attach(BaseActor& actor) {
 BasePowerUp* BasePowerUp::SameKindOn(const BaseActor& actor) const {
     // Every power-up an actor holds is one of these.
     for (HeldPowerUp* held : actor.ActivePowerUps)
-        if (auto* p = static_cast<BasePowerUp*>(held); p && p != this && typeid(*p) == typeid(*this)) return p;
+        if (auto* p = static_cast<BasePowerUp*>(held); p && p != this && typeid(*p) == typeid(*this))
+            return p;
     return nullptr;
 }
 
@@ -115,28 +131,34 @@ void BasePowerUp::ReturnToPool() {
         engine::destroy(&gameObject());
         return;
     }
-    if (ObjectPooler* pool = ObjectPooler::Instance.get()) pool->ReturnToPool(&gameObject());
+    if (ObjectPooler* pool = ObjectPooler::Instance.get())
+        pool->ReturnToPool(&gameObject());
 }
 
 void BasePowerUp::Update() {
-    if (!active) return;
+    if (!active)
+        return;
     if (!inited) {
         BaseActor* actor = actorToManipulate.get();
         // An actor that died (or went) before the effect could start never
         // gets it; the power-up goes back to its pool instead of lying there
         // attached to nobody.
         if (!actor || actor->IsDead()) {
-            if (actor) Detach(*actor);
+            if (actor)
+                Detach(*actor);
             ResetThis();
             ReturnToPool();
             return;
         }
-        if (!actor->isActiveAndEnabled()) return;
+        if (!actor->isActiveAndEnabled())
+            return;
         inited = true;
         StartEffect(*actor);
-        if (!active) return;
+        if (!active)
+            return;
     }
-    if (CurrentLevel::stage() == eLevelStage::pause) endTime += engine::World::current().time().deltaTime();
+    if (CurrentLevel::stage() == eLevelStage::pause)
+        endTime += engine::World::current().time().deltaTime();
     if (Now() >= endTime) {
         EndEffect(actorToManipulate.get());
         ResetThis();
@@ -152,14 +174,17 @@ glm::vec3 BasePowerUp::GetClosestPowerUp(eLevelGoal type, const glm::vec3& pos) 
     float bestDistance = 0.f;
     for (const engine::Ref<BasePowerUp>& ref : powerUps) {
         const BasePowerUp* p = ref.get();
-        if (!p) continue;
-        if (!anyKind && p->kind() != kind) continue;
+        if (!p)
+            continue;
+        if (!anyKind && p->kind() != kind)
+            continue;
         const float d = glm::distance(p->transform().position(), pos);
         if (!best || d < bestDistance) {
             best = p;
             bestDistance = d;
         }
     }
-    if (best) return best->transform().position();
+    if (best)
+        return best->transform().position();
     return pos + engine::Random::onUnitSphere() * 5.f;
 }

@@ -115,8 +115,7 @@ protected:
     // Seconds of game time now.
     static double Now();
     // k when this object is exactly a T (not of a class derived from T), else `other`.
-    template <class T>
-    PowerUpKind kindWhenExactly(PowerUpKind k) const {
+    template <class T> PowerUpKind kindWhenExactly(PowerUpKind k) const {
         return typeid(*this) == typeid(T) ? k : PowerUpKind::other;
     }
 };

@@ -11,7 +11,9 @@ void DigPowerUp::ReadTuning(const PowerUpsSO& settings) {
 }
 
 // A dig taken while digging, or while another dig is attached, is only counted.
-bool DigPowerUp::AbsorbedBy(BaseActor& actor) { return actor.IsDigging() || SameKindOn(actor); }
+bool DigPowerUp::AbsorbedBy(BaseActor& actor) {
+    return actor.IsDigging() || SameKindOn(actor);
+}
 
 void DigPowerUp::StartEffect(BaseActor& actor) {
     endTime = Now();
@@ -20,5 +22,6 @@ void DigPowerUp::StartEffect(BaseActor& actor) {
 }
 
 void DigPowerUp::EndEffect(BaseActor* actor) {
-    if (actor) Detach(*actor);
+    if (actor)
+        Detach(*actor);
 }

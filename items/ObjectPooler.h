@@ -50,8 +50,8 @@ public:
     // Hands out an object of the pool at a world position and rotation, or
     // nullptr (unknown pool: error; exhausted fixed-size pool: warning). A
     // point from a dead tail starts bouncing.
-    engine::GameObject* SpawnFromPool(std::string_view poolName, const glm::vec3& position, const glm::quat& rotation,
-                                      bool isPointFromDeadTail = false);
+    engine::GameObject* SpawnFromPool(std::string_view poolName, const glm::vec3& position,
+                                      const glm::quat& rotation, bool isPointFromDeadTail = false);
     // Puts an object back into the pool its PoolObject names. A point stops
     // bouncing first. An object already resting is left alone (warning); an
     // object of no pool here is ignored.
@@ -65,5 +65,6 @@ protected:
     void onDespawning(engine::GameObject& object, const std::string& poolName) override;
 
 private:
-    const engine::Template* pointsTemplateFor(const std::string& pointsPrefabName, const PoolInfo& entry) const;
+    const engine::Template* pointsTemplateFor(const std::string& pointsPrefabName,
+                                              const PoolInfo& entry) const;
 };

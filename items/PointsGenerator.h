@@ -8,9 +8,9 @@
 // bounds and takes the first hit on the ground layers.
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <unordered_map>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

@@ -8,9 +8,11 @@
 #include "platform/tween/Tweens.h"
 
 void PoolObject::StartBounceSequence() {
-    if (type != ePoolObjType::point) return;
+    if (type != ePoolObjType::point)
+        return;
     engine::Transform& root = transform();
-    const glm::vec3 lift = root.up() * engine::Random::range(rangeOfRndYBounceMove.x, rangeOfRndYBounceMove.y);
+    const glm::vec3 lift =
+        root.up() * engine::Random::range(rangeOfRndYBounceMove.x, rangeOfRndYBounceMove.y);
     mySequence.kill(false);
     engine::Transform& tr = bounceBody ? bounceBody->transform() : root;
     glm::vec3 here = tr.localPosition();
@@ -27,7 +29,8 @@ void PoolObject::StartBounceSequence() {
         if (engine::Transform* parent = tr.parent()) {
             const glm::vec3 scale = parent->lossyScale();
             const glm::vec3 inParent = glm::inverse(parent->rotation()) * lift;
-            localLift = glm::vec3(scale.x != 0 ? inParent.x / scale.x : 0.f, scale.y != 0 ? inParent.y / scale.y : 0.f,
+            localLift = glm::vec3(scale.x != 0 ? inParent.x / scale.x : 0.f,
+                                  scale.y != 0 ? inParent.y / scale.y : 0.f,
                                   scale.z != 0 ? inParent.z / scale.z : 0.f);
         }
     }
@@ -41,15 +44,19 @@ void PoolObject::StartBounceSequence() {
 }
 
 void PoolObject::PauseBounceSequence() {
-    if (type != ePoolObjType::point) return;
+    if (type != ePoolObjType::point)
+        return;
     mySequence.pause();
     // The drawn part goes back to its rest, so a point handed out later
     // without a bounce is drawn where it lies.
-    if (bounceBody && bounceRestKnown_) bounceBody->transform().setLocalPosition(bounceRest_);
+    if (bounceBody && bounceRestKnown_)
+        bounceBody->transform().setLocalPosition(bounceRest_);
 }
 
-void PoolObject::MoveToActorThenAddScore(const glm::vec3& pos, BaseActor* actor, int score, int tailPartsCount) {
-    if (moving) return;
+void PoolObject::MoveToActorThenAddScore(const glm::vec3& pos, BaseActor* actor, int score,
+                                         int tailPartsCount) {
+    if (moving)
+        return;
     moving = true;
     engine::Transform& tr = transform();
     engine::tweens::scale(tr, 1.f, magnetMoveDuration - 0.05f);
@@ -59,14 +66,18 @@ void PoolObject::MoveToActorThenAddScore(const glm::vec3& pos, BaseActor* actor,
 
 engine::Routine PoolObject::PointFlight(engine::Ref<BaseActor> actor, int score, int tailPartsCount) {
     co_await engine::WaitSeconds{magnetMoveDuration};
-    if (actor) actor->AddScoreAndTail(score, tailPartsCount);
+    if (actor)
+        actor->AddScoreAndTail(score, tailPartsCount);
     moving = false;
     transform().setLocalScale(1.f);
-    if (ObjectPooler* pool = ObjectPooler::Instance.get()) pool->ReturnToPool(&gameObject());
+    if (ObjectPooler* pool = ObjectPooler::Instance.get())
+        pool->ReturnToPool(&gameObject());
 }
 
-void PoolObject::MoveToActorThenActivatePowerUp(const glm::vec3& pos, BaseActor* actor, BasePowerUp* powerUp) {
-    if (moving) return;
+void PoolObject::MoveToActorThenActivatePowerUp(const glm::vec3& pos, BaseActor* actor,
+                                                BasePowerUp* powerUp) {
+    if (moving)
+        return;
     moving = true;
     engine::tweens::move(transform(), pos, magnetMoveDuration).setEase(engine::Ease::InQuad);
     startRoutine(PowerUpFlight(engine::Ref<BaseActor>(actor), engine::Ref<BasePowerUp>(powerUp)));
@@ -75,7 +86,8 @@ void PoolObject::MoveToActorThenActivatePowerUp(const glm::vec3& pos, BaseActor*
 engine::Routine PoolObject::PowerUpFlight(engine::Ref<BaseActor> actor, engine::Ref<BasePowerUp> powerUp) {
     co_await engine::WaitSeconds{magnetMoveDuration};
     moving = false;
-    if (!powerUp) co_return;
+    if (!powerUp)
+        co_return;
     if (actor)
         powerUp->PrepareAction(actor.get());
     else if (ObjectPooler* pool = ObjectPooler::Instance.get())
@@ -84,4 +96,6 @@ engine::Routine PoolObject::PowerUpFlight(engine::Ref<BaseActor> actor, engine::
 
 // A flight cut short (the object deactivated on the way) must not leave the
 // object refusing every later flight.
-void PoolObject::OnDisable() { moving = false; }
+void PoolObject::OnDisable() {
+    moving = false;
+}

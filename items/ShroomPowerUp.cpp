@@ -22,7 +22,8 @@ void ShroomPowerUp::StartEffect(BaseActor& actor) {
 }
 
 void ShroomPowerUp::EndEffect(BaseActor* actor) {
-    if (!actor) return;
+    if (!actor)
+        return;
     Detach(*actor);
     actor->SetScale(defaultActorScale);
     actor->inRageMode = false;

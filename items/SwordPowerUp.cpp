@@ -28,7 +28,8 @@ void SwordPowerUp::StartEffect(BaseActor& actor) {
 }
 
 void SwordPowerUp::EndEffect(BaseActor* actor) {
-    if (!actor) return;
+    if (!actor)
+        return;
     Detach(*actor);
     active = false;
     if (changedModes_) {

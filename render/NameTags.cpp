@@ -21,7 +21,8 @@ const glm::vec4 kTagText{1.f, 1.f, 1.f, 1.f};
 
 int drawNameTags(const std::vector<NameTag>& tags, Painter2D& painter, int width, int height, float uiScale) {
     engine::Camera* camera = engine::Camera::main();
-    if (tags.empty() || !camera) return 0;
+    if (tags.empty() || !camera)
+        return 0;
     const glm::vec3 eye = camera->transform().position();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     TextStyle style;
@@ -31,16 +32,19 @@ int drawNameTags(const std::vector<NameTag>& tags, Painter2D& painter, int width
     style.wrap = false;
     int drawn = 0;
     for (const NameTag& t : tags) {
-        if (t.name.empty()) continue;
+        if (t.name.empty())
+            continue;
         const glm::vec3 at = t.head + camera->transform().up() * (t.headScale * kTagLift);
         // Behind the object: the surface under the head looks away from the camera.
-        if (glm::dot(t.up, eye - t.head) <= 0.f) continue;
+        if (glm::dot(t.up, eye - t.head) <= 0.f)
+            continue;
         const glm::vec3 v = camera->worldToViewportPoint(at);
-        if (v.z <= camera->nearClip || v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) continue;
+        if (v.z <= camera->nearClip || v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f)
+            continue;
         const glm::vec2 size = painter.measure(t.name, style.size, true);
         const float padX = style.size * 0.45f, padY = style.size * 0.12f;
-        PixelRect tag{v.x * w - size.x * 0.5f - padX, (1.f - v.y) * h - size.y - padY * 2.f, size.x + padX * 2.f,
-                      size.y + padY * 2.f};
+        PixelRect tag{v.x * w - size.x * 0.5f - padX, (1.f - v.y) * h - size.y - padY * 2.f,
+                      size.x + padX * 2.f, size.y + padY * 2.f};
         // Kept whole on screen at the sides.
         tag.x = std::clamp(tag.x, 4.f, std::max(4.f, w - tag.w - 4.f));
         painter.box(tag, tag.h * 0.5f, kTagBack);

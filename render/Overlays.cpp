@@ -51,7 +51,8 @@ std::string advertisementPurpose(const std::string& placement, bool rewarded) {
         {"ad_interstitial_timer_screen", "A short break in the match"},
     };
     for (const auto& p : kPurposes)
-        if (placement == p.placement) return p.words;
+        if (placement == p.placement)
+            return p.words;
     return (rewarded ? "Watch for a reward: " : "A short break: ") + prettyPlacement(placement);
 }
 
@@ -271,7 +272,8 @@ void Overlays::draw(Painter2D& p, int width, int height, float uiScale) {
             vec2 c(sx, card.y + ch * 0.45f);
             // The tap area: the star's column, a finger wide at least.
             float half = std::max(cw * 0.075f, 22.0f);
-            starButtons_[i] = {c.x - half, c.y - std::max(r * 1.3f, 22.0f), half * 2, std::max(r * 2.6f, 44.0f)};
+            starButtons_[i] = {c.x - half, c.y - std::max(r * 1.3f, 22.0f), half * 2,
+                               std::max(r * 2.6f, 44.0f)};
             const bool chosen = i < rateStars_;
             star(c + vec2(0, r * 0.08f), r * 1.08f, vec4(0.05f, 0.02f, 0.15f, chosen ? 0.22f : 0.12f));
             star(c, r, chosen ? vec4(1.0f, 0.78f, 0.15f, 1) : vec4(0.78f, 0.8f, 0.88f, 1));

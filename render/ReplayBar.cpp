@@ -26,7 +26,8 @@ void drawReplayBar(Painter2D& painter, int width, int height, float done, const 
     style.size = barH * 0.42f;
     style.h = HAlign::Right;
     style.color = {1, 1, 1, 0.8f};
-    painter.text("Space pause · 1-4 speed · ←/→ 5 s · Esc", {w * 0.45f, h - barH * 1.85f, w * 0.52f, barH}, style);
+    painter.text("Space pause · 1-4 speed · ←/→ 5 s · Esc", {w * 0.45f, h - barH * 1.85f, w * 0.52f, barH},
+                 style);
 }
 
 } // namespace render

@@ -44,8 +44,9 @@ void addCap(RibbonMesh& out, const glm::vec3& centre, const glm::vec3& side, con
 
 // The strip of any list of points and normals read by index.
 template <class Points, class Normals>
-void buildPart(const Points& points, const Normals& normals, float width, const glm::vec3& viewer, int capSegments,
-               size_t first, size_t last, size_t margin, bool startCap, bool endCap, RibbonMesh& out) {
+void buildPart(const Points& points, const Normals& normals, float width, const glm::vec3& viewer,
+               int capSegments, size_t first, size_t last, size_t margin, bool startCap, bool endCap,
+               RibbonMesh& out) {
     if (!(width > 0.0f) || !std::isfinite(width) || points.empty())
         return;
     last = std::min(last, points.size() - 1);
@@ -212,7 +213,8 @@ void buildLineRibbon(const engine::LinePoints& points, const engine::LineNormals
                      const glm::vec3& viewer, int capSegments, RibbonMesh& out) {
     if (points.empty())
         return;
-    buildLineRibbonPart(points, normals, width, viewer, capSegments, 0, points.size() - 1, 0, true, true, out);
+    buildLineRibbonPart(points, normals, width, viewer, capSegments, 0, points.size() - 1, 0, true, true,
+                        out);
 }
 
 void buildRibbon(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals, float width,

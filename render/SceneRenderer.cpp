@@ -404,8 +404,8 @@ GpuMesh SceneRenderer::upload(const engine::Mesh& source, const std::vector<glm:
         // 13; without it the default (0, 0, 0, 1) leaves the material's.
         glGenBuffers(1, &g.paintVbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.paintVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(paint->size() * sizeof(glm::vec4)), paint->data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(paint->size() * sizeof(glm::vec4)),
+                     paint->data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(13);
         glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
     }
@@ -462,7 +462,8 @@ GpuMesh* SceneRenderer::shapeMesh(PartShape shape, int detail) {
     return &g;
 }
 
-GpuMesh* SceneRenderer::engineMesh(const std::shared_ptr<const engine::Mesh>& mesh, const std::string& levelName) {
+GpuMesh* SceneRenderer::engineMesh(const std::shared_ptr<const engine::Mesh>& mesh,
+                                   const std::string& levelName) {
     auto it = meshes_.find(mesh.get());
     if (it == meshes_.end()) {
         CachedMesh c;
@@ -609,7 +610,8 @@ void SceneRenderer::addRenderer(engine::MeshRenderer& r, Frame& frame) {
             }
             addPart(frame, shape, model, materialColor, nullptr, blend);
         } else if (r.mesh && !r.mesh->indices.empty()) {
-            GpuMesh* mesh = engineMesh(r.mesh, material ? art::levelNameOfMaterial(material->name) : std::string());
+            GpuMesh* mesh =
+                engineMesh(r.mesh, material ? art::levelNameOfMaterial(material->name) : std::string());
             const glm::vec3 centre(model[3]);
             if (!frame.planes.visible(centre, mesh->radius * maxScale(model))) {
                 ++stats_.culled;
@@ -1061,8 +1063,8 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
                 const size_t k = cache.chunks.size();
                 RibbonChunk chunk;
                 buildLineRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap,
-                                k * kRibbonChunk, (k + 1) * kRibbonChunk, kRibbonMargin, k == 0, false,
-                                chunk.mesh);
+                                    k * kRibbonChunk, (k + 1) * kRibbonChunk, kRibbonMargin, k == 0, false,
+                                    chunk.mesh);
                 glm::vec3 lo(1e30f), hi(-1e30f);
                 for (const RibbonVertex& v : chunk.mesh.vertices) {
                     lo = glm::min(lo, v.position);
@@ -1077,8 +1079,8 @@ void SceneRenderer::drawRibbons(engine::World& world, const glm::mat4& viewProj,
                     append(chunk.mesh, color);
             const size_t tailStart = cache.chunks.size() * kRibbonChunk;
             ribbonScratch_.clear();
-            buildLineRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap, tailStart, n - 1,
-                            kRibbonMargin, cache.chunks.empty(), true, ribbonScratch_);
+            buildLineRibbonPart(points, line->normals, line->width, frame.camPos, kRibbonCap, tailStart,
+                                n - 1, kRibbonMargin, cache.chunks.empty(), true, ribbonScratch_);
             append(ribbonScratch_, color);
         }
         if (indices.size() == first)

@@ -15,9 +15,9 @@
 #include <glm/glm.hpp>
 
 #include "render/Gl.h"
-#include "render/art/Looks.h"
 #include "render/Ribbon.h"
 #include "render/art/Decorations.h"
+#include "render/art/Looks.h"
 
 namespace engine {
 class World;

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/graphics/Renderers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Canvas.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/graphics/Renderers.h"
 #include "render/art/Pictures.h"
 #include "render/art/WidgetPictures.h"
 

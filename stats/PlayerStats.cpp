@@ -1,7 +1,8 @@
 #include "stats/PlayerStats.h"
 
 void PlayerStats::Write(int& counter, int value) {
-    if (value < 0 || value == counter) return;
+    if (value < 0 || value == counter)
+        return;
     counter = value;
     onUpdated_.raise();
 }

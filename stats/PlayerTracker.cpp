@@ -13,12 +13,14 @@ std::map<std::string, std::unique_ptr<PlayerTracker>>& PlayerTracker::trackers()
 PlayerTracker& PlayerTracker::GetTracker(const std::string& name) {
     auto& registry = trackers();
     auto it = registry.find(name);
-    if (it == registry.end()) it = registry.emplace(name, std::make_unique<PlayerTracker>(name)).first;
+    if (it == registry.end())
+        it = registry.emplace(name, std::make_unique<PlayerTracker>(name)).first;
     return *it->second;
 }
 
 void PlayerTracker::ResetAllLevelStats() {
-    for (auto& [trackerName, tracker] : trackers()) tracker->ResetLevelStats();
+    for (auto& [trackerName, tracker] : trackers())
+        tracker->ResetLevelStats();
 }
 
 PlayerTracker::PlayerTracker(const std::string& trackerName) : totalStats(trackerName), name(trackerName) {}
@@ -39,23 +41,28 @@ void PlayerTracker::TrackAction(EActionType actionType) {
     case EActionType::WormKilled:
         engine::Haptics::current().medium();
         totalStats.SetWormsKilled(plusOne(totalStats.WormsKilled()));
-        if (int next = plusOne(levelStats.WormsKilled()); next >= 0) levelStats.SetWormsKilled(next);
+        if (int next = plusOne(levelStats.WormsKilled()); next >= 0)
+            levelStats.SetWormsKilled(next);
         break;
     case EActionType::FoodCollected:
         totalStats.SetCollectedFood(plusOne(totalStats.CollectedFood()));
-        if (int next = plusOne(levelStats.CollectedFood()); next >= 0) levelStats.SetCollectedFood(next);
+        if (int next = plusOne(levelStats.CollectedFood()); next >= 0)
+            levelStats.SetCollectedFood(next);
         break;
     case EActionType::SwordCollected:
         totalStats.SetCollectedSword(plusOne(totalStats.CollectedSword()));
-        if (int next = plusOne(levelStats.CollectedSword()); next >= 0) levelStats.SetCollectedSword(next);
+        if (int next = plusOne(levelStats.CollectedSword()); next >= 0)
+            levelStats.SetCollectedSword(next);
         break;
     case EActionType::MushroomsCollected:
         totalStats.SetCollectedMushrooms(plusOne(totalStats.CollectedMushrooms()));
-        if (int next = plusOne(levelStats.CollectedMushrooms()); next >= 0) levelStats.SetCollectedMushrooms(next);
+        if (int next = plusOne(levelStats.CollectedMushrooms()); next >= 0)
+            levelStats.SetCollectedMushrooms(next);
         break;
     case EActionType::DigCollected:
         totalStats.SetCollectedDig(plusOne(totalStats.CollectedDig()));
-        if (int next = plusOne(levelStats.CollectedDig()); next >= 0) levelStats.SetCollectedDig(next);
+        if (int next = plusOne(levelStats.CollectedDig()); next >= 0)
+            levelStats.SetCollectedDig(next);
         break;
     }
 }

@@ -10,7 +10,8 @@ StoredPlayerStats::StoredPlayerStats(const std::string& name)
       collectedDig(PrefsInt::Create(name + "_TDC", 0, true)) {}
 
 void StoredPlayerStats::Write(PrefsInt& counter, int value) {
-    if (value < 0 || value == counter.Value()) return;
+    if (value < 0 || value == counter.Value())
+        return;
     counter.SetValue(value);
     onUpdated_.raise();
 }

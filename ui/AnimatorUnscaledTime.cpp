@@ -3,5 +3,6 @@
 #include "platform/graphics/Renderers.h"
 
 void AnimatorUnscaledTime::Awake() {
-    if (auto* animator = getComponent<engine::Animator>()) animator->updateUnscaled = true;
+    if (auto* animator = getComponent<engine::Animator>())
+        animator->updateUnscaled = true;
 }

@@ -13,9 +13,11 @@ namespace {
 
 UISkinOpenWindow* shownOffer() {
     engine::World* world = engine::World::currentOrNull();
-    if (!world) return nullptr;
+    if (!world)
+        return nullptr;
     for (UISkinOpenWindow* window : world->findObjectsOfType<UISkinOpenWindow>(true))
-        if (window->IsShown()) return window;
+        if (window->IsShown())
+            return window;
     return nullptr;
 }
 
@@ -26,7 +28,8 @@ SettingsWindow* openSettings() {
 
 UISkinsShop* openShop() {
     CanvasController* screens = CanvasController::Instance.get();
-    if (!screens || !screens->shopUI || !screens->shopUI->activeInHierarchy()) return nullptr;
+    if (!screens || !screens->shopUI || !screens->shopUI->activeInHierarchy())
+        return nullptr;
     return screens->shopUI->getComponent<UISkinsShop>();
 }
 
@@ -43,7 +46,8 @@ bool BackKey::DialogOpen() {
 
 bool BackKey::CloseTopDialog() {
     if (UISkinOpenWindow* offer = shownOffer()) {
-        if (offer->dismissButton) offer->dismissButton->click();
+        if (offer->dismissButton)
+            offer->dismissButton->click();
         return true;
     }
     if (SettingsWindow* settings = openSettings()) {
@@ -51,7 +55,8 @@ bool BackKey::CloseTopDialog() {
         return true;
     }
     if (UISkinsShop* shop = openShop()) {
-        if (shop->closeButton) shop->closeButton->click();
+        if (shop->closeButton)
+            shop->closeButton->click();
         return true;
     }
     if (PauseMenu* menu = shownPause()) {
@@ -62,7 +67,8 @@ bool BackKey::CloseTopDialog() {
 }
 
 bool BackKey::Press() {
-    if (CloseTopDialog()) return true;
+    if (CloseTopDialog())
+        return true;
     PauseMenu* menu = PauseMenu::Instance.get();
     return menu && menu->Escape();
 }

@@ -198,12 +198,18 @@ engine::Routine CanvasController::TimeUIRoutine() {
 std::vector<std::string> CanvasController::shownScreenNames() const {
     // Reported by the controller's field names ("menuUI", "inGameUI", ...).
     std::vector<std::string> names;
-    const std::pair<const char*, const engine::GameObject*> screens[] = {
-        {"loseScreenUI", loseScreenUI}, {"winScreenUI", winScreenUI},       {"menuUI", menuUI},
-        {"inGameUI", inGameUI},         {"shopUI", shopUI},                 {"boostersUI", boostersUI},
-        {"secondChanceUI", secondChanceUI}, {"tutorialUI", tutorialUI},     {"TimeUI", TimeUI},
-        {"creativesUI", creativesUI}};
+    const std::pair<const char*, const engine::GameObject*> screens[] = {{"loseScreenUI", loseScreenUI},
+                                                                         {"winScreenUI", winScreenUI},
+                                                                         {"menuUI", menuUI},
+                                                                         {"inGameUI", inGameUI},
+                                                                         {"shopUI", shopUI},
+                                                                         {"boostersUI", boostersUI},
+                                                                         {"secondChanceUI", secondChanceUI},
+                                                                         {"tutorialUI", tutorialUI},
+                                                                         {"TimeUI", TimeUI},
+                                                                         {"creativesUI", creativesUI}};
     for (const auto& [field, screen] : screens)
-        if (shown(screen)) names.push_back(field);
+        if (shown(screen))
+            names.push_back(field);
     return names;
 }

@@ -17,7 +17,8 @@ int minuteOfDay(const Kelp::DateTime& time) {
 
 Kelp::DateTime ClockTime::Now() {
     const engine::LocalClockTime t = engine::DeviceClock::current().now();
-    return Kelp::DateTime::FromCivil(t.year, t.month, t.day, t.hour, t.minute, t.second, Kelp::DateTimeKind::Local);
+    return Kelp::DateTime::FromCivil(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                     Kelp::DateTimeKind::Local);
 }
 
 std::string ClockTime::FormatTime(const Kelp::DateTime& time) {
@@ -34,8 +35,10 @@ std::string ClockTime::FormatDesignator(const Kelp::DateTime& time) {
 }
 
 void ClockTime::WriteTexts() {
-    if (timeText) timeText->text = FormatTime(lastTime);
-    if (designatorText) designatorText->text = FormatDesignator(lastTime);
+    if (timeText)
+        timeText->text = FormatTime(lastTime);
+    if (designatorText)
+        designatorText->text = FormatDesignator(lastTime);
 }
 
 void ClockTime::Start() {

@@ -6,13 +6,13 @@
 #include "actors/WormsMaterialsSO.h"
 #include "bots/Bot.h"
 #include "bots/BotsController.h"
+#include "config/GameSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/services/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "config/GameSettings.h"
 #include "ui/LocatorPointer.h"
 #include "ui/LocatorTarget.h"
 
@@ -31,30 +31,37 @@ void LocatorManager::Awake() {
         discardedCopy_ = true;
     }
     BotsController::links.initLocator = [] {
-        if (LocatorManager* manager = Instance()) manager->Init();
+        if (LocatorManager* manager = Instance())
+            manager->Init();
     };
 }
 
 void LocatorManager::OnDestroy() {
     // The chosen manager has gone (its world ends): the bots controller asks no more.
-    if (!discardedCopy_) BotsController::links.initLocator = nullptr;
+    if (!discardedCopy_)
+        BotsController::links.initLocator = nullptr;
 }
 
 void LocatorManager::Start() {
     FindCameraAndPlayer();
-    if (initOnStart) Init();
+    if (initOnStart)
+        Init();
 }
 
 void LocatorManager::FindCameraAndPlayer() {
-    if (!camera) camera = engine::Camera::main();
+    if (!camera)
+        camera = engine::Camera::main();
     if (!player)
-        if (Player* p = Player::Instance.get()) player = &p->gameObject();
+        if (Player* p = Player::Instance.get())
+            player = &p->gameObject();
 }
 
 void LocatorManager::Init() {
     for (LocatorItemData& entry : locators) {
-        if (LocatorPointer* pointer = entry.Pointer()) engine::destroy(&pointer->gameObject());
-        if (LocatorTarget* marker = entry.Locator()) engine::destroy(marker);
+        if (LocatorPointer* pointer = entry.Pointer())
+            engine::destroy(&pointer->gameObject());
+        if (LocatorTarget* marker = entry.Locator())
+            engine::destroy(marker);
     }
     locators.clear();
     camera.reset();
@@ -62,7 +69,8 @@ void LocatorManager::Init() {
     FindCameraAndPlayer();
 
     BotsController* bots = BotsController::Instance.get();
-    if (!bots) return;
+    if (!bots)
+        return;
     if (!arrowTemplate.valid() || !pointerParent) {
         if (!bots->aliveBots.empty())
             engine::Log::error("LocatorManager: no arrow template or arrow parent; no arrow is made", this);
@@ -73,7 +81,8 @@ void LocatorManager::Init() {
         LocatorPointer* pointer = arrow ? arrow->getComponentInChildren<LocatorPointer>(true) : nullptr;
         if (!pointer) {
             engine::Log::error("LocatorManager: the arrow template has no LocatorPointer", this);
-            if (arrow) engine::destroy(arrow);
+            if (arrow)
+                engine::destroy(arrow);
             return;
         }
         arrow->setName("Arrow_" + bot->gameObject().name());
@@ -82,11 +91,13 @@ void LocatorManager::Init() {
 }
 
 void LocatorManager::FixedUpdate() {
-    if (locators.empty()) return;
+    if (locators.empty())
+        return;
     FindCameraAndPlayer();
     engine::Camera* eye = camera.get();
     engine::GameObject* owner = player.get();
-    if (!eye || !owner) return;
+    if (!eye || !owner)
+        return;
 
     const std::array<engine::Plane, 6> planes = eye->frustumPlanes();
     const glm::vec3 ownerSpot = owner->transform().position();
@@ -97,12 +108,15 @@ void LocatorManager::FixedUpdate() {
         Bot* bot = entry.Target();
         // A bot that has gone with its scene counts as dead.
         if (!bot || bot->IsDead()) {
-            if (entry.IsActive()) entry.Deactive();
+            if (entry.IsActive())
+                entry.Deactive();
             continue;
         }
-        if (!entry.IsActive()) continue;
+        if (!entry.IsActive())
+            continue;
         LocatorPointer* pointer = entry.Pointer();
-        if (!pointer) continue;
+        if (!pointer)
+            continue;
         const LocatorTarget* marker = entry.Locator();
         const bool visible = marker && marker->CheckVisible(planes, mask);
         pointer->UpdatePointer(ownerSpot, bot->transform().position(), visible);
@@ -118,13 +132,16 @@ std::vector<engine::UiRect> LocatorManager::KeepOutAreas() const {
     std::vector<engine::UiRect> areas;
     const engine::GameObject* parent = pointerParent.get();
     const auto* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
-    if (!parentRect) return areas;
+    if (!parentRect)
+        return areas;
     const glm::vec2 middle = parentRect->canvasRect().center();
     for (const engine::Ref<engine::GameObject>& widget : keepOut) {
         const engine::GameObject* object = widget.get();
-        if (!object || !object->activeInHierarchy()) continue;
+        if (!object || !object->activeInHierarchy())
+            continue;
         const auto* rect = object->getComponent<engine::RectTransform>();
-        if (!rect) continue;
+        if (!rect)
+            continue;
         const engine::UiRect r = rect->canvasRect();
         areas.push_back({r.min - middle, r.max - middle});
     }
@@ -135,9 +152,11 @@ namespace {
 
 // The colour a bot's worm shows: its plain skin's material, or its skin's first one.
 bool wormColour(const Bot& bot, glm::vec4& colour) {
-    if (!bot.skinManager || !bot.skinManager->ActiveSkin()) return false;
+    if (!bot.skinManager || !bot.skinManager->ActiveSkin())
+        return false;
     auto* renderer = bot.skinManager->ActiveSkin()->getComponentInChildren<engine::Renderer>(true);
-    if (!renderer || !renderer->sharedMaterial()) return false;
+    if (!renderer || !renderer->sharedMaterial())
+        return false;
     colour = renderer->sharedMaterial()->color;
     return true;
 }
@@ -150,29 +169,35 @@ float rgbDistance(const glm::vec4& a, const glm::vec4& b) {
 
 void LocatorManager::TintArrow(LocatorItemData& entry, Bot& bot) {
     glm::vec4 colour;
-    if (wormColour(bot, colour)) TintArrow(entry, colour);
+    if (wormColour(bot, colour))
+        TintArrow(entry, colour);
 }
 
 void LocatorManager::TintArrow(LocatorItemData& entry, const glm::vec4& colour) {
     LocatorPointer* pointer = entry.Pointer();
     auto* image = pointer ? pointer->getComponentInChildren<engine::Image>(true) : nullptr;
-    if (image) image->color = glm::vec4(colour.r, colour.g, colour.b, image->color.a);
+    if (image)
+        image->color = glm::vec4(colour.r, colour.g, colour.b, image->color.a);
 }
 
 std::vector<glm::vec4> LocatorManager::SafeArrowColours() const {
     std::vector<glm::vec4> colours;
     const ActorMaterialsController* materials = ActorMaterialsController::Instance.get();
-    if (!GameSettings::SafePalette() || !materials || !materials->materialsSO) return colours;
+    if (!GameSettings::SafePalette() || !materials || !materials->materialsSO)
+        return colours;
     // The palette in force: the worm colour materials wear it.
     std::vector<glm::vec4> palette;
     for (const engine::MaterialPtr& m : materials->materialsSO->materials)
-        if (m) palette.push_back(m->color);
-    if (palette.empty()) return colours;
+        if (m)
+            palette.push_back(m->color);
+    if (palette.empty())
+        return colours;
 
     std::vector<bool> taken(palette.size(), false);
     auto take = [&](const glm::vec4& c) {
         for (size_t k = 0; k < palette.size(); ++k)
-            if (rgbDistance(palette[k], c) < 1e-4f) taken[k] = true;
+            if (rgbDistance(palette[k], c) < 1e-4f)
+                taken[k] = true;
     };
     colours.assign(locators.size(), glm::vec4(1.f));
     std::vector<size_t> skinned;
@@ -184,7 +209,8 @@ std::vector<glm::vec4> LocatorManager::SafeArrowColours() const {
             colours[i] = bot->chosenMaterial->color;
             take(colours[i]);
         } else {
-            if (bot) wormColour(*bot, colour);
+            if (bot)
+                wormColour(*bot, colour);
             colours[i] = colour;
             skinned.push_back(i);
         }
@@ -194,7 +220,8 @@ std::vector<glm::vec4> LocatorManager::SafeArrowColours() const {
         float bestDistance = -1.f;
         for (int pass = 0; pass < 2 && bestDistance < 0.f; ++pass)
             for (size_t k = 0; k < palette.size(); ++k) {
-                if (pass == 0 && taken[k]) continue;
+                if (pass == 0 && taken[k])
+                    continue;
                 const float d = rgbDistance(palette[k], colours[i]);
                 if (bestDistance < 0.f || d < bestDistance) {
                     bestDistance = d;
@@ -212,8 +239,10 @@ std::vector<std::string> LocatorManager::shownArrowBotNames() const {
     for (const LocatorItemData& entry : locators) {
         const Bot* bot = entry.Target();
         const LocatorPointer* pointer = entry.Pointer();
-        if (!bot || !pointer || !entry.IsActive() || !pointer->gameObject().activeInHierarchy()) continue;
-        if (!pointer->group || pointer->group->alpha <= 0.f) continue;
+        if (!bot || !pointer || !entry.IsActive() || !pointer->gameObject().activeInHierarchy())
+            continue;
+        if (!pointer->group || pointer->group->alpha <= 0.f)
+            continue;
         names.push_back(bot->botName);
     }
     return names;

@@ -60,7 +60,8 @@ public:
     // half that lies inside none of the areas (a point on an area's edge is
     // outside it); `at` itself when it already is, or when the areas cover
     // the whole border.
-    static glm::vec2 ClearSpotOnBorder(glm::vec2 at, glm::vec2 half, const std::vector<engine::UiRect>& areas);
+    static glm::vec2 ClearSpotOnBorder(glm::vec2 at, glm::vec2 half,
+                                       const std::vector<engine::UiRect>& areas);
 
     void Awake() override;
 

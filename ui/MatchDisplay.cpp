@@ -17,7 +17,8 @@ const glm::vec4 kPlayerRowColour{1.f, 0.86f, 0.35f, 1.f};
 const glm::vec4 kRowColour{1.f, 1.f, 1.f, 1.f};
 
 void write(engine::Text* text, const std::string& value) {
-    if (text && text->text != value) text->text = value;
+    if (text && text->text != value)
+        text->text = value;
 }
 
 } // namespace
@@ -30,9 +31,12 @@ std::string MatchDisplay::LengthText(int tailParts) {
     return "LENGTH " + std::to_string(tailParts);
 }
 
-std::string MatchDisplay::GoalText(eLevelGoal goal, int playerScore, int goalAmount, int botsLeft, int botsAtStart) {
-    if (goal == eLevelGoal::killAll && botsAtStart == 0) return std::string();
-    if (goal == eLevelGoal::killAll) return "BOTS LEFT " + std::to_string(botsLeft) + "/" + std::to_string(botsAtStart);
+std::string MatchDisplay::GoalText(eLevelGoal goal, int playerScore, int goalAmount, int botsLeft,
+                                   int botsAtStart) {
+    if (goal == eLevelGoal::killAll && botsAtStart == 0)
+        return std::string();
+    if (goal == eLevelGoal::killAll)
+        return "BOTS LEFT " + std::to_string(botsLeft) + "/" + std::to_string(botsAtStart);
     return "GOAL " + std::to_string(playerScore) + "/" + std::to_string(goalAmount);
 }
 
@@ -58,21 +62,25 @@ void MatchDisplay::Update() {
     Player* player = Player::Instance.get();
     if (level) {
         const int score = player ? player->levelGoalScore() : 0;
-        write(goalText, GoalText(level->currentGoal, score, level->currentGoalAmount, BotsLeft(), BotsAtStart()));
+        write(goalText,
+              GoalText(level->currentGoal, score, level->currentGoalAmount, BotsLeft(), BotsAtStart()));
     }
     highlightPlayerRow();
 }
 
 void MatchDisplay::highlightPlayerRow() {
     Leaderboard* board = Leaderboard::Instance.get();
-    if (!board) return;
+    if (!board)
+        return;
     engine::Text* names[4] = {board->namefield1, board->namefield2, board->namefield3, board->namefield4};
     for (engine::Text* name : names) {
-        if (!name) continue;
+        if (!name)
+            continue;
         engine::Transform* box = name->transform().parent();
         engine::Transform* row = box ? box->parent() : nullptr;
         engine::Image* image = row ? row->gameObject().getComponent<engine::Image>() : nullptr;
-        if (!image) continue;
+        if (!image)
+            continue;
         image->color = name->text == board->playerName ? kPlayerRowColour : kRowColour;
     }
 }

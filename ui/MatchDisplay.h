@@ -26,7 +26,8 @@ public:
     static std::string LengthText(int tailParts);
     // botsLeft and botsAtStart are read on a killAll level only; a killAll
     // level without bots (the first, a tutorial) shows no goal text.
-    static std::string GoalText(eLevelGoal goal, int playerScore, int goalAmount, int botsLeft, int botsAtStart);
+    static std::string GoalText(eLevelGoal goal, int playerScore, int goalAmount, int botsLeft,
+                                int botsAtStart);
 
     // The player's tail parts now (0 without a player or tail).
     static int PlayerLength();

@@ -21,9 +21,12 @@ namespace {
 
 // The name a worm goes by on the leaderboard.
 std::string shownName(BaseActor* actor) {
-    if (!actor) return {};
-    if (dynamic_cast<Player*>(actor)) return Leaderboard::kPlayerName;
-    if (auto* bot = dynamic_cast<Bot*>(actor)) return bot->botName;
+    if (!actor)
+        return {};
+    if (dynamic_cast<Player*>(actor))
+        return Leaderboard::kPlayerName;
+    if (auto* bot = dynamic_cast<Bot*>(actor))
+        return bot->botName;
     return actor->gameObject().name();
 }
 
@@ -37,9 +40,12 @@ std::string MatchSummary::Ordinal(int place) {
     const int lastTwo = place % 100, last = place % 10;
     const char* suffix = "th";
     if (lastTwo < 11 || lastTwo > 13) {
-        if (last == 1) suffix = "st";
-        else if (last == 2) suffix = "nd";
-        else if (last == 3) suffix = "rd";
+        if (last == 1)
+            suffix = "st";
+        else if (last == 2)
+            suffix = "nd";
+        else if (last == 3)
+            suffix = "rd";
     }
     return std::to_string(place) + suffix;
 }
@@ -58,7 +64,8 @@ std::vector<std::string> MatchSummary::Lines(const Summary& s) {
                     (s.newBest ? "  NEW BEST!" : "  BEST " + std::to_string(s.bestLength)));
     lines.push_back("KILLS " + std::to_string(s.kills) + "   FOOD " + std::to_string(s.food) + "   TIME " +
                     Clock(s.seconds));
-    if (!s.won) lines.push_back(s.killedBy.empty() && s.cause != "crashed" ? s.cause : "Your worm " + s.cause);
+    if (!s.won)
+        lines.push_back(s.killedBy.empty() && s.cause != "crashed" ? s.cause : "Your worm " + s.cause);
     return lines;
 }
 
@@ -67,12 +74,14 @@ void MatchSummary::Awake() {
 }
 
 void MatchSummary::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
+    if (Instance.get() == this)
+        Instance = nullptr;
 }
 
 void MatchSummary::Update() {
     LevelManager* level = LevelManager::Instance();
-    if (!level) return;
+    if (!level)
+        return;
     const double now = engine::World::current().time().time();
     const eLevelStage stage = level->LevelStage();
     if (stage == eLevelStage::game || stage == eLevelStage::pause) {
@@ -81,16 +90,19 @@ void MatchSummary::Update() {
             start_ = now;
         }
         // The player is kept after its object goes inactive at death, for its killer.
-        if (Player* player = Player::Instance.get()) player_ = player;
+        if (Player* player = Player::Instance.get())
+            player_ = player;
         Player* player = player_.get();
-        if (player && !player->IsDead() && !player->resurrectionInvis) lastLength_ = MatchDisplay::PlayerLength();
+        if (player && !player->IsDead() && !player->resurrectionInvis)
+            lastLength_ = MatchDisplay::PlayerLength();
     }
     if (stage == eLevelStage::levelEnd && clockRunning_ && !clockStopped_) {
         clockStopped_ = true;
         end_ = now;
     }
     CanvasController* screens = CanvasController::Instance.get();
-    if (!shown_ && screens && (shownNow(screens->winScreenUI) || shownNow(screens->loseScreenUI))) freeze();
+    if (!shown_ && screens && (shownNow(screens->winScreenUI) || shownNow(screens->loseScreenUI)))
+        freeze();
 }
 
 void MatchSummary::freeze() {
@@ -98,7 +110,8 @@ void MatchSummary::freeze() {
     CanvasController* screens = CanvasController::Instance.get();
     Summary s;
     s.won = shownNow(screens->winScreenUI);
-    if (Leaderboard* board = Leaderboard::Instance.get()) s.place = board->_playerPlace + 1;
+    if (Leaderboard* board = Leaderboard::Instance.get())
+        s.place = board->_playerPlace + 1;
     s.length = lastLength_;
     IPlayerStats& stats = PlayerTracker::GetTracker("PLAYER").LevelStats();
     s.kills = stats.WormsKilled();
@@ -109,13 +122,14 @@ void MatchSummary::freeze() {
     const int best = store.getInt(kBestLengthKey, 0);
     s.newBest = s.length > best;
     s.bestLength = std::max(best, s.length);
-    if (s.newBest) store.setInt(kBestLengthKey, s.length);
+    if (s.newBest)
+        store.setInt(kBestLengthKey, s.length);
 
     if (!s.won) {
         Player* player = player_.get();
         // Dead for good, or lying dead while a second chance was turned down.
-        const bool died = player && (player->IsDead() || player->resurrectionInvis ||
-                                     !player->gameObject().activeSelf());
+        const bool died =
+            player && (player->IsDead() || player->resurrectionInvis || !player->gameObject().activeSelf());
         BaseActor* killer = died ? player->killedBy.get() : nullptr;
         const CurrentLevel* level = CurrentLevel::get();
         BaseActor* leader = level ? level->goalLeader() : nullptr;
@@ -135,5 +149,6 @@ void MatchSummary::freeze() {
     const std::vector<std::string> lines = Lines(s);
     const std::vector<engine::Text*>& texts = s.won ? winLines : loseLines;
     for (size_t i = 0; i < texts.size(); ++i)
-        if (texts[i]) texts[i]->text = i < lines.size() ? lines[i] : std::string();
+        if (texts[i])
+            texts[i]->text = i < lines.size() ? lines[i] : std::string();
 }

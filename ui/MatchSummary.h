@@ -34,7 +34,7 @@ public:
         bool newBest = false;
         int kills = 0;
         int food = 0;
-        double seconds = 0; // game seconds from the match's start to its end
+        double seconds = 0;   // game seconds from the match's start to its end
         std::string killedBy; // the killer's shown name, empty for none
         std::string cause;    // how the match was lost, empty on a win
     };

@@ -14,9 +14,11 @@ double realNow() {
 
 void PressGuard::OnEnable() {
     shownAt_ = realNow();
-    if (group) group->interactable = false;
+    if (group)
+        group->interactable = false;
 }
 
 void PressGuard::Refresh() {
-    if (group) group->interactable = realNow() - shownAt_ >= kGuardSeconds - 1e-9;
+    if (group)
+        group->interactable = realNow() - shownAt_ >= kGuardSeconds - 1e-9;
 }

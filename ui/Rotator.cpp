@@ -2,4 +2,6 @@
 
 #include "platform/core/Transform.h"
 
-void Rotator::Update() { transform().rotate(glm::vec3(xAngle, yAngle, zAngle)); }
+void Rotator::Update() {
+    transform().rotate(glm::vec3(xAngle, yAngle, zAngle));
+}

@@ -1,22 +1,22 @@
 #include "ui/ScreensReset.h"
 
-#include "ui/LevelBoosterController.h"
-#include "ui/TutorialController.h"
 #include "ui/BoosterButton.h"
 #include "ui/CanvasController.h"
 #include "ui/ContinueButton.h"
 #include "ui/DisableTrailButton.h"
 #include "ui/DisableUIButton.h"
-#include "ui/UIDisablerForCreatives.h"
 #include "ui/Leaderboard.h"
+#include "ui/LevelBoosterController.h"
 #include "ui/NoThanksOnTimeUIButton.h"
 #include "ui/SecondChanceButton.h"
 #include "ui/SkipLevelForRewardedButton.h"
 #include "ui/StartGameButton.h"
 #include "ui/TaskWindowController.h"
-#include "ui/UnlockLevelButton.h"
+#include "ui/TutorialController.h"
+#include "ui/UIDisablerForCreatives.h"
 #include "ui/UISkinOpenWindow.h"
 #include "ui/UISkinsShop.h"
+#include "ui/UnlockLevelButton.h"
 
 void ResetScreensForNewRun() {
     StartGameButton::onGameStartButton.clear();

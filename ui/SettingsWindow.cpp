@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "config/GameSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "config/GameSettings.h"
 
 namespace {
 

@@ -16,8 +16,8 @@ enum class ESkinItemState : int {
 // "cat" ...); "unknown" for a value outside the skins.
 inline const char* SkinNameText(SkinsController::eSkinName skin) {
     static constexpr const char* kNames[SkinsController::kSkinNameCount] = {
-        "defaultColored", "cat", "creature", "icecream", "scaryface", "rabbit",
-        "pigeon", "vampire", "hotdog", "cloud", "skull"};
+        "defaultColored", "cat",     "creature", "icecream", "scaryface", "rabbit",
+        "pigeon",         "vampire", "hotdog",   "cloud",    "skull"};
     const int index = static_cast<int>(skin);
     return index >= 0 && index < SkinsController::kSkinNameCount ? kNames[index] : "unknown";
 }
@@ -25,10 +25,14 @@ inline const char* SkinNameText(SkinsController::eSkinName skin) {
 // The state's name ("Locked", "Availible", "Opened", "Selected"); "unknown" otherwise.
 inline const char* SkinStateText(ESkinItemState state) {
     switch (state) {
-    case ESkinItemState::Locked: return "Locked";
-    case ESkinItemState::Availible: return "Availible";
-    case ESkinItemState::Opened: return "Opened";
-    case ESkinItemState::Selected: return "Selected";
+    case ESkinItemState::Locked:
+        return "Locked";
+    case ESkinItemState::Availible:
+        return "Availible";
+    case ESkinItemState::Opened:
+        return "Opened";
+    case ESkinItemState::Selected:
+        return "Selected";
     }
     return "unknown";
 }
@@ -38,7 +42,8 @@ class SkinData {
 public:
     SkinData() = default;
     SkinData(SkinsController::eSkinName skinName, std::string sprite, std::string outline, std::string label)
-        : skinName(skinName), sprite(std::move(sprite)), outline(std::move(outline)), label(std::move(label)) {}
+        : skinName(skinName), sprite(std::move(sprite)), outline(std::move(outline)),
+          label(std::move(label)) {}
 
     SkinsController::eSkinName SkinName() const { return skinName; }
     // Picture names the renderer knows how to draw.

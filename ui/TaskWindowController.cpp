@@ -19,7 +19,8 @@ void TaskWindowController::OnDestroy() {
 
 void TaskWindowController::PickCorrectPointType() {
     const CurrentLevel* level = CurrentLevel::get();
-    const std::string name = level ? level->generalSettings().pointsPrefabName : SettingsSO{}.pointsPrefabName;
+    const std::string name =
+        level ? level->generalSettings().pointsPrefabName : SettingsSO{}.pointsPrefabName;
     if (name == "berry")
         LevelPointsType = eTaskType::berry;
     else if (name == "pumpkin")

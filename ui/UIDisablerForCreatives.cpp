@@ -9,7 +9,8 @@
 void UIDisablerForCreatives::OnEnable() {
     engine::Ref<UIDisablerForCreatives> self(this);
     subscription_ = DisableUIButton::onHideUIButton.add([self](bool enable) {
-        if (UIDisablerForCreatives* disabler = self.get()) disabler->EnableUI(enable);
+        if (UIDisablerForCreatives* disabler = self.get())
+            disabler->EnableUI(enable);
     });
 }
 
@@ -23,7 +24,8 @@ void UIDisablerForCreatives::Collect() {
     toDisable.clear();
     toHide.clear();
     defaultAlphas.clear();
-    for (engine::GameObject* object : world.findGameObjectsWithTag(kDisableTag)) toDisable.emplace_back(object);
+    for (engine::GameObject* object : world.findGameObjectsWithTag(kDisableTag))
+        toDisable.emplace_back(object);
     for (engine::GameObject* object : world.findGameObjectsWithTag(kHideTag)) {
         toHide.emplace_back(object);
         const engine::Image* image = object->getComponent<engine::Image>();
@@ -33,9 +35,11 @@ void UIDisablerForCreatives::Collect() {
 
 void UIDisablerForCreatives::ReleaseHeldScreen() {
     CanvasController* screens = CanvasController::Instance.get();
-    if (!screens) return;
+    if (!screens)
+        return;
     engine::GameObject* held = screens->gameObjectToActivateIfUIIsDisabled.get();
-    if (!held) return;
+    if (!held)
+        return;
     screens->gameObjectToActivateIfUIIsDisabled.reset();
     held->setActive(true);
 }
@@ -43,7 +47,8 @@ void UIDisablerForCreatives::ReleaseHeldScreen() {
 void UIDisablerForCreatives::EnableUI(bool enable) {
     UIVisible = enable;
     if (!enable) {
-        if (!holdingHide_) Collect();
+        if (!holdingHide_)
+            Collect();
         holdingHide_ = true;
     } else {
         holdingHide_ = false;
@@ -51,13 +56,15 @@ void UIDisablerForCreatives::EnableUI(bool enable) {
     }
 
     for (const engine::Ref<engine::GameObject>& object : toDisable)
-        if (object) object->setActive(enable);
+        if (object)
+            object->setActive(enable);
 
     // (Our interface has no gradient effect components to switch with the images.)
     for (size_t i = 0; i < toHide.size(); ++i) {
         engine::GameObject* object = toHide[i].get();
         engine::Image* image = object ? object->getComponent<engine::Image>() : nullptr;
-        if (!image) continue;
+        if (!image)
+            continue;
         image->color.a = enable ? defaultAlphas[i] : 0.f;
     }
 }

@@ -8,13 +8,16 @@
 
 void UISkinOpenWindow::Awake() {
     preview = gameObject().getComponentInChildren<UISkinPreview>(true);
-    if (auto* group = gameObject().getComponent<engine::CanvasGroup>()) group->alpha = 1.f;
+    if (auto* group = gameObject().getComponent<engine::CanvasGroup>())
+        group->alpha = 1.f;
     Hide();
 }
 
 void UISkinOpenWindow::Unbind() {
-    if (getButton && getHandle_) getButton->onClick.remove(getHandle_);
-    if (dismissButton && dismissHandle_) dismissButton->onClick.remove(dismissHandle_);
+    if (getButton && getHandle_)
+        getButton->onClick.remove(getHandle_);
+    if (dismissButton && dismissHandle_)
+        dismissButton->onClick.remove(dismissHandle_);
     getHandle_ = dismissHandle_ = 0;
 }
 
@@ -27,25 +30,30 @@ void UISkinOpenWindow::Show(const SkinData& skin, Callback callback) {
     if (dismissButton)
         dismissHandle_ = dismissButton->onClick.add([self, showing, answered, callback] {
             UISkinOpenWindow* window = self.get();
-            if (!window || window->showing_ != showing || *answered) return;
+            if (!window || window->showing_ != showing || *answered)
+                return;
             *answered = true;
-            if (callback) callback(false);
+            if (callback)
+                callback(false);
             window->Hide();
         });
     if (getButton)
         getHandle_ = getButton->onClick.add([self, showing, answered, callback] {
             UISkinOpenWindow* window = self.get();
-            if (!window || window->showing_ != showing || *answered) return;
+            if (!window || window->showing_ != showing || *answered)
+                return;
             *answered = true;
             window->CallReward(callback);
             window->Hide();
         });
-    if (preview) preview->UpdatePreview(skin);
+    if (preview)
+        preview->UpdatePreview(skin);
     gameObject().setActive(true);
 }
 
 void UISkinOpenWindow::CallReward(Callback callback) {
-    if (skinOpenAction.empty()) return;
+    if (skinOpenAction.empty())
+        return;
     const std::string label = preview && preview->label ? preview->label->text : std::string();
     skinOpenAction.raise(label, std::move(callback));
 }

@@ -33,20 +33,27 @@ void UISkinOpening::OnEnable() {
         return;
     }
     skin = next.skin;
-    if (back) back->sprite = skin.Sprite();
-    if (fore) fore->sprite = skin.Sprite();
-    if (outl) outl->sprite = skin.Outline();
-    if (progress) progress->setText(std::to_string(next.fromPercent) + "%");
-    if (fore) fore->setFillAmount(static_cast<float>(next.fromPercent) / 100.f);
+    if (back)
+        back->sprite = skin.Sprite();
+    if (fore)
+        fore->sprite = skin.Sprite();
+    if (outl)
+        outl->sprite = skin.Outline();
+    if (progress)
+        progress->setText(std::to_string(next.fromPercent) + "%");
+    if (fore)
+        fore->setFillAmount(static_cast<float>(next.fromPercent) / 100.f);
     // A showing cut short (the screen hidden mid-fill) starts over.
     fill_.kill();
-    if (routine_.isRunning()) stopRoutine(routine_);
+    if (routine_.isRunning())
+        stopRoutine(routine_);
     routine_ = startRoutine(OpenProcess(static_cast<float>(next.toPercent) / 100.f));
 }
 
 engine::Routine UISkinOpening::OpenProcess(float to) {
     co_await engine::WaitSeconds{delay};
-    if (!fore) co_return;
+    if (!fore)
+        co_return;
     engine::Ref<UISkinOpening> self(this);
     fill_ = engine::tweens::fill(*fore, to, duration)
                 .onUpdate([self] {
@@ -56,18 +63,22 @@ engine::Routine UISkinOpening::OpenProcess(float to) {
                 })
                 .onComplete([self] {
                     UISkinOpening* display = self.get();
-                    if (!display || !display->fore) return;
-                    if (display->fore->fillAmount() < kOfferThreshold) return;
+                    if (!display || !display->fore)
+                        return;
+                    if (display->fore->fillAmount() < kOfferThreshold)
+                        return;
                     display->gameObject().setActive(false);
                     if (engine::PublisherSdk* sdk = engine::PublisherSdk::current())
                         sdk->reportRewardedOfferShown(UISkinOpenWindow::kRewardedPlacement);
                     if (display->window)
                         display->window->Show(display->skin, [self](bool result) {
-                            if (UISkinOpening* d = self.get()) d->GetSkinHandler(result);
+                            if (UISkinOpening* d = self.get())
+                                d->GetSkinHandler(result);
                         });
                 });
 }
 
 void UISkinOpening::GetSkinHandler(bool result) {
-    if (result && shop) shop->OpenSkin(skin, true);
+    if (result && shop)
+        shop->OpenSkin(skin, true);
 }

@@ -8,13 +8,15 @@ namespace {
 
 void showAll(const std::vector<engine::Ref<UISkinPreviewItem>>& objects, bool on) {
     for (const auto& item : objects)
-        if (UISkinPreviewItem* i = item.get()) i->gameObject().setActive(on);
+        if (UISkinPreviewItem* i = item.get())
+            i->gameObject().setActive(on);
 }
 
 } // namespace
 
 void UISkinPreview::Init() {
-    if (isInited) return;
+    if (isInited)
+        return;
     std::vector<UISkinPreviewItem*> found;
     gameObject().getComponentsInChildren<UISkinPreviewItem>(found, true);
     for (UISkinPreviewItem* item : found) {
@@ -25,10 +27,14 @@ void UISkinPreview::Init() {
 }
 
 void UISkinPreview::UpdatePreview(const SkinData& skin) {
-    if (!isInited) Init();
-    if (auto shown = items.find(selected); shown != items.end()) showAll(shown->second, false);
-    if (auto next = items.find(skin.SkinName()); next != items.end()) showAll(next->second, true);
+    if (!isInited)
+        Init();
+    if (auto shown = items.find(selected); shown != items.end())
+        showAll(shown->second, false);
+    if (auto next = items.find(skin.SkinName()); next != items.end())
+        showAll(next->second, true);
     selected = skin.SkinName();
-    if (label) label->setText(skin.Label());
+    if (label)
+        label->setText(skin.Label());
     isInited = true;
 }

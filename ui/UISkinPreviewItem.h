@@ -1,8 +1,8 @@
 #pragma once
 // One object of a skin preview: it belongs to the skin `target`, and the
 // preview shows it while that skin is on display. A skin may have several.
-#include "platform/core/Component.h"
 #include "actors/SkinsController.h"
+#include "platform/core/Component.h"
 
 class UISkinPreviewItem : public engine::Component {
 public:

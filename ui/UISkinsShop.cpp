@@ -24,7 +24,8 @@ void UISkinsShop::Start() {
         engine::Log::warning("Skins shop: openEachLvl " + std::to_string(openEachLvl) +
                                  " is not positive; one skin per level is reached instead",
                              this);
-    if (data->Value().empty()) InitData();
+    if (data->Value().empty())
+        InitData();
 
     preview = gameObject().getComponentInChildren<UISkinPreview>(true);
 
@@ -41,11 +42,13 @@ void UISkinsShop::Start() {
         const SkinData& skin = skins[static_cast<size_t>(id)];
         UISkinItem* item = nullptr;
         if (itemTemplate.valid()) {
-            engine::GameObject* copy = itemTemplate.instantiate(itemParent ? &itemParent->transform() : nullptr);
+            engine::GameObject* copy =
+                itemTemplate.instantiate(itemParent ? &itemParent->transform() : nullptr);
             item = copy ? copy->getComponent<UISkinItem>() : nullptr;
         }
         if (!item) {
-            engine::Log::error("Skins shop: the tile template gives no UISkinItem; the shop has no tiles", this);
+            engine::Log::error("Skins shop: the tile template gives no UISkinItem; the shop has no tiles",
+                               this);
             break;
         }
         ESkinItemState st = GetState(id);
@@ -64,11 +67,13 @@ void UISkinsShop::Start() {
         const std::string caption = "LEVEL " + std::to_string(id * openEachLvl);
         engine::Ref<UISkinsShop> self(this);
         item->Init(skin, caption, st, [self](UISkinItem& pressed) {
-            if (UISkinsShop* shop = self.get()) shop->ItemClickCallback(pressed);
+            if (UISkinsShop* shop = self.get())
+                shop->ItemClickCallback(pressed);
         });
         if (item->State() == ESkinItemState::Selected) {
             selectedItem = item;
-            if (preview) preview->UpdatePreview(skin);
+            if (preview)
+                preview->UpdatePreview(skin);
         }
         items.emplace_back(item);
     }
@@ -77,7 +82,8 @@ void UISkinsShop::Start() {
         if (engine::PublisherSdk* sdk = engine::PublisherSdk::current())
             sdk->reportRewardedOfferShown(kRewardedPlacement);
 
-    if (auto* group = gameObject().getComponent<engine::CanvasGroup>()) group->alpha = 1.f;
+    if (auto* group = gameObject().getComponent<engine::CanvasGroup>())
+        group->alpha = 1.f;
     gameObject().setActive(false);
 }
 
@@ -86,9 +92,11 @@ void UISkinsShop::ItemClickCallback(UISkinItem& item) {
     case ESkinItemState::Opened: {
         if (SkinsController* controller = SkinsController::Instance.get())
             controller->setPlayerSkinIndex(static_cast<int>(item.Data().SkinName()));
-        if (UISkinItem* previous = selectedItem.get()) previous->setState(ESkinItemState::Opened);
+        if (UISkinItem* previous = selectedItem.get())
+            previous->setState(ESkinItemState::Opened);
         selectedItem = &item;
-        if (preview) preview->UpdatePreview(item.Data());
+        if (preview)
+            preview->UpdatePreview(item.Data());
         item.setState(ESkinItemState::Selected);
         UpdateData();
         break;
@@ -100,7 +108,8 @@ void UISkinsShop::ItemClickCallback(UISkinItem& item) {
             engine::Ref<UISkinsShop> self(this);
             // A result arriving after this scene's shop has gone is dropped.
             skinOpenAction.raise(item.Data().Label(), [self](bool result) {
-                if (UISkinsShop* shop = self.get()) shop->RewardCallback(result);
+                if (UISkinsShop* shop = self.get())
+                    shop->RewardCallback(result);
             });
         }
         break;
@@ -112,7 +121,8 @@ void UISkinsShop::ItemClickCallback(UISkinItem& item) {
 }
 
 void UISkinsShop::RewardCallback(bool result) {
-    if (result && hasOpenTarget) OpenSkin(openTarget, true);
+    if (result && hasOpenTarget)
+        OpenSkin(openTarget, true);
 }
 
 void UISkinsShop::OpenSkin(const SkinData& skin, bool updateSelection) {
@@ -153,7 +163,8 @@ UISkinsShop::NextSkin UISkinsShop::GetNextSkin() const {
 
 UISkinItem* UISkinsShop::ItemFor(SkinsController::eSkinName skin) const {
     for (const auto& item : items)
-        if (item && item->Data().SkinName() == skin) return item.get();
+        if (item && item->Data().SkinName() == skin)
+            return item.get();
     return nullptr;
 }
 
@@ -168,23 +179,27 @@ void UISkinsShop::InitData() {
 void UISkinsShop::UpdateData() {
     data->SetValue(std::string());
     for (const auto& item : items)
-        if (item) data->SetValue(data->Value() + static_cast<char>('0' + static_cast<int>(item->State())));
+        if (item)
+            data->SetValue(data->Value() + static_cast<char>('0' + static_cast<int>(item->State())));
     SaveData();
 }
 
 void UISkinsShop::UpdateData(int id, ESkinItemState to) {
-    if (id < 0) return;
+    if (id < 0)
+        return;
     std::string word = data->Value();
     // A string shorter than the list reads Locked past its end; it grows so
     // that the digit is kept rather than dropped.
-    if (id >= static_cast<int>(word.size())) word.resize(static_cast<size_t>(id) + 1, '0');
+    if (id >= static_cast<int>(word.size()))
+        word.resize(static_cast<size_t>(id) + 1, '0');
     data->SetValue(ReplaceAtIndex(word, id, std::to_string(static_cast<int>(to)).front()));
     SaveData();
 }
 
 ESkinItemState UISkinsShop::GetState(int id) const {
     const std::string word = data->Value();
-    if (id < 0 || id >= static_cast<int>(word.size())) return ESkinItemState::Locked;
+    if (id < 0 || id >= static_cast<int>(word.size()))
+        return ESkinItemState::Locked;
     const char digit = word[static_cast<size_t>(id)];
     if (digit < '0' || digit > '3') {
         engine::Log::warning(std::string("Skins shop: \"SS_DATA\" holds '") + digit + "' at entry " +
@@ -202,7 +217,8 @@ int UISkinsShop::GetSelected() const {
 }
 
 std::string UISkinsShop::ReplaceAtIndex(const std::string& word, int i, char value) {
-    if (i < 0 || i >= static_cast<int>(word.size())) return word;
+    if (i < 0 || i >= static_cast<int>(word.size()))
+        return word;
     std::string out = word;
     out[static_cast<size_t>(i)] = value;
     return out;

@@ -11,21 +11,25 @@ void UIWowText::Awake() {
 }
 
 void UIWowText::OnEnable() {
-    if (!tracker) return;
+    if (!tracker)
+        return;
     lastStats.Clone(tracker->LevelStats());
     engine::Ref<UIWowText> self(this);
     subscription_ = tracker->LevelStats().onUpdated().add([self] {
-        if (UIWowText* wow = self.get()) wow->HandleStatsUpdate();
+        if (UIWowText* wow = self.get())
+            wow->HandleStatsUpdate();
     });
 }
 
 void UIWowText::OnDisable() {
-    if (tracker) tracker->LevelStats().onUpdated().remove(subscription_);
+    if (tracker)
+        tracker->LevelStats().onUpdated().remove(subscription_);
     subscription_ = 0;
 }
 
 void UIWowText::HandleStatsUpdate() {
-    if (!tracker) return;
+    if (!tracker)
+        return;
     const IPlayerStats& now = tracker->LevelStats();
     if (now.WormsKilled() > lastStats.WormsKilled())
         Show(killText);
@@ -40,7 +44,9 @@ void UIWowText::HandleStatsUpdate() {
 
 void UIWowText::Show(const std::string& text) {
     for (engine::Text* label : labels)
-        if (label) label->text = text;
-    if (animator) animator->setTrigger(kPlayTrigger);
+        if (label)
+            label->text = text;
+    if (animator)
+        animator->setTrigger(kPlayTrigger);
     shownText_ = text;
 }

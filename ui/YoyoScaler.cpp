@@ -12,11 +12,16 @@ void YoyoScaler::Build() {
     mySequence.pause();
 }
 
-void YoyoScaler::Awake() { Build(); }
+void YoyoScaler::Awake() {
+    Build();
+}
 
 void YoyoScaler::OnEnable() {
-    if (!mySequence.isActive()) Build();
+    if (!mySequence.isActive())
+        Build();
     mySequence.play();
 }
 
-void YoyoScaler::OnDisable() { mySequence.pause(); }
+void YoyoScaler::OnDisable() {
+    mySequence.pause();
+}

@@ -76,7 +76,8 @@ void ReplayViewer::recordedScreen(int& w, int& h) const {
     h = options_.height;
     const long long from = std::max<long long>(options_.replayFrom, matchStart_);
     for (const auto& e : player_.recording().events) {
-        if (e.frame > from) break;
+        if (e.frame > from)
+            break;
         if (e.kind == "screen") {
             w = e.data.value("w", w);
             h = e.data.value("h", h);
@@ -93,7 +94,8 @@ void ReplayViewer::recordedScreen(int& w, int& h) const {
 bool ReplayViewer::open(std::string& why) {
     int w = 0, h = 0;
     recordedScreen(w, h);
-    if (!gl_.open("Orbit replay", w, h, GlWindow::kAuto, false, why)) return false;
+    if (!gl_.open("Orbit replay", w, h, GlWindow::kAuto, false, why))
+        return false;
     scene_ = std::make_unique<SceneRenderer>();
     painter_ = std::make_unique<Painter2D>();
     if (!scene_->init() || !painter_->init(kRegularFontFile, kBoldFontFile)) {
@@ -105,8 +107,10 @@ bool ReplayViewer::open(std::string& why) {
 }
 
 void ReplayViewer::close() {
-    if (painter_) painter_->release();
-    if (scene_) scene_->release();
+    if (painter_)
+        painter_->release();
+    if (scene_)
+        scene_->release();
     painter_.reset();
     scene_.reset();
     gl_.close();
@@ -142,15 +146,18 @@ void ReplayViewer::jumpTo(long long frame) {
     // A world cannot run backwards: start again and re-simulate to there.
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     self[n] = '\0';
     char speed[16];
     std::snprintf(speed, sizeof speed, "%g", speed_);
-    std::vector<std::string> args = {self, "--replay", options_.replay, "--replay-from", std::to_string(frame),
-                                     "--replay-speed", speed};
-    if (options_.verbose) args.push_back("--verbose");
+    std::vector<std::string> args = {
+        self, "--replay", options_.replay, "--replay-from", std::to_string(frame), "--replay-speed", speed};
+    if (options_.verbose)
+        args.push_back("--verbose");
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     close();
     execv(self, argv.data());
@@ -167,16 +174,35 @@ void ReplayViewer::pollEvents() {
             break;
         case SDL_KEYDOWN:
             switch (e.key.keysym.sym) {
-            case SDLK_ESCAPE: running_ = false; break;
-            case SDLK_SPACE: paused_ = !paused_; break;
-            case SDLK_1: speed_ = 0.5; break;
-            case SDLK_2: speed_ = 1.0; break;
-            case SDLK_3: speed_ = 2.0; break;
-            case SDLK_4: speed_ = 4.0; break;
-            case SDLK_LEFT: jumpTo(player_.frame() - framesPerSeconds(kJumpSeconds)); break;
-            case SDLK_RIGHT: jumpTo(player_.frame() + framesPerSeconds(kJumpSeconds)); break;
-            case SDLK_HOME: jumpTo(matchStart_); break;
-            default: break;
+            case SDLK_ESCAPE:
+                running_ = false;
+                break;
+            case SDLK_SPACE:
+                paused_ = !paused_;
+                break;
+            case SDLK_1:
+                speed_ = 0.5;
+                break;
+            case SDLK_2:
+                speed_ = 1.0;
+                break;
+            case SDLK_3:
+                speed_ = 2.0;
+                break;
+            case SDLK_4:
+                speed_ = 4.0;
+                break;
+            case SDLK_LEFT:
+                jumpTo(player_.frame() - framesPerSeconds(kJumpSeconds));
+                break;
+            case SDLK_RIGHT:
+                jumpTo(player_.frame() + framesPerSeconds(kJumpSeconds));
+                break;
+            case SDLK_HOME:
+                jumpTo(matchStart_);
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN: {
@@ -207,12 +233,14 @@ void ReplayViewer::draw(double seconds) {
 
     // How far the match has played, from its start to its end.
     const long long end = std::max<long long>(player_.recording().endFrame(), matchStart_ + 1);
-    const float done = std::clamp(static_cast<float>(player_.frame() - matchStart_) /
-                                      static_cast<float>(end - matchStart_), 0.0f, 1.0f);
+    const float done =
+        std::clamp(static_cast<float>(player_.frame() - matchStart_) / static_cast<float>(end - matchStart_),
+                   0.0f, 1.0f);
 
     char speed[16];
     std::snprintf(speed, sizeof speed, "%g×", speed_);
-    const double shownSeconds = static_cast<double>(player_.frame() - matchStart_) * player_.secondsOfNextFrame();
+    const double shownSeconds =
+        static_cast<double>(player_.frame() - matchStart_) * player_.secondsOfNextFrame();
     char clock[32];
     std::snprintf(clock, sizeof clock, "%d:%02d", static_cast<int>(shownSeconds) / 60,
                   static_cast<int>(shownSeconds) % 60);
@@ -242,17 +270,19 @@ int ReplayViewer::run() {
         const double dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
         last = now;
         pollEvents();
-        if (!running_) break;
+        if (!running_)
+            break;
         if (!paused_ && !player_.finished()) {
             carried += dt * speed_;
-            for (int i = 0; i < kMaxStepsPerShownFrame && !player_.finished() &&
-                            carried >= player_.secondsOfNextFrame();
+            for (int i = 0;
+                 i < kMaxStepsPerShownFrame && !player_.finished() && carried >= player_.secondsOfNextFrame();
                  ++i) {
                 carried -= player_.secondsOfNextFrame();
                 world_.step(player_.secondsOfNextFrame());
             }
         }
-        if (player_.finished()) carried = 0;
+        if (player_.finished())
+            carried = 0;
         draw(std::chrono::duration<double>(now - start).count());
         if (!options_.screenshot.empty() &&
             std::chrono::duration<double>(clock::now() - start).count() >= options_.screenshotAfter) {

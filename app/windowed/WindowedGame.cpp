@@ -92,12 +92,16 @@ std::vector<PlannedClick> plannedFrom(const char* variable) {
     return out;
 }
 
-std::vector<PlannedClick> plannedClicks() { return plannedFrom("ORBIT_CLICK"); }
+std::vector<PlannedClick> plannedClicks() {
+    return plannedFrom("ORBIT_CLICK");
+}
 
 // Window events planned by ORBIT_WINDOW_EVENTS ("focuslost@2.5,focusgained@3,
 // escape@4": what, @ real seconds), pushed through SDL's queue as the desktop
 // would send them, so that scripted runs can lose the focus or press Esc.
-std::vector<PlannedClick> plannedWindowEvents() { return plannedFrom("ORBIT_WINDOW_EVENTS"); }
+std::vector<PlannedClick> plannedWindowEvents() {
+    return plannedFrom("ORBIT_WINDOW_EVENTS");
+}
 
 // No window can be opened: says why; the program runs the headless demo.
 int noWindow(const Options& options, const std::string& why) {
@@ -480,7 +484,8 @@ void Game::injectPlannedWindowEvents(double seconds) {
         if (c.name == "focuslost" || c.name == "focusgained") {
             e.type = SDL_WINDOWEVENT;
             e.window.windowID = SDL_GetWindowID(window_);
-            e.window.event = c.name == "focuslost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+            e.window.event =
+                c.name == "focuslost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
         } else if (c.name == "escape") {
             e.type = SDL_KEYDOWN;
             e.key.windowID = SDL_GetWindowID(window_);

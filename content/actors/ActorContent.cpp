@@ -8,8 +8,10 @@
 #include "actors/DefaultColorsRestorer.h"
 #include "actors/EatingReach.h"
 #include "actors/Player.h"
+#include "actors/SkinsController.h"
 #include "actors/SnakeTail.h"
 #include "actors/WormsMaterialsSO.h"
+#include "config/GameSettings.h"
 #include "config/LevelScaleController.h"
 #include "content/LevelLinks.h"
 #include "content/actors/ActorTuning.h"
@@ -21,13 +23,11 @@
 #include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
-#include "platform/core/World.h"
-#include "config/GameSettings.h"
-#include "actors/SkinsController.h"
 
 using namespace actor_tuning;
 using worm_looks::addLook;
@@ -35,30 +35,33 @@ using worm_looks::addLook;
 namespace {
 
 // The player's custom skins are drawn in their own pictures on a white material.
-glm::vec4 whiteSkin(int) { return glm::vec4(1.f); }
+glm::vec4 whiteSkin(int) {
+    return glm::vec4(1.f);
+}
 
 engine::GameObject* buildDigOutFx() {
     engine::GameObject* fx = engine::GameObject::create("DigOutFx");
     engine::GameObject* ring = engine::GameObject::create("Ring", fx);
     ring->transform().setLocalScale(glm::vec3(1.2f, 0.1f, 1.2f));
-    addLook(ring, engine::PrimitiveShape::Torus, engine::Material::make("DigOutFx", {0.45f, 0.3f, 0.15f, 1.f}),
-            "fx_dig_out");
+    addLook(ring, engine::PrimitiveShape::Torus,
+            engine::Material::make("DigOutFx", {0.45f, 0.3f, 0.15f, 1.f}), "fx_dig_out");
     return fx;
 }
 
 engine::GameObject* buildBodyPart() {
     // The collider reaches down to the surface line, where the other worms'
     // contact rays run (they are cast from a worm's position on the surface).
-    return worm_looks::buildTailPart({.name = "BodyPart",
-                                      .tag = SnakeTail::kSegmentTag,
-                                      .layer = kPlayerLayer,
-                                      .colliderRadius = kSegmentColliderRadiusLocal,
-                                      .colliderHeight = kSegmentColliderHeightLocal,
-                                      .colliderIsTrigger = false,
-                                      .skinSize = kSegmentSizeLocal,
-                                      .skinHeight = kSegmentHeightLocal,
-                                      .plainMaterial = engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
-                                      .skinColour = whiteSkin});
+    return worm_looks::buildTailPart(
+        {.name = "BodyPart",
+         .tag = SnakeTail::kSegmentTag,
+         .layer = kPlayerLayer,
+         .colliderRadius = kSegmentColliderRadiusLocal,
+         .colliderHeight = kSegmentColliderHeightLocal,
+         .colliderIsTrigger = false,
+         .skinSize = kSegmentSizeLocal,
+         .skinHeight = kSegmentHeightLocal,
+         .plainMaterial = engine::Material::make("Segment_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+         .skinColour = whiteSkin});
 }
 
 struct FoodLook {
@@ -97,7 +100,8 @@ engine::GameObject* buildPlayerWorm() {
                                     .agentTurns = false,
                                     .agentTurnDegreesPerSecond = 0.f,
                                     .headSize = kHeadSizeLocal,
-                                    .plainMaterial = engine::Material::make("Head_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                    .plainMaterial =
+                                        engine::Material::make("Head_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
                                     .skinColour = whiteSkin};
     engine::SphereCollider* eat = nullptr;
     engine::GameObject* reach = nullptr;
@@ -116,9 +120,9 @@ engine::GameObject* buildPlayerWorm() {
         eat->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
     });
     engine::GameObject* head = built.head;
-    engine::GameObject* helmet = worm_looks::addHiddenChild(head, "Helmet", {0.f, 0.04f, 0.f}, 0.07f,
-                                                            engine::PrimitiveShape::Sphere,
-                                                            {0.75f, 0.78f, 0.85f, 0.6f}, "helmet");
+    engine::GameObject* helmet =
+        worm_looks::addHiddenChild(head, "Helmet", {0.f, 0.04f, 0.f}, 0.07f, engine::PrimitiveShape::Sphere,
+                                   {0.75f, 0.78f, 0.85f, 0.6f}, "helmet");
     const worm_looks::HeadEffects effects = worm_looks::addCrownAndSpeedFx(head);
     engine::MeshRenderer* plain = built.plain;
     auto* agent = built.agent;
@@ -138,7 +142,8 @@ engine::GameObject* buildPlayerWorm() {
     player->_detectCollisionsRange = kContactReach;
     player->raycastMask = ~0u << kFirstBotLayer;
     player->digMask = engine::layerBit(kLevelLayer);
-    if (const engine::Template* fx = engine::TemplateRegistry::find(kDigOutFxTemplate)) player->digOutFx = *fx;
+    if (const engine::Template* fx = engine::TemplateRegistry::find(kDigOutFxTemplate))
+        player->digOutFx = *fx;
     player->controlSens = kControlSens;
     player->rotationSpeed = kRotationSpeed;
     player->raycastRange = kRaycastRange;
@@ -168,14 +173,14 @@ struct ColourEntry {
 
 const std::vector<ColourEntry>& colourEntries() {
     static const std::vector<ColourEntry> entries = {
-        {"Worm_Red", {0.92f, 0.16f, 0.18f, 1.f}},      {"Worm_Orange", {1.f, 0.55f, 0.05f, 1.f}},
-        {"Worm_Yellow", {0.55f, 0.55f, 0.05f, 1.f}},      {"Worm_Lime", {0.6f, 0.95f, 0.12f, 1.f}},
-        {"Worm_Green", {0.1f, 0.7f, 0.25f, 1.f}},      {"Worm_Teal", {0.05f, 0.7f, 0.65f, 1.f}},
-        {"Worm_Cyan", {0.2f, 0.9f, 1.f, 1.f}},         {"Worm_Blue", {0.15f, 0.35f, 0.95f, 1.f}},
-        {"Worm_Navy", {0.1f, 0.12f, 0.45f, 1.f}},      {"Worm_Purple", {0.55f, 0.2f, 0.85f, 1.f}},
-        {"Worm_Magenta", {0.95f, 0.2f, 0.75f, 1.f}},   {"Worm_Pink", {1.f, 0.6f, 0.75f, 1.f}},
-        {"Worm_Brown", {0.5f, 0.3f, 0.12f, 1.f}},      {"Worm_White", {0.96f, 0.96f, 0.96f, 1.f}},
-        {"Worm_Black", {0.1f, 0.1f, 0.1f, 1.f}},       {"Worm_Gold", {0.7f, 0.45f, 0.15f, 1.f}},
+        {"Worm_Red", {0.92f, 0.16f, 0.18f, 1.f}},    {"Worm_Orange", {1.f, 0.55f, 0.05f, 1.f}},
+        {"Worm_Yellow", {0.55f, 0.55f, 0.05f, 1.f}}, {"Worm_Lime", {0.6f, 0.95f, 0.12f, 1.f}},
+        {"Worm_Green", {0.1f, 0.7f, 0.25f, 1.f}},    {"Worm_Teal", {0.05f, 0.7f, 0.65f, 1.f}},
+        {"Worm_Cyan", {0.2f, 0.9f, 1.f, 1.f}},       {"Worm_Blue", {0.15f, 0.35f, 0.95f, 1.f}},
+        {"Worm_Navy", {0.1f, 0.12f, 0.45f, 1.f}},    {"Worm_Purple", {0.55f, 0.2f, 0.85f, 1.f}},
+        {"Worm_Magenta", {0.95f, 0.2f, 0.75f, 1.f}}, {"Worm_Pink", {1.f, 0.6f, 0.75f, 1.f}},
+        {"Worm_Brown", {0.5f, 0.3f, 0.12f, 1.f}},    {"Worm_White", {0.96f, 0.96f, 0.96f, 1.f}},
+        {"Worm_Black", {0.1f, 0.1f, 0.1f, 1.f}},     {"Worm_Gold", {0.7f, 0.45f, 0.15f, 1.f}},
     };
     return entries;
 }
@@ -199,7 +204,8 @@ const std::vector<glm::vec4>& safeColours() {
 } // namespace
 
 void registerActorTemplates() {
-    if (engine::TemplateRegistry::has(kPlayerWormTemplate)) return;
+    if (engine::TemplateRegistry::has(kPlayerWormTemplate))
+        return;
     engine::TemplateRegistry::add(engine::Template(kDigOutFxTemplate, buildDigOutFx));
     engine::TemplateRegistry::add(engine::Template(kBodyPartTemplate, buildBodyPart));
     for (const FoodLook& look : foodLooks())
@@ -226,15 +232,20 @@ std::vector<glm::vec4> wormPalette(bool safe) {
     return out;
 }
 
-glm::vec4 foodColour() { return kFoodColour; }
-
-glm::vec4 foodColourOf(const std::string& foodName) {
-    for (const FoodLook& look : foodLooks())
-        if (foodName == look.name) return look.color;
+glm::vec4 foodColour() {
     return kFoodColour;
 }
 
-glm::vec4 preyColour() { return kPreyColour; }
+glm::vec4 foodColourOf(const std::string& foodName) {
+    for (const FoodLook& look : foodLooks())
+        if (foodName == look.name)
+            return look.color;
+    return kFoodColour;
+}
+
+glm::vec4 preyColour() {
+    return kPreyColour;
+}
 
 std::vector<glm::vec4> wormColoursFor(const std::vector<engine::MaterialPtr>& materials, bool safe) {
     const std::vector<glm::vec4> palette = wormPalette(safe);
@@ -243,7 +254,8 @@ std::vector<glm::vec4> wormColoursFor(const std::vector<engine::MaterialPtr>& ma
     for (const engine::MaterialPtr& m : materials) {
         glm::vec4 colour = m ? m->color : glm::vec4(1.f);
         for (size_t i = 0; i < entries.size(); ++i)
-            if (m && m->name == entries[i].name) colour = palette[i];
+            if (m && m->name == entries[i].name)
+                colour = palette[i];
         colours.push_back(colour);
     }
     return colours;
@@ -257,7 +269,8 @@ void applyWormPalette(bool safe) {
     const std::vector<glm::vec4> colours = wormColoursFor(wormColours()->materials, safe);
     const std::vector<engine::MaterialPtr>& materials = wormColours()->materials;
     for (size_t i = 0; i < materials.size() && i < colours.size(); ++i)
-        if (materials[i]) materials[i]->color = colours[i];
+        if (materials[i])
+            materials[i]->color = colours[i];
     // The level's restorer puts these colours back when the level ends.
     if (engine::World* world = engine::World::currentOrNull())
         for (DefaultColorsRestorer* restorer : world->findObjectsOfType<DefaultColorsRestorer>())
@@ -290,8 +303,9 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     // level manager reads them when it wakes (before this controller; while
     // the scene is built it has not read them yet).
     out.colours->pointsColour = [] {
-        return foodColourOf(LevelManager::Instance() ? LevelManager::Instance()->GeneralSettings.pointsPrefabName
-                                                     : SettingsSO{}.pointsPrefabName);
+        return foodColourOf(LevelManager::Instance()
+                                ? LevelManager::Instance()->GeneralSettings.pointsPrefabName
+                                : SettingsSO{}.pointsPrefabName);
     };
     out.skins = looks->addComponent<SkinsController>();
     out.skins->totalSkinsAmount = SkinsController::kSkinNameCount;
@@ -304,7 +318,8 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
     // their PoolInfo entries before the pools are made.
     ObjectPooler::Instance = out.pool;
     for (const char* name : kFoodTemplateNames)
-        if (const engine::Template* food = engine::TemplateRegistry::find(name)) out.pool->pointsPrefabs.push_back(*food);
+        if (const engine::Template* food = engine::TemplateRegistry::find(name))
+            out.pool->pointsPrefabs.push_back(*food);
     const engine::Template* defaultFood = engine::TemplateRegistry::find("spherePoint");
     out.pool->pools.push_back(PoolInfo{ObjectPooler::kPoints, defaultFood ? *defaultFood : engine::Template{},
                                        kPointsPoolSize, true});
@@ -324,7 +339,8 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
         out.tail = tailObject->addComponent<SnakeTail>();
         out.tail->_snakeHead = &head->transform();
         out.tail->bodyPartDiametr = kBodyPartDiametr;
-        if (level.scaleController) level.scaleController->player = &head->transform();
+        if (level.scaleController)
+            level.scaleController->player = &head->transform();
     }
 
     // The camera rig on the level's main camera.
@@ -342,13 +358,15 @@ LevelActorObjects addPlayerToLevel(const LevelSceneObjects& level, const std::st
         fov->referenceResolution = {1080.f, 1920.f};
         fov->widthToHeight = 0.f;
         fov->landscapeWidthToHeight = kCameraLandscapeWidthToHeight;
-        if (out.player) out.player->cam = level.camera;
+        if (out.player)
+            out.player->cam = level.camera;
     }
 
     // The food.
     engine::GameObject* generatorObject = engine::GameObject::create("PointsGenerator");
     out.pointsGenerator = generatorObject->addComponent<PointsGenerator>();
-    out.pointsGenerator->_collider = level.level ? level.level->getComponent<engine::MeshCollider>() : nullptr;
+    out.pointsGenerator->_collider =
+        level.level ? level.level->getComponent<engine::MeshCollider>() : nullptr;
     out.pointsGenerator->_groundMask = engine::layerBit(kLevelLayer);
     return out;
 }

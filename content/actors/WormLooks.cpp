@@ -3,11 +3,11 @@
 #include "actors/ActorSkin.h"
 #include "actors/ActorTailPart.h"
 #include "actors/ColorBlender.h"
+#include "actors/SkinsController.h"
 #include "items/PoolObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
-#include "actors/SkinsController.h"
 
 namespace worm_looks {
 
@@ -18,8 +18,8 @@ const char* skinName(int index) {
     return index >= 0 && index < SkinsController::kSkinNameCount ? names[index] : "unknown";
 }
 
-engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape, engine::MaterialPtr material,
-                              const std::string& style) {
+engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape,
+                              engine::MaterialPtr material, const std::string& style) {
     auto* renderer = object->addComponent<engine::MeshRenderer>();
     renderer->shape = shape;
     renderer->style = style;
@@ -43,7 +43,8 @@ std::vector<engine::GameObject*> addSkins(engine::GameObject* parent, float size
         engine::MeshRenderer* renderer =
             addLook(skin, engine::PrimitiveShape::Sphere, material, std::string("skin_") + skinName(i));
         renderer->lookRole = role;
-        if (i == 0 && plain) *plain = renderer;
+        if (i == 0 && plain)
+            *plain = renderer;
         skin->setActive(i == 0);
         skins.push_back(skin);
     }
@@ -81,8 +82,8 @@ engine::GameObject* buildTailPart(const TailPartLook& look) {
     collider->center = glm::vec3(0.f, look.colliderHeight, 0.f);
     auto* tailPart = part->addComponent<ActorTailPart>();
     engine::MeshRenderer* plain = nullptr;
-    tailPart->skins = addSkins(part, look.skinSize, look.skinHeight, look.plainMaterial, look.skinColour, &plain,
-                               engine::LookRole::Plain);
+    tailPart->skins = addSkins(part, look.skinSize, look.skinHeight, look.plainMaterial, look.skinColour,
+                               &plain, engine::LookRole::Plain);
     tailPart->renderersToSwapMaterial = {plain};
     tailPart->materialIndex = {0};
     return part;
@@ -98,15 +99,16 @@ Head beginHead(const HeadLook& look) {
     out.agent->updateRotation = look.agentTurns;
     out.agent->groundMask = look.groundMask;
     out.agent->radius = look.agentRadius;
-    if (look.agentTurns) out.agent->setRotationSpeed(look.agentTurnDegreesPerSecond);
+    if (look.agentTurns)
+        out.agent->setRotationSpeed(look.agentTurnDegreesPerSecond);
     return out;
 }
 
 void finishHead(const HeadLook& look, Head& out) {
     out.animator = out.head->addComponent<engine::Animator>();
     out.skin = out.head->addComponent<ActorSkin>();
-    out.skin->skins = addSkins(out.head, look.headSize, look.headSize * 0.42f, look.plainMaterial, look.skinColour,
-                               &out.plain, engine::LookRole::WormHead);
+    out.skin->skins = addSkins(out.head, look.headSize, look.headSize * 0.42f, look.plainMaterial,
+                               look.skinColour, &out.plain, engine::LookRole::WormHead);
     out.skin->setActiveSkin(out.skin->skins.front());
     out.blender = out.head->addComponent<ColorBlender>();
     out.blender->renderer = out.plain;

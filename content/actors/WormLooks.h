@@ -29,8 +29,8 @@ namespace worm_looks {
 const char* skinName(int index);
 
 // A mesh renderer drawing shape in material with the renderer style.
-engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape, engine::MaterialPtr material,
-                              const std::string& style = {});
+engine::MeshRenderer* addLook(engine::GameObject* object, engine::PrimitiveShape shape,
+                              engine::MaterialPtr material, const std::string& style = {});
 
 // The colour of a custom skin's material (skin index 1 and up).
 using SkinColour = glm::vec4 (*)(int skinIndex);

@@ -6,15 +6,16 @@
 #include "actors/ActorSkin.h"
 #include "actors/ColorBlender.h"
 #include "actors/Player.h"
+#include "actors/SkinsController.h"
 #include "bots/Bot.h"
 #include "bots/BotNames.h"
 #include "bots/BotsController.h"
 #include "bots/CloudLevelBrain.h"
 #include "content/LevelLinks.h"
 #include "content/actors/ActorContent.h"
-#include "content/bots/BotNamesList.h"
 #include "content/actors/ActorTuning.h"
 #include "content/actors/WormLooks.h"
+#include "content/bots/BotNamesList.h"
 #include "content/bots/BotTuning.h"
 #include "content/scenes/LevelScene.h"
 #include "items/DigPowerUp.h"
@@ -28,7 +29,6 @@
 #include "platform/graphics/Renderers.h"
 #include "platform/nav/PathAgent.h"
 #include "platform/physics/Colliders.h"
-#include "actors/SkinsController.h"
 
 using namespace bot_tuning;
 using worm_looks::addLook;
@@ -40,23 +40,25 @@ namespace {
 // ribbon and the off-screen arrow).
 glm::vec4 skinMainColour(int index) {
     static const glm::vec4 colours[] = {
-        {0.9f, 0.9f, 0.9f, 1.f},   {1.00f, 0.62f, 0.22f, 1.f}, {0.35f, 0.85f, 0.45f, 1.f}, {1.00f, 0.68f, 0.80f, 1.f},
-        {0.38f, 0.22f, 0.50f, 1.f}, {0.96f, 0.95f, 0.97f, 1.f}, {0.58f, 0.63f, 0.73f, 1.f}, {0.85f, 0.05f, 0.12f, 1.f},
-        {0.82f, 0.32f, 0.18f, 1.f}, {0.78f, 0.85f, 0.98f, 1.f}, {0.96f, 0.94f, 0.86f, 1.f}};
+        {0.9f, 0.9f, 0.9f, 1.f},    {1.00f, 0.62f, 0.22f, 1.f}, {0.35f, 0.85f, 0.45f, 1.f},
+        {1.00f, 0.68f, 0.80f, 1.f}, {0.38f, 0.22f, 0.50f, 1.f}, {0.96f, 0.95f, 0.97f, 1.f},
+        {0.58f, 0.63f, 0.73f, 1.f}, {0.85f, 0.05f, 0.12f, 1.f}, {0.82f, 0.32f, 0.18f, 1.f},
+        {0.78f, 0.85f, 0.98f, 1.f}, {0.96f, 0.94f, 0.86f, 1.f}};
     return index >= 0 && index < static_cast<int>(std::size(colours)) ? colours[index] : glm::vec4(1.f);
 }
 
 engine::GameObject* buildBotPart() {
-    return worm_looks::buildTailPart({.name = "BotPart",
-                                      .tag = "EnemyTail",
-                                      .layer = Bot::kFirstBotLayer,
-                                      .colliderRadius = kPartTriggerRadiusLocal,
-                                      .colliderHeight = kPartTriggerHeightLocal,
-                                      .colliderIsTrigger = true,
-                                      .skinSize = kPartSizeLocal,
-                                      .skinHeight = kPartHeightLocal,
-                                      .plainMaterial = engine::Material::make("BotPart_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
-                                      .skinColour = skinMainColour});
+    return worm_looks::buildTailPart(
+        {.name = "BotPart",
+         .tag = "EnemyTail",
+         .layer = Bot::kFirstBotLayer,
+         .colliderRadius = kPartTriggerRadiusLocal,
+         .colliderHeight = kPartTriggerHeightLocal,
+         .colliderIsTrigger = true,
+         .skinSize = kPartSizeLocal,
+         .skinHeight = kPartHeightLocal,
+         .plainMaterial = engine::Material::make("BotPart_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+         .skinColour = skinMainColour});
 }
 
 engine::GameObject* buildBotWorm() {
@@ -69,7 +71,8 @@ engine::GameObject* buildBotWorm() {
                                     .agentTurns = true,
                                     .agentTurnDegreesPerSecond = kAgentTurnDegreesPerSecond,
                                     .headSize = kHeadSizeLocal,
-                                    .plainMaterial = engine::Material::make("BotHead_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
+                                    .plainMaterial =
+                                        engine::Material::make("BotHead_Plain", {0.9f, 0.9f, 0.9f, 1.f}),
                                     .skinColour = skinMainColour};
     // The head trigger is the bot's mouth and what the other worms' rays hit.
     const worm_looks::Head built = worm_looks::buildHead(look, [](engine::GameObject* head) {
@@ -91,13 +94,14 @@ engine::GameObject* buildBotWorm() {
     bot->renderersToSwapMaterials = {built.plain};
     bot->materialIndex = {0};
     bot->_detectCollisionsRange = kContactReach;
-    if (const engine::Template* fx = engine::TemplateRegistry::find(kDigOutFxTemplate)) bot->digOutFx = *fx;
+    if (const engine::Template* fx = engine::TemplateRegistry::find(kDigOutFxTemplate))
+        bot->digOutFx = *fx;
     return head;
 }
 
 template <class PowerUp>
-engine::GameObject* buildPowerUp(const char* name, engine::PrimitiveShape shape, glm::vec3 size, glm::vec4 color,
-                                 const char* style) {
+engine::GameObject* buildPowerUp(const char* name, engine::PrimitiveShape shape, glm::vec3 size,
+                                 glm::vec4 color, const char* style) {
     engine::GameObject* object = engine::GameObject::create(name);
     object->setTag("PowerUp");
     object->setLayer(kPowerUpLayer);
@@ -113,8 +117,8 @@ engine::GameObject* buildPowerUp(const char* name, engine::PrimitiveShape shape,
 
     engine::GameObject* glow = engine::GameObject::create("Glow", object);
     glow->transform().setLocalScale(glm::vec3(0.7f, 0.05f, 0.7f));
-    addLook(glow, engine::PrimitiveShape::Torus, engine::Material::make(std::string(name) + "_Glow", {1.f, 1.f, 0.8f, 0.6f}),
-            "fx_powerup_glow");
+    addLook(glow, engine::PrimitiveShape::Torus,
+            engine::Material::make(std::string(name) + "_Glow", {1.f, 1.f, 0.8f, 0.6f}), "fx_powerup_glow");
 
     auto* powerUp = object->addComponent<PowerUp>();
     powerUp->mRenderer = renderer;
@@ -136,7 +140,8 @@ void setUpLevelLayers() {
     engine::CollisionWorld& physics = engine::Physics::get().collisionWorld();
     auto isItem = [](uint32_t layer) { return layer == actor_tuning::kFoodLayer || layer == kPowerUpLayer; };
     auto isMouth = [](uint32_t layer) {
-        return layer == actor_tuning::kEatingReachLayer || layer >= static_cast<uint32_t>(Bot::kFirstBotLayer);
+        return layer == actor_tuning::kEatingReachLayer ||
+               layer >= static_cast<uint32_t>(Bot::kFirstBotLayer);
     };
     for (uint32_t a = 0; a < 32; ++a)
         for (uint32_t b = a; b < 32; ++b) {
@@ -148,18 +153,19 @@ void setUpLevelLayers() {
 } // namespace
 
 void registerBotTemplates() {
-    if (engine::TemplateRegistry::has(kBotWormTemplate)) return;
+    if (engine::TemplateRegistry::has(kBotWormTemplate))
+        return;
     // The dig-out effect is the player's content; the bots share it.
     registerActorTemplates();
     engine::TemplateRegistry::add(engine::Template(kBotPartTemplate, buildBotPart));
     engine::TemplateRegistry::add(engine::Template(kBotWormTemplate, buildBotWorm));
     engine::TemplateRegistry::add(engine::Template(kSwordTemplate, [] {
-        return buildPowerUp<SwordPowerUp>(kSwordTemplate, engine::PrimitiveShape::Cylinder, {0.08f, 0.3f, 0.08f},
-                                          {0.78f, 0.82f, 0.9f, 1.f}, "powerup_sword");
+        return buildPowerUp<SwordPowerUp>(kSwordTemplate, engine::PrimitiveShape::Cylinder,
+                                          {0.08f, 0.3f, 0.08f}, {0.78f, 0.82f, 0.9f, 1.f}, "powerup_sword");
     }));
     engine::TemplateRegistry::add(engine::Template(kShroomTemplate, [] {
-        return buildPowerUp<ShroomPowerUp>(kShroomTemplate, engine::PrimitiveShape::Sphere, {0.45f, 0.35f, 0.45f},
-                                           {0.9f, 0.15f, 0.2f, 1.f}, "powerup_shroom");
+        return buildPowerUp<ShroomPowerUp>(kShroomTemplate, engine::PrimitiveShape::Sphere,
+                                           {0.45f, 0.35f, 0.45f}, {0.9f, 0.15f, 0.2f, 1.f}, "powerup_shroom");
     }));
     engine::TemplateRegistry::add(engine::Template(kDigTemplate, [] {
         return buildPowerUp<DigPowerUp>(kDigTemplate, engine::PrimitiveShape::Cone, {0.35f, 0.45f, 0.35f},
@@ -189,7 +195,8 @@ LevelBotObjects addBotsToLevel(const LevelSceneObjects& level, const LevelActorO
     engine::GameObject* bots = engine::GameObject::create("BotsController");
     out.controller = bots->addComponent<BotsController>();
     linkBots();
-    if (const engine::Template* bot = engine::TemplateRegistry::find(kBotWormTemplate)) out.controller->botHead = *bot;
+    if (const engine::Template* bot = engine::TemplateRegistry::find(kBotWormTemplate))
+        out.controller->botHead = *bot;
     out.names = bots->addComponent<BotNames>();
     out.names->namesSettings = botNamesSettings();
 

@@ -55,13 +55,16 @@ BaseGrid makeBaseGrid(int n, int m) {
     const int nx = n, ny = n, nz = n + m;
     BaseGrid grid;
     std::vector<int32_t> index(size_t(nx + 1) * (ny + 1) * (nz + 1), -1);
-    auto at = [&](int i, int j, int k) -> int32_t& { return index[(size_t(k) * (ny + 1) + j) * (nx + 1) + i]; };
+    auto at = [&](int i, int j, int k) -> int32_t& {
+        return index[(size_t(k) * (ny + 1) + j) * (nx + 1) + i];
+    };
 
     const double half = n * 0.5;
     const double core = double(m) / n; // half length of the straight middle, cap radius 1
     auto vertexOf = [&](int i, int j, int k) -> uint32_t {
         int32_t& slot = at(i, j, k);
-        if (slot >= 0) return uint32_t(slot);
+        if (slot >= 0)
+            return uint32_t(slot);
         dvec3 b((i - half) / half, (j - half) / half, (k - nz * 0.5) / half);
         double cz = std::clamp(b.z, -core, core);
         dvec3 q(b.x, b.y, b.z - cz);
@@ -92,10 +95,12 @@ BaseGrid makeBaseGrid(int n, int m) {
                     c[corner][b] = uv[corner][1];
                 }
                 std::array<uint32_t, 4> quad;
-                for (int corner = 0; corner < 4; ++corner) quad[corner] = vertexOf(c[corner][0], c[corner][1], c[corner][2]);
+                for (int corner = 0; corner < 4; ++corner)
+                    quad[corner] = vertexOf(c[corner][0], c[corner][1], c[corner][2]);
                 // (a, b, axis) is a right-handed cycle, so u->v turns
                 // counter-clockwise around +axis.
-                if (outward < 0) std::swap(quad[1], quad[3]);
+                if (outward < 0)
+                    std::swap(quad[1], quad[3]);
                 grid.quads.push_back(quad);
             }
         }
@@ -113,7 +118,8 @@ BaseGrid makeBaseGrid(int n, int m) {
 engine::Mesh assemble(const BaseGrid& grid, const std::vector<dvec3>& points) {
     engine::Mesh mesh;
     mesh.vertices.reserve(points.size());
-    for (const dvec3& p : points) mesh.vertices.emplace_back(float(p.x), float(p.y), float(p.z));
+    for (const dvec3& p : points)
+        mesh.vertices.emplace_back(float(p.x), float(p.y), float(p.z));
     mesh.indices.reserve(grid.quads.size() * 6);
     for (const auto& q : grid.quads) {
         double d02 = glm::length(points[q[0]] - points[q[2]]);
@@ -130,7 +136,8 @@ engine::Mesh assemble(const BaseGrid& grid, const std::vector<dvec3>& points) {
 void centreOnBounds(engine::Mesh& mesh) {
     engine::MeshBounds b = engine::computeBounds(mesh);
     glm::vec3 c = b.center();
-    for (glm::vec3& v : mesh.vertices) v -= c;
+    for (glm::vec3& v : mesh.vertices)
+        v -= c;
 }
 
 // ---------------------------------------------------------------------------
@@ -148,8 +155,10 @@ public:
             next.reserve(pts.size() * 2);
             next.push_back(pts.front());
             for (size_t i = 0; i + 1 < pts.size(); ++i) {
-                if (i > 0) next.push_back(pts[i] * 0.75 + pts[i + 1] * 0.25);
-                if (i + 2 < pts.size()) next.push_back(pts[i] * 0.25 + pts[i + 1] * 0.75);
+                if (i > 0)
+                    next.push_back(pts[i] * 0.75 + pts[i + 1] * 0.25);
+                if (i + 2 < pts.size())
+                    next.push_back(pts[i] * 0.25 + pts[i + 1] * 0.75);
             }
             next.push_back(pts.back());
             pts = std::move(next);
@@ -162,7 +171,8 @@ public:
         for (size_t i = 1; i + 1 < n; ++i) {
             dvec2 a = points_[i] - points_[i - 1], b = points_[i + 1] - points_[i];
             double la = glm::length(a), lb = glm::length(b);
-            if (la > 1e-12 && lb > 1e-12) turn[i] = std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0, 1.0));
+            if (la > 1e-12 && lb > 1e-12)
+                turn[i] = std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0, 1.0));
         }
         walk_.assign(n, 0.0);
         for (size_t i = 1; i < n; ++i) {
@@ -190,7 +200,8 @@ private:
 // A smooth bump: 1 at x = 0 falling to 0 at |x| = 1 with zero slope.
 double bump(double x) {
     double a = std::abs(x);
-    if (a >= 1) return 0;
+    if (a >= 1)
+        return 0;
     double t = 1 - a * a;
     return t * t * t;
 }
@@ -212,10 +223,10 @@ using TopRelief = std::function<double(double x, double y)>;
 struct RevolutionShape {
     std::vector<dvec2> control;
     int gridCells = 42;
-    int capsuleCells = 0;     // > 0 for long bodies (banana)
-    double bendWeight = 1.5;  // extra walking length per radian of profile bend
-    TopRelief relief;         // bumps on the z > 0 face, or empty
-    bool yUp = true;          // turn the revolution axis (Z) onto world Y
+    int capsuleCells = 0;               // > 0 for long bodies (banana)
+    double bendWeight = 1.5;            // extra walking length per radian of profile bend
+    TopRelief relief;                   // bumps on the z > 0 face, or empty
+    bool yUp = true;                    // turn the revolution axis (Z) onto world Y
     std::function<dvec3(dvec3)> deform; // applied last in the revolution frame
 };
 
@@ -227,9 +238,12 @@ engine::Mesh buildRevolution(const RevolutionShape& shape) {
     for (const BaseVertex& v : grid.vertices) {
         dvec2 rz = profile.at(v.meridian);
         dvec3 p(rz.x * v.around.x, rz.x * v.around.y, rz.y);
-        if (shape.relief && p.z > 0) p.z += shape.relief(p.x, p.y);
-        if (shape.deform) p = shape.deform(p);
-        if (shape.yUp) p = dvec3(p.x, p.z, -p.y); // a proper rotation about X
+        if (shape.relief && p.z > 0)
+            p.z += shape.relief(p.x, p.y);
+        if (shape.deform)
+            p = shape.deform(p);
+        if (shape.yUp)
+            p = dvec3(p.x, p.z, -p.y); // a proper rotation about X
         points.push_back(p);
     }
     return assemble(grid, points);
@@ -263,7 +277,9 @@ dvec3 aboutX(dvec3 p, dvec3 c, double angle) {
 }
 
 // Mirror in x: the objects are left-right symmetric.
-dvec3 mirrorX(dvec3 p) { return dvec3(std::abs(p.x), p.y, p.z); }
+dvec3 mirrorX(dvec3 p) {
+    return dvec3(std::abs(p.x), p.y, p.z);
+}
 
 using Field = std::function<double(dvec3)>;
 
@@ -295,7 +311,8 @@ engine::Mesh buildStarShaped(const Field& field, dvec3 centre, double reach, int
         double best = 0.5 * (inside + outside), bestF = 1e300;
         for (int it = 0; it < 40 && outside - inside > 1e-7; ++it) {
             double t = (inside * fOut - outside * fIn) / (fOut - fIn);
-            if (!(t > inside && t < outside)) t = 0.5 * (inside + outside);
+            if (!(t > inside && t < outside))
+                t = 0.5 * (inside + outside);
             double f = field(centre + v.dir * t);
             if (std::abs(f) < bestF) {
                 best = t;
@@ -304,15 +321,18 @@ engine::Mesh buildStarShaped(const Field& field, dvec3 centre, double reach, int
             if (f < 0) {
                 inside = t;
                 fIn = f;
-                if (side == -1) fOut *= 0.5;
+                if (side == -1)
+                    fOut *= 0.5;
                 side = -1;
             } else {
                 outside = t;
                 fOut = f;
-                if (side == 1) fIn *= 0.5;
+                if (side == 1)
+                    fIn *= 0.5;
                 side = 1;
             }
-            if (std::abs(f) < 1e-9) break;
+            if (std::abs(f) < 1e-9)
+                break;
         }
         points.push_back(centre + v.dir * best);
     }
@@ -324,15 +344,15 @@ engine::Mesh buildStarShaped(const Field& field, dvec3 centre, double reach, int
 
 engine::Mesh apple() {
     RevolutionShape s;
-    s.control = {{0, 10.4},  {0.7, 10.4}, {0.75, 8.9}, {1.2, 7.2},  {3.2, 8.0},   {6.6, 9.5}, {10.2, 7.4},
+    s.control = {{0, 10.4},   {0.7, 10.4},  {0.75, 8.9}, {1.2, 7.2},  {3.2, 8.0},  {6.6, 9.5}, {10.2, 7.4},
                  {11.4, 1.5}, {10.0, -5.4}, {6.2, -9.3}, {2.6, -8.3}, {1.2, -8.9}, {0, -8.9}};
     return buildRevolution(s);
 }
 
 engine::Mesh banana() {
     RevolutionShape s;
-    s.control = {{0, 13.6},   {0.55, 13.6}, {0.6, 12.0},  {0.85, 10.9}, {2.0, 9.0},   {3.0, 5.5},
-                 {3.3, 0.0},  {3.1, -5.5},  {2.4, -9.5},  {1.3, -12.0}, {0.7, -12.9}, {0, -13.0}};
+    s.control = {{0, 13.6},  {0.55, 13.6}, {0.6, 12.0}, {0.85, 10.9}, {2.0, 9.0},   {3.0, 5.5},
+                 {3.3, 0.0}, {3.1, -5.5},  {2.4, -9.5}, {1.3, -12.0}, {0.7, -12.9}, {0, -13.0}};
     s.gridCells = 20;
     s.capsuleCells = 96;
     s.bendWeight = 1.0;
@@ -358,14 +378,14 @@ engine::Mesh banana() {
 
 engine::Mesh cola() {
     RevolutionShape s;
-    s.control = {{0, 9.3},   {3.6, 9.3},  {4.2, 9.45}, {4.5, 10.25}, {5.15, 10.25}, {5.3, 9.5},  {5.7, 8.2},
-                 {5.8, 7.0}, {5.8, -8.0}, {5.65, -9.1}, {4.8, -10.0}, {4.1, -10.0}, {3.0, -9.5}, {0, -9.2}};
+    s.control = {{0, 9.3},   {3.6, 9.3},  {4.2, 9.45},  {4.5, 10.25}, {5.15, 10.25}, {5.3, 9.5},  {5.7, 8.2},
+                 {5.8, 7.0}, {5.8, -8.0}, {5.65, -9.1}, {4.8, -10.0}, {4.1, -10.0},  {3.0, -9.5}, {0, -9.2}};
     return buildRevolution(s);
 }
 
 engine::Mesh ufo() {
     RevolutionShape s;
-    s.control = {{0, 5.8},   {1.8, 5.8},  {3.8, 5.0},   {4.8, 3.4},  {5.2, 2.2},  {8.0, 1.7},  {12.0, 0.9},
+    s.control = {{0, 5.8},    {1.8, 5.8},   {3.8, 5.0},   {4.8, 3.4},  {5.2, 2.2},  {8.0, 1.7},  {12.0, 0.9},
                  {13.6, 0.2}, {13.6, -0.3}, {12.0, -0.9}, {7.5, -1.4}, {5.0, -1.6}, {4.2, -2.6}, {0, -2.6}};
     s.gridCells = 48;
     s.bendWeight = 1.0;
@@ -388,7 +408,7 @@ engine::Mesh ufo() {
 
 engine::Mesh clock() {
     RevolutionShape s;
-    s.control = {{0, 1.6},   {7.8, 1.6},  {8.6, 2.4},  {9.6, 2.6},  {10.8, 2.2},
+    s.control = {{0, 1.6},    {7.8, 1.6},   {8.6, 2.4},   {9.6, 2.6},  {10.8, 2.2},
                  {11.2, 1.0}, {11.2, -1.0}, {10.6, -2.2}, {9.0, -2.5}, {0, -2.5}};
     s.gridCells = 48;
     s.yUp = false; // the face looks along +Z, twelve o'clock is +Y
@@ -417,14 +437,14 @@ engine::Mesh clock() {
 
 engine::Mesh pizza() {
     RevolutionShape s;
-    s.control = {{0, 0.55},   {9.8, 0.55}, {10.6, 1.1},  {11.6, 1.35},
-                 {12.5, 0.95}, {12.9, 0.0}, {12.4, -0.7}, {11.5, -0.85}, {0, -0.85}};
+    s.control = {{0, 0.55},   {9.8, 0.55},  {10.6, 1.1},   {11.6, 1.35}, {12.5, 0.95},
+                 {12.9, 0.0}, {12.4, -0.7}, {11.5, -0.85}, {0, -0.85}};
     s.gridCells = 48;
     s.bendWeight = 1.0;
     s.relief = [](double x, double y) {
         dvec2 p(x, y);
         static const dvec2 pepperoni[] = {{0.0, 0.0},  {4.6, 1.8},  {-3.2, 4.1}, {-4.4, -2.6}, {1.6, -5.2},
-                                          {6.9, -3.4}, {-1.3, 7.6}, {-7.6, 1.9}, {5.2, 6.0},  {-5.8, -6.4}};
+                                          {6.9, -3.4}, {-1.3, 7.6}, {-7.6, 1.9}, {5.2, 6.0},   {-5.8, -6.4}};
         double h = 0.0;
         for (const dvec2& c : pepperoni) {
             double x01 = glm::length(p - c) / 1.7;
@@ -449,7 +469,8 @@ engine::Mesh pizza() {
 
 engine::Mesh earth() {
     RevolutionShape s;
-    s.control = {{0, 0.6}, {10.6, 0.6}, {11.6, 1.1}, {12.4, 1.2}, {13.0, 0.5}, {13.0, -0.5}, {12.3, -0.9}, {0, -0.9}};
+    s.control = {{0, 0.6},    {10.6, 0.6},  {11.6, 1.1},  {12.4, 1.2},
+                 {13.0, 0.5}, {13.0, -0.5}, {12.3, -0.9}, {0, -0.9}};
     s.gridCells = 48;
     s.bendWeight = 1.0;
     // Continents around the north pole in the middle, raised a little.
@@ -458,12 +479,13 @@ engine::Mesh earth() {
             double x, y, r;
         };
         static const Blob land[] = {
-            {-1.0, 4.5, 2.6}, {-2.6, 6.6, 2.2}, {-4.6, 7.8, 1.8}, {-3.8, 1.8, 2.0}, {2.8, 3.4, 2.4},
-            {4.4, 1.2, 2.6},  {6.6, 2.2, 2.2},  {5.8, -1.6, 2.4}, {7.6, -4.8, 2.0}, {3.0, -4.2, 1.8},
-            {-5.6, -3.0, 2.2}, {-7.4, -5.4, 1.8}, {-3.4, -6.2, 1.7}, {0.8, 8.4, 1.6}, {8.6, 4.6, 1.6},
+            {-1.0, 4.5, 2.6},  {-2.6, 6.6, 2.2},  {-4.6, 7.8, 1.8},  {-3.8, 1.8, 2.0}, {2.8, 3.4, 2.4},
+            {4.4, 1.2, 2.6},   {6.6, 2.2, 2.2},   {5.8, -1.6, 2.4},  {7.6, -4.8, 2.0}, {3.0, -4.2, 1.8},
+            {-5.6, -3.0, 2.2}, {-7.4, -5.4, 1.8}, {-3.4, -6.2, 1.7}, {0.8, 8.4, 1.6},  {8.6, 4.6, 1.6},
         };
         double sum = 0.0;
-        for (const Blob& b : land) sum += bump(std::hypot(x - b.x, y - b.y) / b.r);
+        for (const Blob& b : land)
+            sum += bump(std::hypot(x - b.x, y - b.y) / b.r);
         double r = std::hypot(x, y);
         return 0.2 * (1.0 - std::exp(-1.5 * sum)) * (1.0 - smoothstep(9.5, 10.8, r));
     };
@@ -480,22 +502,28 @@ double pyramidDistance(dvec3 p, double b, double h) {
     double planes = -p.y;
     planes = std::max(planes, (h * std::abs(p.x) + b * p.y - b * h) / slope);
     planes = std::max(planes, (h * std::abs(p.z) + b * p.y - b * h) / slope);
-    if (planes <= 0) return planes;
+    if (planes <= 0)
+        return planes;
     auto triDist = [](dvec3 q, dvec3 a, dvec3 bb, dvec3 c) {
         // Closest point on triangle abc (Ericson's regions).
         dvec3 ab = bb - a, ac = c - a, ap = q - a;
         double d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
-        if (d1 <= 0 && d2 <= 0) return glm::length(q - a);
+        if (d1 <= 0 && d2 <= 0)
+            return glm::length(q - a);
         dvec3 bp = q - bb;
         double d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
-        if (d3 >= 0 && d4 <= d3) return glm::length(q - bb);
+        if (d3 >= 0 && d4 <= d3)
+            return glm::length(q - bb);
         double vc = d1 * d4 - d3 * d2;
-        if (vc <= 0 && d1 >= 0 && d3 <= 0) return glm::length(q - (a + ab * (d1 / (d1 - d3))));
+        if (vc <= 0 && d1 >= 0 && d3 <= 0)
+            return glm::length(q - (a + ab * (d1 / (d1 - d3))));
         dvec3 cp = q - c;
         double d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
-        if (d6 >= 0 && d5 <= d6) return glm::length(q - c);
+        if (d6 >= 0 && d5 <= d6)
+            return glm::length(q - c);
         double vb = d5 * d2 - d1 * d6;
-        if (vb <= 0 && d2 >= 0 && d6 <= 0) return glm::length(q - (a + ac * (d2 / (d2 - d6))));
+        if (vb <= 0 && d2 >= 0 && d6 <= 0)
+            return glm::length(q - (a + ac * (d2 / (d2 - d6))));
         double va = d3 * d6 - d5 * d4;
         if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
             return glm::length(q - (bb + (c - bb) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)))));
@@ -503,7 +531,8 @@ double pyramidDistance(dvec3 p, double b, double h) {
         return glm::length(q - (a + ab * (vb * denom) + ac * (vc * denom)));
     };
     double d = std::min(triDist(p, base[0], base[1], base[2]), triDist(p, base[0], base[2], base[3]));
-    for (int i = 0; i < 4; ++i) d = std::min(d, triDist(p, apex, base[i], base[(i + 1) % 4]));
+    for (int i = 0; i < 4; ++i)
+        d = std::min(d, triDist(p, apex, base[i], base[(i + 1) % 4]));
     return d;
 }
 
@@ -563,16 +592,20 @@ engine::Mesh head() {
 // to a point below.
 engine::Mesh island() {
     RevolutionShape s;
-    s.control = {{0, 3.6},   {4.0, 3.8},  {8.0, 3.3},  {10.6, 2.6}, {11.8, 1.4},  {11.4, 0.1},
+    s.control = {{0, 3.6},    {4.0, 3.8},  {8.0, 3.3},  {10.6, 2.6},  {11.8, 1.4},  {11.4, 0.1},
                  {9.2, -2.0}, {6.6, -5.0}, {4.2, -8.4}, {2.2, -11.0}, {0.9, -12.0}, {0, -12.0}};
     s.relief = [](double x, double y) {
         struct Hill {
             double x, y, r, h;
         };
-        static const Hill hills[] = {{-3.5, 2.0, 3.2, 1.4}, {4.0, -2.5, 3.6, 1.1}, {1.5, 5.5, 2.6, 0.8},
-                                     {-5.5, -4.5, 2.4, 0.7}, {6.5, 3.5, 2.2, 0.6}};
+        static const Hill hills[] = {{-3.5, 2.0, 3.2, 1.4},
+                                     {4.0, -2.5, 3.6, 1.1},
+                                     {1.5, 5.5, 2.6, 0.8},
+                                     {-5.5, -4.5, 2.4, 0.7},
+                                     {6.5, 3.5, 2.2, 0.6}};
         double h = 0.0;
-        for (const Hill& hill : hills) h = std::max(h, hill.h * bump(std::hypot(x - hill.x, y - hill.y) / hill.r));
+        for (const Hill& hill : hills)
+            h = std::max(h, hill.h * bump(std::hypot(x - hill.x, y - hill.y) / hill.r));
         return h * (1.0 - smoothstep(9.0, 10.5, std::hypot(x, y)));
     };
     return buildRevolution(s);
@@ -581,7 +614,7 @@ engine::Mesh island() {
 // A tree stump: growth rings on its cut top and roots spreading at its foot.
 engine::Mesh stump() {
     RevolutionShape s;
-    s.control = {{0, 5.0},    {7.0, 5.0},  {7.8, 4.6},  {8.1, 3.4},  {8.0, -1.5},
+    s.control = {{0, 5.0},    {7.0, 5.0},  {7.8, 4.6},   {8.1, 3.4},   {8.0, -1.5},
                  {8.4, -3.6}, {9.8, -5.0}, {11.0, -5.6}, {11.0, -6.4}, {0, -6.4}};
     s.gridCells = 48;
     s.relief = [](double x, double y) {
@@ -630,7 +663,8 @@ constexpr size_t kBuiltInOrderCount = 10;
 
 const Entry* findEntry(const std::string& name) {
     for (const Entry& e : entries())
-        if (name == e.info.name) return &e;
+        if (name == e.info.name)
+            return &e;
     return nullptr;
 }
 
@@ -639,7 +673,8 @@ const Entry* findEntry(const std::string& name) {
 const std::vector<std::string>& levelMeshNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (size_t i = 0; i < kBuiltInOrderCount; ++i) v.emplace_back(entries()[i].info.name);
+        for (size_t i = 0; i < kBuiltInOrderCount; ++i)
+            v.emplace_back(entries()[i].info.name);
         return v;
     }();
     return names;
@@ -648,7 +683,8 @@ const std::vector<std::string>& levelMeshNames() {
 const std::vector<std::string>& extraLevelMeshNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (size_t i = kBuiltInOrderCount; i < entries().size(); ++i) v.emplace_back(entries()[i].info.name);
+        for (size_t i = kBuiltInOrderCount; i < entries().size(); ++i)
+            v.emplace_back(entries()[i].info.name);
         return v;
     }();
     return names;
@@ -657,7 +693,8 @@ const std::vector<std::string>& extraLevelMeshNames() {
 const std::vector<std::string>& allLevelMeshNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const Entry& e : entries()) v.emplace_back(e.info.name);
+        for (const Entry& e : entries())
+            v.emplace_back(e.info.name);
         return v;
     }();
     return names;
@@ -685,7 +722,9 @@ glm::vec3 levelMeshColor(const std::string& name) {
     return e ? e->info.color : glm::vec3(1.0f);
 }
 
-glm::vec4 levelMeshColorRGBA(const std::string& name) { return glm::vec4(levelMeshColor(name), 1.0f); }
+glm::vec4 levelMeshColorRGBA(const std::string& name) {
+    return glm::vec4(levelMeshColor(name), 1.0f);
+}
 
 bool isFlatLevelMesh(const std::string& name) {
     const Entry* e = findEntry(name);

@@ -43,7 +43,8 @@ glm::vec3 topOf(const engine::Mesh& mesh) {
 std::shared_ptr<const engine::Mesh> levelMeshFor(const std::string& sceneName) {
     auto& cache = meshCache();
     auto it = cache.find(sceneName);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     auto mesh = std::make_shared<const engine::Mesh>(buildLevelMesh(sceneName));
     cache.emplace(sceneName, mesh);
     return mesh;
@@ -52,7 +53,8 @@ std::shared_ptr<const engine::Mesh> levelMeshFor(const std::string& sceneName) {
 std::shared_ptr<engine::NavGraph> levelGraphFor(const std::string& sceneName) {
     auto& cache = graphCache();
     auto it = cache.find(sceneName);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     auto graph = std::make_shared<engine::NavGraph>();
     graph->setSource(*levelMeshFor(sceneName));
     graph->scan();

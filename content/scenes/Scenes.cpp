@@ -25,24 +25,25 @@ void buildBootScene(engine::Scene&) {
 
 } // namespace
 
-const std::vector<std::string>& levelSceneNames() { return allLevelMeshNames(); }
+const std::vector<std::string>& levelSceneNames() {
+    return allLevelMeshNames();
+}
 
 void registerScenes(engine::World& world) {
     world.registerScene(kBootSceneName, std::string("Scenes/") + kBootSceneName + ".scene", buildBootScene);
     for (const std::string& name : levelSceneNames())
-        world.registerScene(name, "Scenes/Levels/" + name + ".scene",
-                            [name](engine::Scene&) {
-                                const LevelSceneObjects level = buildLevelScene(name);
-                                const LevelActorObjects actors = addPlayerToLevel(level, name);
-                                // The bots, the power-ups and plume mode.
-                                addBotsToLevel(level, actors);
-                                // A cloud level's food cloud, a prey level's preys.
-                                addLevelModeToLevel(level, actors, name);
-                                // The screens canvas and the level's screen-side controllers.
-                                const LevelScreensObjects screens = addScreensToLevel(level, name);
-                                // The off-screen arrows, praise, clock, recording switch and finish effects.
-                                addDisplayWidgetsToLevel(level, actors, screens);
-                                // Each match starts its per-match statistics afresh.
-                                linkLevelStats();
-                            });
+        world.registerScene(name, "Scenes/Levels/" + name + ".scene", [name](engine::Scene&) {
+            const LevelSceneObjects level = buildLevelScene(name);
+            const LevelActorObjects actors = addPlayerToLevel(level, name);
+            // The bots, the power-ups and plume mode.
+            addBotsToLevel(level, actors);
+            // A cloud level's food cloud, a prey level's preys.
+            addLevelModeToLevel(level, actors, name);
+            // The screens canvas and the level's screen-side controllers.
+            const LevelScreensObjects screens = addScreensToLevel(level, name);
+            // The off-screen arrows, praise, clock, recording switch and finish effects.
+            addDisplayWidgetsToLevel(level, actors, screens);
+            // Each match starts its per-match statistics afresh.
+            linkLevelStats();
+        });
 }

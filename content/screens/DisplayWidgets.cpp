@@ -73,7 +73,8 @@ GameObject* buildArrow() {
 }
 
 GameObject* childNamed(GameObject* parent, const std::string& name) {
-    if (!parent) return nullptr;
+    if (!parent)
+        return nullptr;
     engine::Transform* found = parent->transform().find(name);
     return found ? &found->gameObject() : nullptr;
 }
@@ -82,7 +83,8 @@ GameObject* childNamed(GameObject* parent, const std::string& name) {
 void drawFirst(GameObject* parent, GameObject* child) {
     std::vector<GameObject*> others;
     for (GameObject* g : parent->children())
-        if (g != child) others.push_back(g);
+        if (g != child)
+            others.push_back(g);
     for (GameObject* g : others) {
         g->setParent(nullptr, false);
         g->setParent(parent, false);
@@ -90,7 +92,8 @@ void drawFirst(GameObject* parent, GameObject* child) {
 }
 
 void tag(GameObject* object, const std::string& tagName) {
-    if (object) object->setTag(tagName);
+    if (object)
+        object->setTag(tagName);
 }
 
 UIWowText* buildPraise(GameObject* inGame) {
@@ -140,7 +143,8 @@ ClockTime* buildClock(GameObject* inGame) {
 }
 
 void pulse(GameObject* button) {
-    if (!button) return;
+    if (!button)
+        return;
     auto* scaler = button->addComponent<YoyoScaler>();
     scaler->scaleTo1 = glm::vec3(1.07f);
     scaler->scaleTo2 = glm::vec3(0.97f);
@@ -156,12 +160,14 @@ void tagForRecording(const LevelScreensObjects& screens, GameObject* arrowParent
     tag(arrowParent, off);
     tag(praise, off);
     CanvasController* c = screens.screens;
-    if (!c) return;
+    if (!c)
+        return;
     tag(childNamed(c->inGameUI, "LeaderboardRows"), off);
     for (const char* name : {"DisableTrailButton", "PreviousLevelButton", "DebugNextLevelButton"})
         tag(childNamed(c->creativesUI, name), off);
     GameObject* hide = childNamed(c->creativesUI, "DisableUIButton");
-    if (!hide) return;
+    if (!hide)
+        return;
     tag(hide, UIDisablerForCreatives::kHideTag);
     if (auto* own = hide->getComponent<engine::Text>()) {
         engine::Text* label = ui::createText("Label", hide, own->text, vec2(0.5f), vec2(10.f), own->fontSize);
@@ -177,7 +183,8 @@ void tagForRecording(const LevelScreensObjects& screens, GameObject* arrowParent
 } // namespace
 
 void registerDisplayWidgetTemplates() {
-    if (engine::TemplateRegistry::has(kLocatorArrowTemplate)) return;
+    if (engine::TemplateRegistry::has(kLocatorArrowTemplate))
+        return;
     engine::TemplateRegistry::add(engine::Template(kLocatorArrowTemplate, buildArrow));
 }
 
@@ -206,7 +213,8 @@ DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects&, const L
         parts.clock = buildClock(inGame);
         // The arrows keep off the display's own widgets.
         for (const char* widget : {"Clock", "MatchDisplay", "PauseButton", "LeaderboardRows"})
-            if (GameObject* found = childNamed(inGame, widget)) parts.locator->keepOut.emplace_back(found);
+            if (GameObject* found = childNamed(inGame, widget))
+                parts.locator->keepOut.emplace_back(found);
     }
 
     // The recording switch and what it hides.
@@ -220,8 +228,9 @@ DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects&, const L
         pulse(childNamed(c->winScreenUI, "NextLevelButton"));
         // Rays turning behind the win screen's title (drawn before it).
         if (c->winScreenUI) {
-            engine::Image* rays = ui::createImage("Rays", c->winScreenUI, widget_pictures::kWinRays,
-                                                  vec2(0.5f, 0.7f), vec2(760.f, 760.f), vec4(1.f, 0.92f, 0.55f, 0.3f));
+            engine::Image* rays =
+                ui::createImage("Rays", c->winScreenUI, widget_pictures::kWinRays, vec2(0.5f, 0.7f),
+                                vec2(760.f, 760.f), vec4(1.f, 0.92f, 0.55f, 0.3f));
             ui::layoutOf(rays->gameObject()).pivot = vec2(0.5f);
             rays->gameObject().addComponent<Rotator>()->zAngle = kRaysDegreesPerFrame;
             drawFirst(c->winScreenUI, &rays->gameObject());

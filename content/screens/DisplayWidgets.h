@@ -46,5 +46,6 @@ void registerDisplayWidgetTemplates();
 
 // Adds the widgets to a level scene. Call it from the level scene's builder
 // after addScreensToLevel.
-DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects& level, const LevelActorObjects& actors,
+DisplayWidgetsObjects addDisplayWidgetsToLevel(const LevelSceneObjects& level,
+                                               const LevelActorObjects& actors,
                                                const LevelScreensObjects& screens);

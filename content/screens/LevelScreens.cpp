@@ -9,9 +9,6 @@
 #include "content/scenes/LevelScene.h"
 #include "content/screens/PauseScreens.h"
 #include "content/screens/SkinScreens.h"
-#include "ui/EventsSender.h"
-#include "ui/LevelBoosterController.h"
-#include "ui/TutorialController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,10 +23,12 @@
 #include "ui/CanvasController.h"
 #include "ui/DisableTrailButton.h"
 #include "ui/DisableUIButton.h"
+#include "ui/EventsSender.h"
 #include "ui/InputPlayerName.h"
+#include "ui/Leaderboard.h"
+#include "ui/LevelBoosterController.h"
 #include "ui/MatchDisplay.h"
 #include "ui/MatchSummary.h"
-#include "ui/Leaderboard.h"
 #include "ui/NextLevelButton.h"
 #include "ui/NoThanksOnTimeUIButton.h"
 #include "ui/NoThanksSecondChanceButton.h"
@@ -37,13 +36,14 @@
 #include "ui/PressableInStage.h"
 #include "ui/PreviousLevelButton.h"
 #include "ui/RetryButton.h"
-#include "ui/WatchReplayButton.h"
 #include "ui/SecondChanceButton.h"
 #include "ui/SkipLevelForRewardedButton.h"
 #include "ui/StartGameButton.h"
 #include "ui/TaskWindow.h"
 #include "ui/TaskWindowController.h"
+#include "ui/TutorialController.h"
 #include "ui/UISkinsShop.h"
+#include "ui/WatchReplayButton.h"
 
 using engine::GameObject;
 using glm::vec2;
@@ -126,7 +126,8 @@ engine::Button* plainButton(const char* name, GameObject* parent, const std::str
 
 // Places an element one way on portrait screens and another on landscape ones
 // (anchor, size; centred on the anchor).
-void twoWays(GameObject* object, vec2 portraitAnchor, vec2 portraitSize, vec2 landscapeAnchor, vec2 landscapeSize) {
+void twoWays(GameObject* object, vec2 portraitAnchor, vec2 portraitSize, vec2 landscapeAnchor,
+             vec2 landscapeSize) {
     auto* layout = object->addComponent<engine::OrientationLayout>();
     layout->portrait = {portraitAnchor, portraitSize, vec2(0.f), vec2(0.5f)};
     layout->landscape = {landscapeAnchor, landscapeSize, vec2(0.f), vec2(0.5f)};
@@ -155,8 +156,8 @@ void boosterButtons(GameObject* parent, float y, float landscapeY, bool onCountd
     for (const Choice& c : choices) {
         auto* booster =
             flowButton<BoosterButton>(c.object, grid, c.label, c.anchor, kBoosterButton, pics::kButtonAd);
-        twoWays(&booster->gameObject(), c.anchor, kBoosterButton, vec2(0.125f + 0.25f * static_cast<float>(column++), 0.5f),
-                kBoosterButton);
+        twoWays(&booster->gameObject(), c.anchor, kBoosterButton,
+                vec2(0.125f + 0.25f * static_cast<float>(column++), 0.5f), kBoosterButton);
         booster->boosterType = c.type;
         booster->hideCountdownScreenAfterPick = onCountdownScreen;
         booster->gameObject().getComponent<engine::Image>()->sprite =
@@ -213,12 +214,14 @@ GameObject* buildMenu(GameObject* canvas, TaskWindowController& tasks) {
 
     auto* play = flowButton<StartGameButton>("MenuStartButton", menu, "PLAY", vec2(0.5f, 0.24f), kWideButton);
     play->openBoosterWindow = true;
-    twoWays(&play->gameObject(), vec2(0.5f, 0.24f), kWideButton, vec2(kMenuLandscapeColumn, 0.45f), kWideButton);
+    twoWays(&play->gameObject(), vec2(0.5f, 0.24f), kWideButton, vec2(kMenuLandscapeColumn, 0.45f),
+            kWideButton);
     engine::Button* shop = plainButton("ShopButton", menu, "SKINS", vec2(0.5f, 0.09f), kSmallButton, [] {
         if (CanvasController* c = CanvasController::Instance.get())
             c->EnableShopUI();
     });
-    twoWays(&shop->gameObject(), vec2(0.5f, 0.09f), kSmallButton, vec2(kMenuLandscapeColumn, 0.29f), kSmallButton);
+    twoWays(&shop->gameObject(), vec2(0.5f, 0.09f), kSmallButton, vec2(kMenuLandscapeColumn, 0.29f),
+            kSmallButton);
     return menu;
 }
 
@@ -276,15 +279,18 @@ GameObject* buildInGame(GameObject* canvas, Leaderboard& board) {
     board.pumpkin = "icon_pumpkin";
 
     // The level, the player's length and the goal's progress, right under the clock.
-    GameObject* info = ui::createBox("MatchDisplay", inGame, vec2(1.f, 1.f), vec2(420.f, 170.f), vec2(-24.f, -96.f));
+    GameObject* info =
+        ui::createBox("MatchDisplay", inGame, vec2(1.f, 1.f), vec2(420.f, 170.f), vec2(-24.f, -96.f));
     ui::layoutOf(*info).pivot = vec2(1.f, 1.f);
     auto* display = info->addComponent<MatchDisplay>();
     engine::Image* band = ui::createImage("Band", info, "", vec2(1.f, 1.f), vec2(350.f, 176.f), kTextBand);
     ui::layoutOf(band->gameObject()).pivot = vec2(1.f, 1.f);
     engine::Text** texts[3] = {&display->levelText, &display->lengthText, &display->goalText};
     for (int i = 0; i < 3; ++i) {
-        engine::Text* line = ui::createText(i == 0 ? "Level" : i == 1 ? "Length" : "Goal", info, "",
-                                            vec2(1.f, 1.f), vec2(420.f, 54.f), i == 0 ? 46.f : 40.f,
+        engine::Text* line = ui::createText(i == 0   ? "Level"
+                                            : i == 1 ? "Length"
+                                                     : "Goal",
+                                            info, "", vec2(1.f, 1.f), vec2(420.f, 54.f), i == 0 ? 46.f : 40.f,
                                             vec2(-16.f, -4.f - 56.f * static_cast<float>(i)));
         ui::layoutOf(line->gameObject()).pivot = vec2(1.f, 1.f);
         line->alignment = engine::TextAlignment::MiddleRight;
@@ -380,10 +386,12 @@ GameObject* buildCountdown(GameObject* canvas, CanvasController& screens) {
     // title and count above it (under the leaderboard on a portrait screen),
     // the boosters below it.
     engine::Text* heading = title(countdown, "BOOSTER TIME!", 0.92f, 80.f);
-    twoWays(&heading->gameObject(), vec2(0.5f, 0.755f), vec2(1000.f, 128.f), vec2(0.5f, 0.92f), vec2(800.f, 128.f));
+    twoWays(&heading->gameObject(), vec2(0.5f, 0.755f), vec2(1000.f, 128.f), vec2(0.5f, 0.92f),
+            vec2(800.f, 128.f));
     engine::Text* digits =
         centre(ui::createText("TimerText", countdown, "3", vec2(0.5f, 0.77f), vec2(300.f, 170.f), 150.f));
-    twoWays(&digits->gameObject(), vec2(0.5f, 0.665f), vec2(300.f, 170.f), vec2(0.5f, 0.77f), vec2(300.f, 170.f));
+    twoWays(&digits->gameObject(), vec2(0.5f, 0.665f), vec2(300.f, 170.f), vec2(0.5f, 0.77f),
+            vec2(300.f, 170.f));
     digits->bold = true;
     digits->color = kGold;
     screens.timerText = digits;

@@ -146,11 +146,11 @@ PauseMenu* addPauseAndSettings(GameObject* canvas, GameObject* menuScreen, GameO
     // The pause button in the top-right corner below the clock and the
     // match display's band (170 units from 96 down); the menu's settings
     // button in the lower-right corner (the title spans the top).
-    engine::Button* pauseButton =
-        cornerButton("PauseButton", inGameScreen, "II", vec2(1.f, 1.f), vec2(-24.f, -284.f), kPauseButton, [] {
-            if (PauseMenu* p = pauseMenu())
-                p->Pause();
-        });
+    engine::Button* pauseButton = cornerButton("PauseButton", inGameScreen, "II", vec2(1.f, 1.f),
+                                               vec2(-24.f, -284.f), kPauseButton, [] {
+                                                   if (PauseMenu* p = pauseMenu())
+                                                       p->Pause();
+                                               });
     GameObject* menu = menuScreen;
     cornerButton("MenuSettingsButton", menuScreen, "SETTINGS", vec2(1.f, 0.f), vec2(-24.f, 24.f),
                  kCornerButton, [menu, held] {

@@ -93,8 +93,8 @@ UISkinPreview* buildPreview(GameObject* parent, const char* name) {
     auto* preview = box->addComponent<UISkinPreview>();
     for (const SkinData& s : ShopSkins()) {
         engine::Image* worm = ui::createImage(std::string("Worm_") + SkinNameText(s.SkinName()), box,
-                                              std::string("worm_") + SkinNameText(s.SkinName()), vec2(0.5f, 0.58f),
-                                              vec2(520.f, 260.f));
+                                              std::string("worm_") + SkinNameText(s.SkinName()),
+                                              vec2(0.5f, 0.58f), vec2(520.f, 260.f));
         centred(worm);
         worm->gameObject().addComponent<UISkinPreviewItem>()->target = s.SkinName();
     }
@@ -108,11 +108,16 @@ UISkinPreview* buildPreview(GameObject* parent, const char* name) {
 
 const std::vector<SkinData>& ShopSkins() {
     static const std::vector<SkinData> list = {
-        skin(Skin::defaultColored, "CLASSIC"), skin(Skin::cat, "CAT"),
-        skin(Skin::creature, "CREATURE"),      skin(Skin::icecream, "ICE CREAM"),
-        skin(Skin::scaryface, "SCARY FACE"),   skin(Skin::rabbit, "RABBIT"),
-        skin(Skin::pigeon, "PIGEON"),          skin(Skin::vampire, "VAMPIRE"),
-        skin(Skin::hotdog, "HOT DOG"),         skin(Skin::cloud, "CLOUD"),
+        skin(Skin::defaultColored, "CLASSIC"),
+        skin(Skin::cat, "CAT"),
+        skin(Skin::creature, "CREATURE"),
+        skin(Skin::icecream, "ICE CREAM"),
+        skin(Skin::scaryface, "SCARY FACE"),
+        skin(Skin::rabbit, "RABBIT"),
+        skin(Skin::pigeon, "PIGEON"),
+        skin(Skin::vampire, "VAMPIRE"),
+        skin(Skin::hotdog, "HOT DOG"),
+        skin(Skin::cloud, "CLOUD"),
         skin(Skin::skull, "SKULL"),
     };
     return list;
@@ -143,7 +148,8 @@ UISkinsShop* addSkinsShop(GameObject* shopScreen) {
     // Built switched on so that its first frame runs, unseen until then. The
     // screen's own canvas group (its press guard's) is the one the shop shows.
     engine::CanvasGroup* group = shopScreen->getComponent<engine::CanvasGroup>();
-    if (!group) group = shopScreen->addComponent<engine::CanvasGroup>();
+    if (!group)
+        group = shopScreen->addComponent<engine::CanvasGroup>();
     group->alpha = 0.f;
     shopScreen->setActive(true);
     return shop;
@@ -160,7 +166,8 @@ UISkinOpenWindow* addSkinOpenWindow(GameObject* canvas) {
     GameObject* card = ui::createBox("Card", window, vec2(0.5f), vec2(900.f));
     twoWays(card, vec2(0.5f, 0.5f), vec2(900.f, 1040.f), vec2(0.5f, 0.5f), vec2(1100.f, 960.f));
     card->addComponent<engine::Image>()->sprite = "panel_night";
-    engine::Text* title = centred(ui::createText("Title", card, "NEW SKIN!", vec2(0.5f, 0.9f), vec2(800.f, 120.f), 90.f));
+    engine::Text* title =
+        centred(ui::createText("Title", card, "NEW SKIN!", vec2(0.5f, 0.9f), vec2(800.f, 120.f), 90.f));
     title->bold = true;
     title->color = kGold;
 
@@ -172,8 +179,8 @@ UISkinOpenWindow* addSkinOpenWindow(GameObject* canvas) {
     auto* offer = window->addComponent<UISkinOpenWindow>();
     offer->getButton = centred(ui::createButton("SkinGetButton", card, "GET IT", vec2(0.5f, 0.23f),
                                                 vec2(560.f, 140.f), "button_ad"));
-    offer->dismissButton =
-        centred(ui::createButton("SkinDismissButton", card, "NO THANKS", vec2(0.5f, 0.08f), vec2(360.f, 90.f)));
+    offer->dismissButton = centred(
+        ui::createButton("SkinDismissButton", card, "NO THANKS", vec2(0.5f, 0.08f), vec2(360.f, 90.f)));
     return offer;
 }
 
@@ -188,7 +195,8 @@ UISkinOpening* addSkinProgress(GameObject* winScreen, UISkinsShop* shop, UISkinO
     caption->color = kWhite;
     const vec2 icon{250.f, 250.f};
     display->outl = centred(ui::createImage("Outline", box, "", vec2(0.5f, 0.5f), vec2(286.f, 286.f)));
-    display->back = centred(ui::createImage("Back", box, "", vec2(0.5f, 0.5f), icon, vec4(1.f, 1.f, 1.f, 0.28f)));
+    display->back =
+        centred(ui::createImage("Back", box, "", vec2(0.5f, 0.5f), icon, vec4(1.f, 1.f, 1.f, 0.28f)));
     display->fore = centred(ui::createImage("Fore", box, "", vec2(0.5f, 0.5f), icon));
     display->fore->type = engine::ImageType::Filled;
     display->fore->fillDirection = engine::FillDirection::BottomToTop;

@@ -10,14 +10,17 @@ bool EventController::IsSubscribed(const ListenerData& data) const {
 
 bool EventController::HasPendingChange(const ListenerData& data) const {
     for (const auto& change : updateData)
-        if (change.first == data) return true;
+        if (change.first == data)
+            return true;
     return false;
 }
 
 void EventController::SetLocked(bool locked) {
-    if (locked == isLocked) return;
+    if (locked == isLocked)
+        return;
     isLocked = locked;
-    if (!isLocked) ApplyPendingChanges();
+    if (!isLocked)
+        ApplyPendingChanges();
 }
 
 void EventController::ApplyPendingChanges() {
@@ -28,28 +31,33 @@ void EventController::ApplyPendingChanges() {
             listeners.push_back(data);
         } else {
             auto it = std::find(listeners.begin(), listeners.end(), data);
-            if (it != listeners.end()) listeners.erase(it);
+            if (it != listeners.end())
+                listeners.erase(it);
         }
     }
 }
 
 void EventController::RegisterListener(const ListenerData& data) {
-    if (data.EventName != EventName_ || IsSubscribed(data)) return;
+    if (data.EventName != EventName_ || IsSubscribed(data))
+        return;
     if (!isLocked) {
         listeners.push_back(data);
         return;
     }
-    if (HasPendingChange(data)) return;
+    if (HasPendingChange(data))
+        return;
     updateData.emplace_back(data, UpdateAction::Register);
 }
 
 void EventController::RemoveListener(const ListenerData& data) {
-    if (data.EventName != EventName_ || !IsSubscribed(data)) return;
+    if (data.EventName != EventName_ || !IsSubscribed(data))
+        return;
     if (!isLocked) {
         listeners.erase(std::find(listeners.begin(), listeners.end(), data));
         return;
     }
-    if (HasPendingChange(data)) return;
+    if (HasPendingChange(data))
+        return;
     updateData.emplace_back(data, UpdateAction::Remove);
 }
 
@@ -59,10 +67,12 @@ void EventController::Call(engine::Component* sender, const HeraldParam& param) 
     // The list does not change while locked, so indices stay valid.
     for (std::size_t i = 0; i < listeners.size(); ++i) {
         ListenerData entry = listeners[i];
-        if (!entry.Listener || !entry.Callback) continue;
+        if (!entry.Listener || !entry.Callback)
+            continue;
         entry.Callback->Call(sender, param);
     }
-    if (outermost) SetLocked(false);
+    if (outermost)
+        SetLocked(false);
 }
 
 } // namespace Kelp::Herald::Core

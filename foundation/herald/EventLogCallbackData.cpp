@@ -3,8 +3,10 @@
 namespace Kelp::Herald::Core {
 
 void EventLogCallbackData::Call(engine::Component* sender, const HeraldParam& param) {
-    if (root) root->Call(sender, param);
-    if (logCallback) logCallback(logLine.GetCopy());
+    if (root)
+        root->Call(sender, param);
+    if (logCallback)
+        logCallback(logLine.GetCopy());
 }
 
 } // namespace Kelp::Herald::Core

@@ -12,8 +12,8 @@ namespace Kelp::Herald::Core {
 
 class EventLogCallbackData : public BaseEventCallbackData {
 public:
-    EventLogCallbackData(std::function<void(const LoggerLine&)> logCallback, std::shared_ptr<BaseEventCallbackData> root,
-                         LoggerLine logLine)
+    EventLogCallbackData(std::function<void(const LoggerLine&)> logCallback,
+                         std::shared_ptr<BaseEventCallbackData> root, LoggerLine logLine)
         : logCallback(std::move(logCallback)), root(std::move(root)), logLine(std::move(logLine)) {}
 
     void Call(engine::Component* sender, const HeraldParam& param) override;

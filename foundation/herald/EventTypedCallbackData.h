@@ -11,11 +11,12 @@
 
 namespace Kelp::Herald::Core {
 
-template <class T>
-class EventTypedCallbackData : public BaseEventCallbackData {
+template <class T> class EventTypedCallbackData : public BaseEventCallbackData {
 public:
-    explicit EventTypedCallbackData(HeraldSemiTypedCallback<T> callback) : semiCallback(std::move(callback)) {}
-    explicit EventTypedCallbackData(HeraldFullTypedCallback<T> callback) : fullCallback(std::move(callback)) {}
+    explicit EventTypedCallbackData(HeraldSemiTypedCallback<T> callback)
+        : semiCallback(std::move(callback)) {}
+    explicit EventTypedCallbackData(HeraldFullTypedCallback<T> callback)
+        : fullCallback(std::move(callback)) {}
     EventTypedCallbackData(const EventTypedCallbackData& other) = default;
 
     void Call(engine::Component* sender, const HeraldParam& param) override {
@@ -24,8 +25,10 @@ public:
             engine::Log::warning("HERALD: a callback taking " + shortClassName<T>() + " was sent a " +
                                      shortClassName(param.Type()) + " parameter and receives none",
                                  sender);
-        if (semiCallback) semiCallback(typed);
-        if (fullCallback) fullCallback(sender, typed);
+        if (semiCallback)
+            semiCallback(typed);
+        if (fullCallback)
+            fullCallback(sender, typed);
     }
 
     HeraldSemiTypedCallback<T> semiCallback;

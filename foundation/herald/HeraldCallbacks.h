@@ -16,8 +16,7 @@ namespace Kelp::Herald {
 using HeraldEmptyCallback = std::function<void()>;
 using HeraldSemiCallback = std::function<void(engine::Component* sender)>;
 using HeraldFullCallback = std::function<void(engine::Component* sender, const HeraldParam& param)>;
-template <class T>
-using HeraldSemiTypedCallback = std::function<void(const T* param)>;
+template <class T> using HeraldSemiTypedCallback = std::function<void(const T* param)>;
 template <class T>
 using HeraldFullTypedCallback = std::function<void(engine::Component* sender, const T* param)>;
 

@@ -15,38 +15,46 @@ namespace Kelp::Herald {
 
 class HeraldEngineExtension {
 public:
-    static void Subscribe(engine::Component* listener, const std::string& eventName, HeraldEmptyCallback callback,
-                          bool disableReceive = false);
-    static void Subscribe(engine::Component* listener, const std::string& eventName, HeraldSemiCallback callback,
-                          bool disableReceive = false);
-    static void Subscribe(engine::Component* listener, const std::string& eventName, HeraldFullCallback callback,
-                          bool disableReceive = false);
+    static void Subscribe(engine::Component* listener, const std::string& eventName,
+                          HeraldEmptyCallback callback, bool disableReceive = false);
+    static void Subscribe(engine::Component* listener, const std::string& eventName,
+                          HeraldSemiCallback callback, bool disableReceive = false);
+    static void Subscribe(engine::Component* listener, const std::string& eventName,
+                          HeraldFullCallback callback, bool disableReceive = false);
     template <class T>
     static void Subscribe(engine::Component* listener, const std::string& eventName,
                           HeraldSemiTypedCallback<T> callback, bool disableReceive = false) {
-        if (HeraldManager* m = Manager()) m->Subscribe<T>(listener, std::move(callback), eventName, disableReceive);
+        if (HeraldManager* m = Manager())
+            m->Subscribe<T>(listener, std::move(callback), eventName, disableReceive);
     }
     template <class T>
     static void Subscribe(engine::Component* listener, const std::string& eventName,
                           HeraldFullTypedCallback<T> callback, bool disableReceive = false) {
-        if (HeraldManager* m = Manager()) m->Subscribe<T>(listener, std::move(callback), eventName, disableReceive);
+        if (HeraldManager* m = Manager())
+            m->Subscribe<T>(listener, std::move(callback), eventName, disableReceive);
     }
 
-    static void Unsubscribe(engine::Component* listener, const std::string& eventName, HeraldEmptyCallback callback);
-    static void Unsubscribe(engine::Component* listener, const std::string& eventName, HeraldSemiCallback callback);
-    static void Unsubscribe(engine::Component* listener, const std::string& eventName, HeraldFullCallback callback);
+    static void Unsubscribe(engine::Component* listener, const std::string& eventName,
+                            HeraldEmptyCallback callback);
+    static void Unsubscribe(engine::Component* listener, const std::string& eventName,
+                            HeraldSemiCallback callback);
+    static void Unsubscribe(engine::Component* listener, const std::string& eventName,
+                            HeraldFullCallback callback);
     template <class T>
     static void Unsubscribe(engine::Component* listener, const std::string& eventName,
                             HeraldSemiTypedCallback<T> callback) {
-        if (HeraldManager* m = Manager()) m->Unsubscribe<T>(listener, std::move(callback), eventName);
+        if (HeraldManager* m = Manager())
+            m->Unsubscribe<T>(listener, std::move(callback), eventName);
     }
     template <class T>
     static void Unsubscribe(engine::Component* listener, const std::string& eventName,
                             HeraldFullTypedCallback<T> callback) {
-        if (HeraldManager* m = Manager()) m->Unsubscribe<T>(listener, std::move(callback), eventName);
+        if (HeraldManager* m = Manager())
+            m->Unsubscribe<T>(listener, std::move(callback), eventName);
     }
 
-    static void OnEvent(engine::Component* sender, const std::string& eventName, const HeraldParam& param = {});
+    static void OnEvent(engine::Component* sender, const std::string& eventName,
+                        const HeraldParam& param = {});
 
 private:
     // HeraldManager::Instance(), taken on first use and again whenever the

@@ -8,29 +8,38 @@ void HeraldHelper::Initialize(std::shared_ptr<HeraldInternalManager> internalMan
     manager = std::move(internalManager);
 }
 
-void HeraldHelper::AddHandler(const ListenerData& data) { handlers.push_back(data); }
+void HeraldHelper::AddHandler(const ListenerData& data) {
+    handlers.push_back(data);
+}
 
 void HeraldHelper::RemoveHandler(const ListenerData& data) {
     auto it = std::find(handlers.begin(), handlers.end(), data);
-    if (it != handlers.end()) handlers.erase(it);
+    if (it != handlers.end())
+        handlers.erase(it);
 }
 
 void HeraldHelper::OnEnable() {
-    if (!manager) return;
+    if (!manager)
+        return;
     for (const ListenerData& handler : std::vector<ListenerData>(handlers))
-        if (!manager->IsSubscribed(handler)) manager->Subscribe(handler);
+        if (!manager->IsSubscribed(handler))
+            manager->Subscribe(handler);
 }
 
 void HeraldHelper::OnDisable() {
-    if (!manager) return;
+    if (!manager)
+        return;
     for (const ListenerData& handler : std::vector<ListenerData>(handlers))
-        if (!handler.DisabledReceive) manager->Unsubscribe(handler);
+        if (!handler.DisabledReceive)
+            manager->Unsubscribe(handler);
 }
 
 void HeraldHelper::OnDestroy() {
-    if (!manager) return;
+    if (!manager)
+        return;
     for (const ListenerData& handler : std::vector<ListenerData>(handlers))
-        if (manager->IsSubscribed(handler)) manager->Unsubscribe(handler);
+        if (manager->IsSubscribed(handler))
+            manager->Unsubscribe(handler);
 }
 
 } // namespace Kelp::Herald::Core

@@ -4,19 +4,26 @@ namespace Kelp::Herald::Core {
 
 const char* ToString(ELogAction action) {
     switch (action) {
-    case ELogAction::Subscribe: return "Subscribe";
-    case ELogAction::Unsubscribe: return "Unsubscribe";
-    case ELogAction::Send: return "Send";
-    case ELogAction::Receive: return "Receive";
+    case ELogAction::Subscribe:
+        return "Subscribe";
+    case ELogAction::Unsubscribe:
+        return "Unsubscribe";
+    case ELogAction::Send:
+        return "Send";
+    case ELogAction::Receive:
+        return "Receive";
     }
     return "Unknown";
 }
 
 const char* ToString(ELogType type) {
     switch (type) {
-    case ELogType::Done: return "Done";
-    case ELogType::Warning: return "Warning";
-    case ELogType::Error: return "Error";
+    case ELogType::Done:
+        return "Done";
+    case ELogType::Warning:
+        return "Warning";
+    case ELogType::Error:
+        return "Error";
     }
     return "Unknown";
 }

@@ -29,7 +29,8 @@ public:
     std::shared_ptr<BaseEventCallbackData> LogSubscribe(engine::Component* listener,
                                                         std::shared_ptr<BaseEventCallbackData> callbackData,
                                                         const std::string& eventName, bool disableReceive);
-    void LogUnsubscribe(engine::Component* listener, const std::shared_ptr<BaseEventCallbackData>& callbackData,
+    void LogUnsubscribe(engine::Component* listener,
+                        const std::shared_ptr<BaseEventCallbackData>& callbackData,
                         const std::string& eventName);
     // A send without a sender has no component to name and writes no line.
     void LogSend(const std::string& eventName, engine::Component* sender, const HeraldParam& param);

@@ -35,16 +35,16 @@ public:
     void Subscribe(engine::Component* listener, HeraldFullCallback callback, const std::string& eventName,
                    bool disableReceive = false);
     template <class T>
-    void Subscribe(engine::Component* listener, HeraldSemiTypedCallback<T> callback, const std::string& eventName,
-                   bool disableReceive = false) {
-        SubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)), eventName,
-                      disableReceive);
+    void Subscribe(engine::Component* listener, HeraldSemiTypedCallback<T> callback,
+                   const std::string& eventName, bool disableReceive = false) {
+        SubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)),
+                      eventName, disableReceive);
     }
     template <class T>
-    void Subscribe(engine::Component* listener, HeraldFullTypedCallback<T> callback, const std::string& eventName,
-                   bool disableReceive = false) {
-        SubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)), eventName,
-                      disableReceive);
+    void Subscribe(engine::Component* listener, HeraldFullTypedCallback<T> callback,
+                   const std::string& eventName, bool disableReceive = false) {
+        SubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)),
+                      eventName, disableReceive);
     }
 
     // Only listener and event name select the subscription; the callback is
@@ -54,12 +54,16 @@ public:
     void Unsubscribe(engine::Component* listener, HeraldSemiCallback callback, const std::string& eventName);
     void Unsubscribe(engine::Component* listener, HeraldFullCallback callback, const std::string& eventName);
     template <class T>
-    void Unsubscribe(engine::Component* listener, HeraldSemiTypedCallback<T> callback, const std::string& eventName) {
-        UnsubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)), eventName);
+    void Unsubscribe(engine::Component* listener, HeraldSemiTypedCallback<T> callback,
+                     const std::string& eventName) {
+        UnsubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)),
+                        eventName);
     }
     template <class T>
-    void Unsubscribe(engine::Component* listener, HeraldFullTypedCallback<T> callback, const std::string& eventName) {
-        UnsubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)), eventName);
+    void Unsubscribe(engine::Component* listener, HeraldFullTypedCallback<T> callback,
+                     const std::string& eventName) {
+        UnsubscribeData(listener, std::make_shared<Core::EventTypedCallbackData<T>>(std::move(callback)),
+                        eventName);
     }
 
     // Sends an event; one nobody subscribed to is dropped (after its log line).
@@ -74,7 +78,8 @@ private:
     void EnsureCreated();
     void SubscribeData(engine::Component* listener, std::shared_ptr<Core::BaseEventCallbackData> callbackData,
                        const std::string& eventName, bool disableReceive);
-    void UnsubscribeData(engine::Component* listener, std::shared_ptr<Core::BaseEventCallbackData> callbackData,
+    void UnsubscribeData(engine::Component* listener,
+                         std::shared_ptr<Core::BaseEventCallbackData> callbackData,
                          const std::string& eventName);
 
     std::shared_ptr<Core::HeraldInternalManager> manager;

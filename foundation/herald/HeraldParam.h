@@ -27,8 +27,7 @@ namespace detail {
 std::string floatText(double value, bool isSinglePrecision);
 std::string objectText(const engine::Object* object);
 
-template <class V>
-std::string textOf(const V& v) {
+template <class V> std::string textOf(const V& v) {
     if constexpr (std::is_same_v<V, bool>) {
         return v ? "True" : "False";
     } else if constexpr (std::is_same_v<V, std::string>) {
@@ -47,9 +46,11 @@ std::string textOf(const V& v) {
     } else if constexpr (std::is_pointer_v<V> &&
                          std::is_base_of_v<engine::Object, std::remove_cv_t<std::remove_pointer_t<V>>>) {
         return objectText(v);
-    } else if constexpr (requires { { v.ToString() } -> std::convertible_to<std::string>; }) {
+    } else if constexpr (requires {
+                             { v.ToString() } -> std::convertible_to<std::string>;
+                         }) {
         return v.ToString();
-    } else if constexpr (requires(std::ostream& os) { os << v; }) {
+    } else if constexpr (requires(std::ostream & os) { os << v; }) {
         std::ostringstream out;
         out << v;
         return out.str();
@@ -67,25 +68,22 @@ public:
     HeraldParam(const char* text) : HeraldParam(std::string(text ? text : "")) {}
 
     template <class V, class D = std::decay_t<V>>
-        requires(!std::is_same_v<D, HeraldParam> && !std::is_same_v<D, std::nullptr_t> &&
-                 !std::is_same_v<D, const char*> && !std::is_same_v<D, char*> && !std::is_same_v<D, std::any>)
-    HeraldParam(V&& v) : value_(D(std::forward<V>(v))), text_(&textOfAny<D>) {}
+    requires(!std::is_same_v<D, HeraldParam> && !std::is_same_v<D, std::nullptr_t> &&
+             !std::is_same_v<D, const char*> && !std::is_same_v<D, char*> && !std::is_same_v<D, std::any>)
+        HeraldParam(V&& v)
+        : value_(D(std::forward<V>(v))), text_(&textOfAny<D>) {}
 
     bool HasValue() const { return value_.has_value(); }
     explicit operator bool() const { return HasValue(); }
     // The value when it is exactly a T; nullptr otherwise (and for none).
-    template <class T>
-    const T* As() const {
-        return std::any_cast<T>(&value_);
-    }
+    template <class T> const T* As() const { return std::any_cast<T>(&value_); }
     // typeid(void) for none.
     const std::type_info& Type() const { return value_.type(); }
     // The text form; "" for none.
     std::string ToString() const { return text_ && value_.has_value() ? text_(value_) : std::string(); }
 
 private:
-    template <class D>
-    static std::string textOfAny(const std::any& a) {
+    template <class D> static std::string textOfAny(const std::any& a) {
         return detail::textOf<D>(*std::any_cast<D>(&a));
     }
 

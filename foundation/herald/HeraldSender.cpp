@@ -4,6 +4,8 @@
 
 namespace Kelp::Herald {
 
-void HeraldSender::Send(const std::string& eventName) { HeraldEngineExtension::OnEvent(this, eventName); }
+void HeraldSender::Send(const std::string& eventName) {
+    HeraldEngineExtension::OnEvent(this, eventName);
+}
 
 } // namespace Kelp::Herald

@@ -5,16 +5,18 @@
 namespace Kelp::Herald {
 
 void HeraldSubscriber::Awake() {
-    if (!isActive) return;
-    HeraldEngineExtension::Subscribe(
-        this, eventName, HeraldEmptyCallback([this] { Handler(); }), receiveOnDisable);
+    if (!isActive)
+        return;
+    HeraldEngineExtension::Subscribe(this, eventName, HeraldEmptyCallback([this] { Handler(); }),
+                                     receiveOnDisable);
 }
 
 void HeraldSubscriber::Handler() {
     // A copy: an action may change the list.
     std::vector<std::function<void()>> actions = eventHandlers;
     for (const auto& action : actions)
-        if (action) action();
+        if (action)
+            action();
 }
 
 } // namespace Kelp::Herald

@@ -17,8 +17,8 @@ namespace Kelp::Herald::Core {
 
 struct ListenerData {
     ListenerData() = default;
-    ListenerData(engine::Component* listener, std::shared_ptr<BaseEventCallbackData> callback, std::string eventName,
-                 bool disabledReceive)
+    ListenerData(engine::Component* listener, std::shared_ptr<BaseEventCallbackData> callback,
+                 std::string eventName, bool disabledReceive)
         : Listener(listener), Callback(std::move(callback)), EventName(std::move(eventName)),
           DisabledReceive(disabledReceive) {}
 

@@ -55,32 +55,35 @@ public:
     }
 
     ~BasePrefsValue() override {
-        if (root && forwardHandle) root->onValueChanged.remove(forwardHandle);
+        if (root && forwardHandle)
+            root->onValueChanged.remove(forwardHandle);
     }
 
     // The current value (the root's when this value delegates).
     T Value() {
         Define();
-        if (root) return root->Value();
+        if (root)
+            return root->Value();
         return value;
     }
 
     void SetValue(const T& newValue) {
         Define();
-        if (PrefsValueTraits<T>::equal(Value(), newValue)) return;
+        if (PrefsValueTraits<T>::equal(Value(), newValue))
+            return;
         if (root) {
             root->SetValue(newValue);
             return;
         }
-        if (KeepsakeSettings::CurrentSaveType() == ESaveType::Instant) ValueSetter(newValue);
+        if (KeepsakeSettings::CurrentSaveType() == ESaveType::Instant)
+            ValueSetter(newValue);
         value = newValue;
         onValueChanged.raise(name, value);
     }
     // Anything convertible to T ("text" for a PrefsString, ...).
     template <class U>
-        requires(std::is_convertible_v<U &&, T> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, std::any>)
-    void SetValue(U&& newValue) {
+    requires(std::is_convertible_v<U&&, T> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::any>) void SetValue(U&& newValue) {
         SetValue(static_cast<const T&>(T(std::forward<U>(newValue))));
     }
 
@@ -95,9 +98,10 @@ public:
             SetValue(*typed);
             return;
         }
-        engine::Log::error("Keepsake: " + name + " holds a " + shortClassName<T>() + "; a " +
-                           (untyped.has_value() ? shortClassName(untyped.type()) : std::string("missing value")) +
-                           " cannot be set");
+        engine::Log::error(
+            "Keepsake: " + name + " holds a " + shortClassName<T>() + "; a " +
+            (untyped.has_value() ? shortClassName(untyped.type()) : std::string("missing value")) +
+            " cannot be set");
     }
     // Writes the default to the store; the in-memory value and the
     // subscribers are left alone.
@@ -127,7 +131,8 @@ protected:
 
     // Sets key, default and registration once; later calls are ignored.
     void Initialize(const std::string& key, T define, bool registerValue) {
-        if (isInited) return;
+        if (isInited)
+            return;
         name = key;
         defineValue = std::move(define);
         isRegister = registerValue;
@@ -144,17 +149,21 @@ protected:
 
 private:
     void Define() {
-        if (isDefined) return;
+        if (isDefined)
+            return;
         isDefined = true;
-        if (!manager) manager = KeepsakeManager::Instance();
+        if (!manager)
+            manager = KeepsakeManager::Instance();
         if (isRegister) {
             if (!manager) {
                 engine::Log::error("Keepsake: no KeepsakeManager; " + name + " works on its own");
             } else if (manager->HasPrefsValue(name)) {
                 if (auto registered = manager->template GetPrefsValueAs<Y>(name)) {
                     root = registered;
-                    forwardHandle = root->onValueChanged.add(
-                        [this](const std::string& key, const T& changed) { onValueChanged.raise(key, changed); });
+                    forwardHandle =
+                        root->onValueChanged.add([this](const std::string& key, const T& changed) {
+                            onValueChanged.raise(key, changed);
+                        });
                 }
             } else if (auto self = this->weak_from_this().lock()) {
                 manager->RegisterPrefsValue(self);
@@ -164,7 +173,8 @@ private:
             }
         }
         if (!root) {
-            if (!ValueChecker()) ValueSetter(defineValue);
+            if (!ValueChecker())
+                ValueSetter(defineValue);
             value = ValueGetter();
         }
     }

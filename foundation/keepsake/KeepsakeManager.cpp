@@ -5,7 +5,9 @@
 
 namespace Kelp::Keepsake {
 
-bool KeepsakeManager::HasPrefsValue(const std::string& name) const { return indexByName.count(name) > 0; }
+bool KeepsakeManager::HasPrefsValue(const std::string& name) const {
+    return indexByName.count(name) > 0;
+}
 
 std::shared_ptr<IPrefsValue> KeepsakeManager::GetPrefsValue(const std::string& name) const {
     auto it = indexByName.find(name);
@@ -32,19 +34,23 @@ void KeepsakeManager::RegisterPrefsValue(const std::shared_ptr<IPrefsValue>& val
 
 void KeepsakeManager::Save() {
     // By index: a Save may not register values, but keep the loop safe if one does.
-    for (std::size_t i = 0; i < values.size(); ++i) values[i]->Save();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i]->Save();
 }
 
 void KeepsakeManager::Delete() {
-    for (std::size_t i = 0; i < values.size(); ++i) values[i]->Delete();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i]->Delete();
 }
 
 void KeepsakeManager::ResetPrefs() {
-    for (std::size_t i = 0; i < values.size(); ++i) values[i]->Reset();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i]->Reset();
 }
 
 void KeepsakeManager::SaveOnPauseAndCommit() {
-    if (KeepsakeSettings::CurrentSaveType() == ESaveType::OnPause) Save();
+    if (KeepsakeSettings::CurrentSaveType() == ESaveType::OnPause)
+        Save();
     engine::Store::shared().flush();
 }
 
@@ -53,6 +59,8 @@ void KeepsakeManager::OnApplicationPause(bool paused) {
     SaveOnPauseAndCommit();
 }
 
-void KeepsakeManager::OnApplicationQuit() { SaveOnPauseAndCommit(); }
+void KeepsakeManager::OnApplicationQuit() {
+    SaveOnPauseAndCommit();
+}
 
 } // namespace Kelp::Keepsake

@@ -30,8 +30,7 @@ public:
     std::shared_ptr<IPrefsValue> GetPrefsValue(const std::string& name) const;
     // The registered value when it is a T; otherwise an error is logged and
     // nullptr returned.
-    template <class T>
-    std::shared_ptr<T> GetPrefsValueAs(const std::string& name) const;
+    template <class T> std::shared_ptr<T> GetPrefsValueAs(const std::string& name) const;
     // Adds the value under its Name; a key already registered is logged and
     // changes nothing.
     void RegisterPrefsValue(const std::shared_ptr<IPrefsValue>& value);
@@ -54,10 +53,10 @@ private:
     std::unordered_map<std::string, std::size_t> indexByName;
 };
 
-template <class T>
-std::shared_ptr<T> KeepsakeManager::GetPrefsValueAs(const std::string& name) const {
+template <class T> std::shared_ptr<T> KeepsakeManager::GetPrefsValueAs(const std::string& name) const {
     std::shared_ptr<IPrefsValue> value = GetPrefsValue(name);
-    if (!value) return nullptr;
+    if (!value)
+        return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(value);
     if (!typed) {
         engine::Log::error(name + " value didnt match to type " + shortClassName<T>() + "!", this);

@@ -2,7 +2,9 @@
 
 namespace Kelp::Keepsake {
 
-bool PrefsBool::ValueGetter() { return engine::Store::shared().getInt(Name()) == 1; }
+bool PrefsBool::ValueGetter() {
+    return engine::Store::shared().getInt(Name()) == 1;
+}
 
 bool PrefsBool::ValueSetter(const bool& v) {
     engine::Store::shared().setInt(Name(), v ? 1 : 0);

@@ -1,5 +1,6 @@
 #pragma once
-// A persistent bool, stored as the integer 1 (true) or 0 (false); any stored integer other than 1 reads as false.
+// A persistent bool, stored as the integer 1 (true) or 0 (false); any stored integer other than 1 reads as
+// false.
 #include <cstdint>
 #include <string>
 

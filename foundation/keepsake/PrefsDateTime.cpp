@@ -5,7 +5,8 @@ namespace Kelp::Keepsake {
 DateTime PrefsDateTime::ValueGetter() {
     std::string text = engine::Store::shared().getString(Name());
     if (std::optional<int64_t> packed = parsePrefsInt64(text)) {
-        if (std::optional<DateTime> unpacked = DateTime::FromBinary(*packed)) return *unpacked;
+        if (std::optional<DateTime> unpacked = DateTime::FromBinary(*packed))
+            return *unpacked;
     }
     engine::Log::warning("Keepsake: " + Name() + " holds \"" + text +
                          "\", which is not a packed date-time; it reads as the zero date-time");

@@ -1,5 +1,6 @@
 #pragma once
-// A persistent date-time, stored as the signed decimal text of its packed 64-bit form (DateTime::ToBinary); text that is not such a number reads as the zero date-time, with a warning.
+// A persistent date-time, stored as the signed decimal text of its packed 64-bit form (DateTime::ToBinary);
+// text that is not such a number reads as the zero date-time, with a warning.
 #include <cstdint>
 #include <string>
 

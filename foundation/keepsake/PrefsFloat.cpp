@@ -2,7 +2,9 @@
 
 namespace Kelp::Keepsake {
 
-float PrefsFloat::ValueGetter() { return engine::Store::shared().getFloat(Name()); }
+float PrefsFloat::ValueGetter() {
+    return engine::Store::shared().getFloat(Name());
+}
 
 float PrefsFloat::ValueSetter(const float& v) {
     engine::Store::shared().setFloat(Name(), v);

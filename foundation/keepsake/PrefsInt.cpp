@@ -2,7 +2,9 @@
 
 namespace Kelp::Keepsake {
 
-int32_t PrefsInt::ValueGetter() { return engine::Store::shared().getInt(Name()); }
+int32_t PrefsInt::ValueGetter() {
+    return engine::Store::shared().getInt(Name());
+}
 
 int32_t PrefsInt::ValueSetter(const int32_t& v) {
     engine::Store::shared().setInt(Name(), v);

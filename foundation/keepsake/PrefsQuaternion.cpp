@@ -4,8 +4,10 @@ namespace Kelp::Keepsake {
 
 glm::quat PrefsQuaternion::ValueGetter() {
     std::string text = engine::Store::shared().getString(Name());
-    if (text.empty()) return identityRotation();
-    if (std::optional<glm::quat> q = parseQuaternion(text)) return *q;
+    if (text.empty())
+        return identityRotation();
+    if (std::optional<glm::quat> q = parseQuaternion(text))
+        return *q;
     engine::Log::warning("Keepsake: " + Name() + " holds \"" + text +
                          "\", which is not a rotation x_y_z_w; it reads as the identity (0, 0, 0, 1)");
     return identityRotation();

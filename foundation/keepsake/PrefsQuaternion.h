@@ -1,5 +1,6 @@
 #pragma once
-// A persistent rotation, stored as the text x_y_z_w without normalisation; an empty text reads as the identity (0, 0, 0, 1), text that does not parse reads as the identity with a warning.
+// A persistent rotation, stored as the text x_y_z_w without normalisation; an empty text reads as the
+// identity (0, 0, 0, 1), text that does not parse reads as the identity with a warning.
 #include <cstdint>
 #include <string>
 

@@ -9,9 +9,13 @@ namespace Kelp::Keepsake {
 namespace {
 
 std::string_view trimmed(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -29,13 +33,14 @@ std::vector<std::string_view> splitAtUnderscore(std::string_view text) {
     }
 }
 
-template <std::size_t N>
-bool parseParts(std::string_view text, float (&out)[N]) {
+template <std::size_t N> bool parseParts(std::string_view text, float (&out)[N]) {
     std::vector<std::string_view> parts = splitAtUnderscore(text);
-    if (parts.size() < N) return false;
+    if (parts.size() < N)
+        return false;
     for (std::size_t i = 0; i < N; ++i) {
         std::optional<float> f = parsePrefsFloat(parts[i]);
-        if (!f) return false;
+        if (!f)
+            return false;
         out[i] = *f;
     }
     return true;
@@ -44,14 +49,18 @@ bool parseParts(std::string_view text, float (&out)[N]) {
 } // namespace
 
 std::string formatPrefsFloat(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
-    if (ec != std::errc()) return "0";
+    if (ec != std::errc())
+        return "0";
     std::string out(buf, end);
     for (char& c : out)
-        if (c == 'e') c = 'E';
+        if (c == 'e')
+            c = 'E';
     return out;
 }
 
@@ -59,12 +68,16 @@ std::optional<float> parsePrefsFloat(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     float value = 0.f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -72,12 +85,15 @@ std::optional<int64_t> parsePrefsInt64(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -87,7 +103,8 @@ std::string formatVector3(const glm::vec3& v) {
 
 std::optional<glm::vec3> parseVector3(std::string_view text) {
     float parts[3];
-    if (!parseParts(text, parts)) return std::nullopt;
+    if (!parseParts(text, parts))
+        return std::nullopt;
     return glm::vec3(parts[0], parts[1], parts[2]);
 }
 
@@ -98,7 +115,8 @@ std::string formatQuaternion(const glm::quat& q) {
 
 std::optional<glm::quat> parseQuaternion(std::string_view text) {
     float parts[4];
-    if (!parseParts(text, parts)) return std::nullopt;
+    if (!parseParts(text, parts))
+        return std::nullopt;
     glm::quat q;
     q.x = parts[0];
     q.y = parts[1];

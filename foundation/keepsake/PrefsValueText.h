@@ -39,47 +39,41 @@ glm::quat identityRotation();
 glm::quat zeroRotation();
 
 // Zero value, exact equality and text form of each value type.
-template <class T>
-struct PrefsValueTraits;
+template <class T> struct PrefsValueTraits;
 
-template <>
-struct PrefsValueTraits<bool> {
+template <> struct PrefsValueTraits<bool> {
     static bool zero() { return false; }
     static bool equal(bool a, bool b) { return a == b; }
     static std::string text(bool v) { return v ? "True" : "False"; }
 };
-template <>
-struct PrefsValueTraits<int32_t> {
+template <> struct PrefsValueTraits<int32_t> {
     static int32_t zero() { return 0; }
     static bool equal(int32_t a, int32_t b) { return a == b; }
     static std::string text(int32_t v) { return std::to_string(v); }
 };
-template <>
-struct PrefsValueTraits<float> {
+template <> struct PrefsValueTraits<float> {
     static float zero() { return 0.f; }
     static bool equal(float a, float b) { return a == b; }
     static std::string text(float v) { return formatPrefsFloat(v); }
 };
-template <>
-struct PrefsValueTraits<std::string> {
+template <> struct PrefsValueTraits<std::string> {
     static std::string zero() { return {}; }
     static bool equal(const std::string& a, const std::string& b) { return a == b; }
     static std::string text(const std::string& v) { return v; }
 };
-template <>
-struct PrefsValueTraits<DateTime> {
+template <> struct PrefsValueTraits<DateTime> {
     static DateTime zero() { return DateTime(); }
     static bool equal(const DateTime& a, const DateTime& b) { return a == b; }
     static std::string text(const DateTime& v) { return v.ToString(); }
 };
-template <>
-struct PrefsValueTraits<glm::vec3> {
+template <> struct PrefsValueTraits<glm::vec3> {
     static glm::vec3 zero() { return glm::vec3(0.f); }
-    static bool equal(const glm::vec3& a, const glm::vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    static bool equal(const glm::vec3& a, const glm::vec3& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
     static std::string text(const glm::vec3& v);
 };
-template <>
-struct PrefsValueTraits<glm::quat> {
+template <> struct PrefsValueTraits<glm::quat> {
     static glm::quat zero() { return zeroRotation(); }
     static bool equal(const glm::quat& a, const glm::quat& b) {
         return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;

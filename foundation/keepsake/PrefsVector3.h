@@ -1,5 +1,6 @@
 #pragma once
-// A persistent 3-vector, stored as the text x_y_z (PrefsValueText.h); an empty text reads as (0, 0, 0), text that does not parse reads as (0, 0, 0) with a warning.
+// A persistent 3-vector, stored as the text x_y_z (PrefsValueText.h); an empty text reads as (0, 0, 0), text
+// that does not parse reads as (0, 0, 0) with a warning.
 #include <cstdint>
 #include <string>
 

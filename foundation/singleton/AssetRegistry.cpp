@@ -8,11 +8,16 @@ std::vector<std::shared_ptr<DataAsset>>& AssetRegistry::all() {
 }
 
 void AssetRegistry::add(std::shared_ptr<DataAsset> asset) {
-    if (asset) all().push_back(std::move(asset));
+    if (asset)
+        all().push_back(std::move(asset));
 }
 
-void AssetRegistry::clear() { all().clear(); }
+void AssetRegistry::clear() {
+    all().clear();
+}
 
-std::size_t AssetRegistry::size() { return all().size(); }
+std::size_t AssetRegistry::size() {
+    return all().size();
+}
 
 } // namespace Kelp::EngineSingleton

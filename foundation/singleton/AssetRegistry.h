@@ -17,8 +17,7 @@ public:
     // Adds an asset; a null one is ignored.
     static void add(std::shared_ptr<DataAsset> asset);
     // Makes a T named `name`, adds it and returns it for filling in.
-    template <class T>
-    static std::shared_ptr<T> create(std::string name) {
+    template <class T> static std::shared_ptr<T> create(std::string name) {
         auto asset = std::make_shared<T>();
         asset->name = std::move(name);
         add(asset);
@@ -26,11 +25,11 @@ public:
     }
     // Every registered asset that is a T (derived classes included), in
     // registration order.
-    template <class T>
-    static std::vector<std::shared_ptr<T>> getAll() {
+    template <class T> static std::vector<std::shared_ptr<T>> getAll() {
         std::vector<std::shared_ptr<T>> out;
         for (const auto& a : all())
-            if (auto t = std::dynamic_pointer_cast<T>(a)) out.push_back(std::move(t));
+            if (auto t = std::dynamic_pointer_cast<T>(a))
+                out.push_back(std::move(t));
         return out;
     }
     static void clear();

@@ -24,13 +24,13 @@
 
 namespace Kelp::EngineSingleton {
 
-template <class T>
-class BehaviourSingleton : public engine::Component {
+template <class T> class BehaviourSingleton : public engine::Component {
 public:
     // The chosen instance; runs the initialisation first when there is none.
     // nullptr when none was found and create-on-demand is off.
     static T* Instance() {
-        if (!instance) InitializeSingleton();
+        if (!instance)
+            InitializeSingleton();
         return instance.get();
     }
     // The options in force, refreshed at every initialisation.
@@ -62,14 +62,17 @@ private:
         engine::World& world = engine::World::current();
         std::vector<T*> found;
         for (T* candidate : world.template findObjectsOfType<T>())
-            if (!candidate->isDestroyPending()) found.push_back(candidate);
+            if (!candidate->isDestroyPending())
+                found.push_back(candidate);
 
         if (!found.empty()) {
-            if (!instance) instance = found.front();
+            if (!instance)
+                instance = found.front();
             if (found.size() > 1) {
                 T* chosen = instance.get();
                 for (T* candidate : found)
-                    if (candidate != chosen) engine::destroy(candidate);
+                    if (candidate != chosen)
+                        engine::destroy(candidate);
                 engine::Log::warning("Engine Singleton: More then 1 instance of " + className + " found! " +
                                          chosen->gameObject().name() +
                                          " will be using as main instance, other are destroyed.",
@@ -82,7 +85,8 @@ private:
                 // only one found; take it here too for a creation inside a
                 // construction scope, where Awake waits.
                 T* created = holder->addComponent<T>();
-                if (!instance) instance = created;
+                if (!instance)
+                    instance = created;
             }
             engine::Log::warning("Engine Singleton: Instance of " + className +
                                  " didnt found, instance created automatically!");

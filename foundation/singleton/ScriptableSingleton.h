@@ -19,13 +19,13 @@
 
 namespace Kelp::EngineSingleton {
 
-template <class T>
-class ScriptableSingleton : public DataAsset {
+template <class T> class ScriptableSingleton : public DataAsset {
 public:
     // The chosen asset; runs the initialisation first when there is none.
     // nullptr when none was found and create-on-demand is off.
     static T* Instance() {
-        if (!instance) InitializeSingleton();
+        if (!instance)
+            InitializeSingleton();
         return instance.get();
     }
     static const std::string& DefaultPath() { return defaultPath; }
@@ -51,7 +51,8 @@ private:
         }
         PackageDefaults defaults = packageDefaults();
         defaultPath = defaults.defaultCreationPath;
-        if constexpr (!declaration.has_value()) isAutoCreate = defaults.autoCreationScriptable;
+        if constexpr (!declaration.has_value())
+            isAutoCreate = defaults.autoCreationScriptable;
     }
 
     static void InitializeSingleton() {
@@ -59,14 +60,16 @@ private:
         const std::string className = shortClassName<T>();
         std::vector<std::shared_ptr<T>> loaded = AssetRegistry::getAll<T>();
         if (!loaded.empty()) {
-            if (!instance) instance = loaded.front();
+            if (!instance)
+                instance = loaded.front();
             if (loaded.size() > 1)
                 engine::Log::warning("Engine Singleton: More then 1 instance of " + className + " found! " +
                                      instance->name + " will be using as main instance.");
             return;
         }
         if (isAutoCreate) {
-            if (!instance) instance = CreateAsset();
+            if (!instance)
+                instance = CreateAsset();
             engine::Log::warning("Engine Singleton: Instance of " + className +
                                  " didnt found, instance created automatically!");
         } else {

@@ -40,8 +40,7 @@ struct ScriptableSingletonAttribute : BaseEngineSingletonAttribute {
 };
 
 // T's declaration of kind Attribute (its own or an inherited one), if any.
-template <class T, class Attribute>
-constexpr std::optional<Attribute> declarationOf() {
+template <class T, class Attribute> constexpr std::optional<Attribute> declarationOf() {
     if constexpr (requires { T::engineSingletonDeclaration; }) {
         if constexpr (std::is_same_v<std::remove_cv_t<decltype(T::engineSingletonDeclaration)>, Attribute>)
             return T::engineSingletonDeclaration;

@@ -7,24 +7,35 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::objectName() const { return owner_->name(); }
+const std::string& Component::objectName() const {
+    return owner_->name();
+}
 
 void Component::setEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
     owner_->world_.componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     return owner_->world_.startRoutine(*this, std::move(routine));
 }
 
-void Component::stopRoutine(const RoutineHandle& handle) { owner_->world_.stopRoutine(handle); }
+void Component::stopRoutine(const RoutineHandle& handle) {
+    owner_->world_.stopRoutine(handle);
+}
 
-void Component::stopAllRoutines() { owner_->world_.stopRoutinesOf(*this); }
+void Component::stopAllRoutines() {
+    owner_->world_.stopRoutinesOf(*this);
+}
 
 } // namespace engine

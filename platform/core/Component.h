@@ -42,10 +42,8 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
 
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
 
     // Starts a routine owned by this component. It runs at once up to its
     // first wait. An inactive component cannot start routines (a warning is
@@ -90,12 +88,10 @@ private:
 #include "platform/core/GameObject.h"
 
 namespace engine {
-template <class T>
-T* Component::getComponent() const {
+template <class T> T* Component::getComponent() const {
     return owner_->getComponent<T>();
 }
-template <class T>
-T* Component::getComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return owner_->getComponentInChildren<T>(includeInactive);
 }
 } // namespace engine

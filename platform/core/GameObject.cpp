@@ -26,7 +26,8 @@ void GameObject::setLayer(int layer) {
 }
 
 void GameObject::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -44,7 +45,8 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+    if (newParent == parent_)
+        return;
     for (GameObject* p = newParent; p; p = p->parent_) {
         if (p == this) {
             Log::error("Cannot make an object a child of itself or of its own child", this);
@@ -68,14 +70,16 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->sceneHandle_ = parent_->sceneHandle_;
-            for (GameObject* child : g->children_) stack.push_back(child);
+            for (GameObject* child : g->children_)
+                stack.push_back(child);
         }
     }
     if (worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         glm::vec3 ps = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
-        transform_.setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+        transform_.setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x,
+                                           ps.y != 0 ? scale.y / ps.y : scale.y,
                                            ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
@@ -89,11 +93,13 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 void destroy(Object* object) {
-    if (object) World::current().destroy(object);
+    if (object)
+        World::current().destroy(object);
 }
 
 void dontDestroyOnLoad(GameObject* object) {
-    if (object) World::current().dontDestroyOnLoad(object);
+    if (object)
+        World::current().dontDestroyOnLoad(object);
 }
 
 } // namespace engine

@@ -49,20 +49,14 @@ public:
     int sceneHandle() const { return sceneHandle_; }
     bool survivesSceneLoads() const { return sceneHandle_ == -1; }
 
-    template <class T, class... Args>
-    T* addComponent(Args&&... args);
+    template <class T, class... Args> T* addComponent(Args&&... args);
 
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    void getComponents(std::vector<T*>& out) const;
+    template <class T> T* getComponent() const;
+    template <class T> void getComponents(std::vector<T*>& out) const;
     // This object first, then its children depth first.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <class T>
-    T* getComponentInParent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -94,8 +88,7 @@ void destroy(Object* object);
 // Marks a root object (and so its children) to survive scene loads.
 void dontDestroyOnLoad(GameObject* object);
 
-template <class T, class... Args>
-T* GameObject::addComponent(Args&&... args) {
+template <class T, class... Args> T* GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
@@ -103,39 +96,43 @@ T* GameObject::addComponent(Args&&... args) {
     return raw;
 }
 
-template <class T>
-T* GameObject::getComponent() const {
+template <class T> T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            return t;
     return nullptr;
 }
 
-template <class T>
-void GameObject::getComponents(std::vector<T*>& out) const {
+template <class T> void GameObject::getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            out.push_back(t);
 }
 
-template <class T>
-T* GameObject::getComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = getComponent<T>()) return t;
+template <class T> T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_)
+        return nullptr;
+    if (T* t = getComponent<T>())
+        return t;
     for (GameObject* child : children_)
-        if (T* t = child->getComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->getComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
 template <class T>
 void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (!includeInactive && !activeInHierarchy_)
+        return;
     getComponents<T>(out);
-    for (GameObject* child : children_) child->getComponentsInChildren<T>(out, includeInactive);
+    for (GameObject* child : children_)
+        child->getComponentsInChildren<T>(out, includeInactive);
 }
 
-template <class T>
-T* GameObject::getComponentInParent() const {
+template <class T> T* GameObject::getComponentInParent() const {
     for (const GameObject* g = this; g; g = g->parent_)
-        if (T* t = g->getComponent<T>()) return t;
+        if (T* t = g->getComponent<T>())
+            return t;
     return nullptr;
 }
 

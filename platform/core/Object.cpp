@@ -7,7 +7,9 @@ uint64_t nextInstanceId = 1;
 const std::string kNoName;
 // Slots whose objects died, reused before the table grows.
 constinit std::vector<uint32_t> freeSlotList;
-std::vector<uint32_t>& freeSlots() { return freeSlotList; }
+std::vector<uint32_t>& freeSlots() {
+    return freeSlotList;
+}
 } // namespace
 
 Object::Object() : id_(nextInstanceId++) {
@@ -23,16 +25,22 @@ Object::Object() : id_(nextInstanceId++) {
     handle_.generation = generations[handle_.slot];
 }
 
-Object::~Object() { markDead(); }
+Object::~Object() {
+    markDead();
+}
 
 void Object::markDead() {
-    if (!alive_) return;
+    if (!alive_)
+        return;
     alive_ = false;
     uint32_t& generation = object_detail::slotGenerations[handle_.slot];
-    if (++generation == 0) generation = 1; // 0 means "no object"
+    if (++generation == 0)
+        generation = 1; // 0 means "no object"
     freeSlots().push_back(handle_.slot);
 }
 
-const std::string& Object::objectName() const { return kNoName; }
+const std::string& Object::objectName() const {
+    return kNoName;
+}
 
 } // namespace engine

@@ -29,9 +29,7 @@ struct ObjectHandle {
     uint32_t slot = 0;
     uint32_t generation = 0; // 0: no object
 
-    bool alive() const {
-        return generation != 0 && object_detail::slotGenerations[slot] == generation;
-    }
+    bool alive() const { return generation != 0 && object_detail::slotGenerations[slot] == generation; }
     // Distinct for every object ever made (until a slot is reused 2^32 times).
     uint64_t identity() const { return (static_cast<uint64_t>(slot) << 32) | generation; }
     friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
@@ -70,8 +68,7 @@ private:
 
 // A weak reference: behaves like a pointer while the target lives and like
 // nullptr afterwards ("a destroyed reference compares as none").
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

@@ -9,7 +9,8 @@ namespace engine {
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = o.handle_;
         o.handle_ = nullptr;
     }
@@ -17,7 +18,8 @@ Routine& Routine::operator=(Routine&& o) noexcept {
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -47,7 +49,8 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const {
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::Until, World::current().time().frameCount(), 0, condition, {}};
+    h.promise().wait =
+        RoutineWait{RoutineWait::Kind::Until, World::current().time().frameCount(), 0, condition, {}};
 }
 
 } // namespace engine

@@ -22,8 +22,8 @@ class Component;
 struct RoutineWait {
     enum class Kind { None, Frame, GameTime, RealTime, Until, Routine };
     Kind kind = Kind::None;
-    long long frame = 0;  // frame in which the wait began
-    double deadline = 0;  // seconds, game or real time
+    long long frame = 0; // frame in which the wait began
+    double deadline = 0; // seconds, game or real time
     std::function<bool()> condition;
     std::shared_ptr<struct RoutineState> other;
 };
@@ -32,7 +32,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -13,11 +13,13 @@ GameObject* Template::instantiate(Transform* parent) const {
     World& world = World::current();
     ConstructionScope scope(world);
     GameObject* root = build_();
-    if (root && parent) root->setParent(&parent->gameObject(), false);
+    if (root && parent)
+        root->setParent(&parent->gameObject(), false);
     return root;
 }
 
-GameObject* Template::instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
+GameObject* Template::instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                  Transform* parent) const {
     if (!build_) {
         Log::error("Template '" + name_ + "' has nothing to build");
         return nullptr;
@@ -25,8 +27,10 @@ GameObject* Template::instantiate(const glm::vec3& position, const glm::quat& ro
     World& world = World::current();
     ConstructionScope scope(world);
     GameObject* root = build_();
-    if (!root) return nullptr;
-    if (parent) root->setParent(&parent->gameObject(), false);
+    if (!root)
+        return nullptr;
+    if (parent)
+        root->setParent(&parent->gameObject(), false);
     root->transform().setPosition(position);
     root->transform().setRotation(rotation);
     return root;
@@ -37,7 +41,9 @@ std::map<std::string, Template>& TemplateRegistry::all() {
     return templates;
 }
 
-void TemplateRegistry::add(const Template& t) { all()[t.name()] = t; }
+void TemplateRegistry::add(const Template& t) {
+    all()[t.name()] = t;
+}
 
 const Template* TemplateRegistry::find(const std::string& name) {
     auto it = all().find(name);
@@ -48,8 +54,12 @@ const Template* TemplateRegistry::find(const std::string& name) {
     return &it->second;
 }
 
-bool TemplateRegistry::has(const std::string& name) { return all().count(name) != 0; }
+bool TemplateRegistry::has(const std::string& name) {
+    return all().count(name) != 0;
+}
 
-void TemplateRegistry::clear() { all().clear(); }
+void TemplateRegistry::clear() {
+    all().clear();
+}
 
 } // namespace engine

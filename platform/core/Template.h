@@ -27,7 +27,8 @@ public:
     // A new copy at the template's own pose (under parent when given, in local space).
     GameObject* instantiate(Transform* parent = nullptr) const;
     // A new copy at a world position and rotation.
-    GameObject* instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr) const;
+    GameObject* instantiate(const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr) const;
 
 private:
     std::string name_;

@@ -44,9 +44,15 @@ glm::vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -55,7 +61,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
@@ -72,7 +80,9 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
                      s.z != 0 ? unrotated.z / s.z : 0.0f);
 }
 
-glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 
 glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;
@@ -80,7 +90,8 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position();
-    if (glm::dot(dir, dir) < 1e-12f) return;
+    if (glm::dot(dir, dir) < 1e-12f)
+        return;
     setRotation(rotations::lookRotation(dir, worldUp));
 }
 
@@ -91,7 +102,8 @@ void Transform::rotate(const glm::vec3& eulerDegrees) {
 
 uint64_t Transform::chainStamp() const {
     uint64_t newest = changed_;
-    for (const GameObject* g = owner_.parent(); g; g = g->parent()) newest = std::max(newest, g->transform().changed_);
+    for (const GameObject* g = owner_.parent(); g; g = g->parent())
+        newest = std::max(newest, g->transform().changed_);
     return newest;
 }
 
@@ -99,7 +111,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     owner_.setParent(newParent ? &newParent->gameObject() : nullptr, worldPositionStays);
 }
 
-size_t Transform::childCount() const { return owner_.children().size(); }
+size_t Transform::childCount() const {
+    return owner_.children().size();
+}
 
 Transform* Transform::child(size_t i) const {
     const auto& c = owner_.children();
@@ -108,8 +122,10 @@ Transform* Transform::child(size_t i) const {
 
 Transform* Transform::find(const std::string& name) const {
     for (GameObject* c : owner_.children()) {
-        if (c->name() == name) return &c->transform();
-        if (Transform* deeper = c->transform().find(name)) return deeper;
+        if (c->name() == name)
+            return &c->transform();
+        if (Transform* deeper = c->transform().find(name))
+            return deeper;
     }
     return nullptr;
 }
@@ -118,7 +134,8 @@ namespace rotations {
 
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
     float len = glm::length(forward);
-    if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
+    if (len < 1e-9f)
+        return glm::quat(1, 0, 0, 0);
     glm::vec3 f = forward / len;
     glm::vec3 r = glm::cross(up, f);
     if (glm::dot(r, r) < 1e-12f) {
@@ -134,13 +151,16 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
 
 glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to) {
     float lf = glm::length(from), lt = glm::length(to);
-    if (lf < 1e-9f || lt < 1e-9f) return glm::quat(1, 0, 0, 0);
+    if (lf < 1e-9f || lt < 1e-9f)
+        return glm::quat(1, 0, 0, 0);
     glm::vec3 a = from / lf, b = to / lt;
     float d = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
-    if (d > 0.999999f) return glm::quat(1, 0, 0, 0);
+    if (d > 0.999999f)
+        return glm::quat(1, 0, 0, 0);
     if (d < -0.999999f) {
         glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), a);
-        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 1, 0), a);
+        if (glm::dot(axis, axis) < 1e-6f)
+            axis = glm::cross(glm::vec3(0, 1, 0), a);
         return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
     }
     glm::vec3 c = glm::cross(a, b);
@@ -167,7 +187,8 @@ float angle(const glm::quat& a, const glm::quat& b) {
 
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
     float total = angle(from, to);
-    if (total <= 1e-6f || total <= maxDegrees) return to;
+    if (total <= 1e-6f || total <= maxDegrees)
+        return to;
     return glm::normalize(glm::slerp(from, to, std::max(0.0f, maxDegrees) / total));
 }
 

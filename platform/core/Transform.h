@@ -4,10 +4,10 @@
 // unless a name says radians. Positions are world units.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 

@@ -22,19 +22,22 @@ World::World() {
 World::~World() {
     // Tear down without running game callbacks into a half-destroyed world.
     for (auto& s : routines_) {
-        if (s->handle) s->handle.destroy();
+        if (s->handle)
+            s->handle.destroy();
         s->handle = nullptr;
         s->finished = true;
     }
     routines_.clear();
     for (auto& g : objects_)
         if (g) {
-            for (auto& c : g->components_) c->markDead();
+            for (auto& c : g->components_)
+                c->markDead();
             g->markDead();
         }
     objects_.clear();
     systems_.clear();
-    if (currentWorld == this) currentWorld = previous_;
+    if (currentWorld == this)
+        currentWorld = previous_;
 }
 
 World& World::current() {
@@ -46,7 +49,9 @@ World& World::current() {
     return *currentWorld;
 }
 
-World* World::currentOrNull() { return currentWorld; }
+World* World::currentOrNull() {
+    return currentWorld;
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -55,18 +60,21 @@ void World::registerScene(const std::string& name, const std::string& path, Scen
 }
 
 std::string World::scenePathByBuildIndex(int index) const {
-    if (index < 0 || index >= sceneCount()) return "";
+    if (index < 0 || index >= sceneCount())
+        return "";
     return buildScenes_[index].path;
 }
 
 std::string World::sceneNameByBuildIndex(int index) const {
-    if (index < 0 || index >= sceneCount()) return "";
+    if (index < 0 || index >= sceneCount())
+        return "";
     return buildScenes_[index].name;
 }
 
 int World::buildIndexOf(const std::string& name) const {
     for (size_t i = 0; i < buildScenes_.size(); ++i)
-        if (buildScenes_[i].name == name || buildScenes_[i].path == name) return static_cast<int>(i);
+        if (buildScenes_[i].name == name || buildScenes_[i].path == name)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -99,14 +107,18 @@ void World::loadSceneNow(const std::string& name) {
 
 void World::performSceneLoad(int buildIndex) {
     pendingLoad_ = -1;
-    for (auto& s : systems_) s->sceneUnloading();
+    for (auto& s : systems_)
+        s->sceneUnloading();
     // Everything of the old scene goes, children with their roots.
     std::vector<GameObject*> roots;
     for (auto& g : objects_)
-        if (g && g->parent_ == nullptr && g->sceneHandle_ != -1) roots.push_back(g.get());
-    for (GameObject* g : roots) destroyNow(*g);
+        if (g && g->parent_ == nullptr && g->sceneHandle_ != -1)
+            roots.push_back(g.get());
+    for (GameObject* g : roots)
+        destroyNow(*g);
     for (Component* c : pendingDestroyComponents_)
-        if (c->isAlive()) destroyComponentNow(*c);
+        if (c->isAlive())
+            destroyComponentNow(*c);
     pendingDestroyComponents_.clear();
     pendingDestroyObjects_.clear();
 
@@ -118,7 +130,8 @@ void World::performSceneLoad(int buildIndex) {
     sceneLoadTime_ = time_.time_;
     {
         ConstructionScope scope(*this);
-        if (buildScenes_[buildIndex].build) buildScenes_[buildIndex].build(activeScene_);
+        if (buildScenes_[buildIndex].build)
+            buildScenes_[buildIndex].build(activeScene_);
     }
 }
 
@@ -140,7 +153,8 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
 }
 
 void World::destroy(Object* object) {
-    if (!object || !object->isAlive() || object->destroyPending_) return;
+    if (!object || !object->isAlive() || object->destroyPending_)
+        return;
     if (auto* g = dynamic_cast<GameObject*>(object)) {
         g->destroyPending_ = true;
         pendingDestroyObjects_.push_back(g);
@@ -151,7 +165,8 @@ void World::destroy(Object* object) {
 }
 
 void World::dontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     if (object->parent_) {
         Log::warning("Only root objects survive scene loads; " + object->name() + " has a parent", object);
         return;
@@ -161,20 +176,25 @@ void World::dontDestroyOnLoad(GameObject* object) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->sceneHandle_ = -1;
-        for (GameObject* c : g->children_) stack.push_back(c);
+        for (GameObject* c : g->children_)
+            stack.push_back(c);
     }
 }
 
-void World::beginConstruction() { ++constructionDepth_; }
+void World::beginConstruction() {
+    ++constructionDepth_;
+}
 
 void World::endConstruction() {
-    if (--constructionDepth_ > 0) return;
+    if (--constructionDepth_ > 0)
+        return;
     // Wake in creation order; components added by these wake-ups are handled
     // at once (the scope is closed), as at any other time.
     std::vector<Component*> pending;
     pending.swap(deferredWake_);
     for (Component* c : pending) {
-        if (!c->isAlive() || c->destroyPending_) continue;
+        if (!c->isAlive() || c->destroyPending_)
+            continue;
         if (c->owner_->activeInHierarchy_) {
             wake(*c);
             refreshLiveness(*c);
@@ -184,30 +204,36 @@ void World::endConstruction() {
 
 GameObject* World::findWithTag(const std::string& tag) const {
     for (const auto& g : objects_)
-        if (g && g->isAlive() && isLoaded(*g) && g->activeInHierarchy_ && g->tag_ == tag) return g.get();
+        if (g && g->isAlive() && isLoaded(*g) && g->activeInHierarchy_ && g->tag_ == tag)
+            return g.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (const auto& g : objects_)
-        if (g && g->isAlive() && isLoaded(*g) && g->activeInHierarchy_ && g->tag_ == tag) out.push_back(g.get());
+        if (g && g->isAlive() && isLoaded(*g) && g->activeInHierarchy_ && g->tag_ == tag)
+            out.push_back(g.get());
     return out;
 }
 
 GameObject* World::find(const std::string& name) const {
     for (const auto& g : objects_)
-        if (g && g->isAlive() && isLoaded(*g) && g->activeInHierarchy_ && g->name_ == name) return g.get();
+        if (g && g->isAlive() && isLoaded(*g) && g->activeInHierarchy_ && g->name_ == name)
+            return g.get();
     return nullptr;
 }
 
-size_t World::objectCount() const { return objects_.size() - objectHoles_; }
+size_t World::objectCount() const {
+    return objects_.size() - objectHoles_;
+}
 
 // ---------------------------------------------------------------- component lifecycle
 
 void World::componentAttached(Component& c) {
     for (TypeList* list : typeListOrder_)
-        if (list->matches(&c)) list->add(&c);
+        if (list->matches(&c))
+            list->add(&c);
     if (constructionDepth_ > 0) {
         deferredWake_.push_back(&c);
         return;
@@ -219,7 +245,8 @@ void World::componentAttached(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c) {
-    if (!c.awoken_) return; // wakes (and enables) when its object first becomes active
+    if (!c.awoken_)
+        return; // wakes (and enables) when its object first becomes active
     refreshLiveness(c);
 }
 
@@ -227,7 +254,8 @@ void World::objectActiveChanged(GameObject& g) {
     // Iterate by index: callbacks may add components to this object.
     for (size_t i = 0; i < g.components_.size(); ++i) {
         Component& c = *g.components_[i];
-        if (c.destroyPending_ && !g.activeInHierarchy_ && !c.live_) continue;
+        if (c.destroyPending_ && !g.activeInHierarchy_ && !c.live_)
+            continue;
         if (g.activeInHierarchy_ && !c.awoken_) {
             if (constructionDepth_ > 0) {
                 // Woken when the scope closes (it may not be on the list yet:
@@ -238,12 +266,14 @@ void World::objectActiveChanged(GameObject& g) {
             }
             wake(c);
         }
-        if (c.awoken_) refreshLiveness(c);
+        if (c.awoken_)
+            refreshLiveness(c);
     }
 }
 
 void World::wake(Component& c) {
-    if (c.awoken_) return;
+    if (c.awoken_)
+        return;
     c.awoken_ = true;
     c.Awake();
 }
@@ -264,9 +294,12 @@ void World::goLive(Component& c) {
         c.enabledFrame_ = time_.frameCount();
         startQueue_.push_back(&c);
     }
-    if (c.wants_ & Component::kWantsUpdate) updateList_.add(&c);
-    if (c.wants_ & Component::kWantsFixedUpdate) fixedList_.add(&c);
-    if (c.wants_ & Component::kWantsLateUpdate) lateList_.add(&c);
+    if (c.wants_ & Component::kWantsUpdate)
+        updateList_.add(&c);
+    if (c.wants_ & Component::kWantsFixedUpdate)
+        fixedList_.add(&c);
+    if (c.wants_ & Component::kWantsLateUpdate)
+        lateList_.add(&c);
     c.OnEnable();
 }
 
@@ -282,24 +315,28 @@ void World::goDead(Component& c) {
 }
 
 void World::ComponentList::add(Component* c) {
-    if (c->listSlot_[which] >= 0) return;
+    if (c->listSlot_[which] >= 0)
+        return;
     c->listSlot_[which] = static_cast<int>(items.size());
     items.push_back(c);
 }
 
 void World::ComponentList::remove(Component* c) {
     int& slot = c->listSlot_[which];
-    if (slot < 0) return;
+    if (slot < 0)
+        return;
     items[static_cast<size_t>(slot)] = nullptr;
     slot = -1;
     ++holes;
 }
 
 void World::ComponentList::compact() {
-    if (holes == 0) return;
+    if (holes == 0)
+        return;
     size_t kept = 0;
     for (Component* c : items) {
-        if (!c) continue;
+        if (!c)
+            continue;
         c->listSlot_[which] = static_cast<int>(kept);
         items[kept++] = c;
     }
@@ -312,16 +349,19 @@ void World::ComponentList::compact() {
 namespace {
 // Creation order: the object's place in the world, then the component's.
 bool madeBefore(const Component* a, const Component* b, size_t slotA, size_t slotB) {
-    if (slotA != slotB) return slotA < slotB;
+    if (slotA != slotB)
+        return slotA < slotB;
     return a->instanceId() < b->instanceId();
 }
 } // namespace
 
 void World::TypeList::add(Component* c) {
-    if (places.count(c)) return;
+    if (places.count(c))
+        return;
     if (!items.empty()) {
         const Component* last = items.back();
-        if (madeBefore(c, last, c->gameObject().worldSlot_, last->gameObject().worldSlot_)) sorted = false;
+        if (madeBefore(c, last, c->gameObject().worldSlot_, last->gameObject().worldSlot_))
+            sorted = false;
     }
     places[c] = items.size();
     items.push_back(c);
@@ -329,7 +369,8 @@ void World::TypeList::add(Component* c) {
 
 void World::TypeList::remove(Component* c) {
     auto it = places.find(c);
-    if (it == places.end()) return;
+    if (it == places.end())
+        return;
     const size_t place = it->second;
     places.erase(it);
     if (place + 1 != items.size()) {
@@ -344,7 +385,8 @@ void World::TypeList::sort() {
     std::sort(items.begin(), items.end(), [](const Component* a, const Component* b) {
         return madeBefore(a, b, a->gameObject().worldSlot_, b->gameObject().worldSlot_);
     });
-    for (size_t i = 0; i < items.size(); ++i) places[items[i]] = i;
+    for (size_t i = 0; i < items.size(); ++i)
+        places[items[i]] = i;
     sorted = true;
 }
 
@@ -352,9 +394,11 @@ World::TypeList& World::buildTypeList(std::type_index type, bool (*matches)(Comp
     auto list = std::make_unique<TypeList>();
     list->matches = matches;
     for (const auto& g : objects_) {
-        if (!g || !g->isAlive()) continue;
+        if (!g || !g->isAlive())
+            continue;
         for (const auto& c : g->components_)
-            if (c->isAlive() && matches(c.get())) list->add(c.get());
+            if (c->isAlive() && matches(c.get()))
+                list->add(c.get());
     }
     TypeList& ref = *list;
     typeListOrder_.push_back(&ref);
@@ -364,15 +408,19 @@ World::TypeList& World::buildTypeList(std::type_index type, bool (*matches)(Comp
 
 void World::unlistType(Component& c) {
     for (TypeList* list : typeListOrder_)
-        if (list->matches(&c)) list->remove(&c);
+        if (list->matches(&c))
+            list->remove(&c);
 }
 
 void World::destroyComponentNow(Component& c) {
-    if (!c.isAlive()) return;
+    if (!c.isAlive())
+        return;
     c.destroyPending_ = true;
-    if (c.live_) goDead(c);
+    if (c.live_)
+        goDead(c);
     stopRoutinesOf(c);
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_)
+        c.OnDestroy();
     stopRoutinesOf(c);
     startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), &c), startQueue_.end());
     deferredWake_.erase(std::remove(deferredWake_.begin(), deferredWake_.end(), &c), deferredWake_.end());
@@ -390,19 +438,23 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::destroyNow(GameObject& g) {
-    if (!g.isAlive()) return;
+    if (!g.isAlive())
+        return;
     g.destroyPending_ = true;
     // Children go first, then the object's own components.
-    for (GameObject* child : std::vector<GameObject*>(g.children_)) destroyNow(*child);
+    for (GameObject* child : std::vector<GameObject*>(g.children_))
+        destroyNow(*child);
     for (size_t i = 0; i < g.components_.size(); ++i) {
         Component& c = *g.components_[i];
         c.destroyPending_ = true;
-        if (c.live_) goDead(c);
+        if (c.live_)
+            goDead(c);
     }
     for (size_t i = 0; i < g.components_.size(); ++i) {
         Component& c = *g.components_[i];
         stopRoutinesOf(c);
-        if (c.awoken_) c.OnDestroy();
+        if (c.awoken_)
+            c.OnDestroy();
         stopRoutinesOf(c);
     }
     releaseObject(g);
@@ -412,7 +464,8 @@ void World::releaseObject(GameObject& g) {
     for (auto& c : g.components_) {
         Component* raw = c.get();
         startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), raw), startQueue_.end());
-        deferredWake_.erase(std::remove(deferredWake_.begin(), deferredWake_.end(), raw), deferredWake_.end());
+        deferredWake_.erase(std::remove(deferredWake_.begin(), deferredWake_.end(), raw),
+                            deferredWake_.end());
         updateList_.remove(raw);
         fixedList_.remove(raw);
         lateList_.remove(raw);
@@ -435,8 +488,10 @@ void World::releaseObject(GameObject& g) {
 // ---------------------------------------------------------------- loop
 
 void World::step(double frameSeconds) {
-    if (frameSeconds < 0) frameSeconds = 0;
-    for (auto& s : systems_) s->frameBegin(frameSeconds);
+    if (frameSeconds < 0)
+        frameSeconds = 0;
+    for (auto& s : systems_)
+        s->frameBegin(frameSeconds);
     time_.frameCount_++;
     time_.unscaledDeltaTime_ = static_cast<float>(frameSeconds);
     time_.realTime_ += frameSeconds;
@@ -455,20 +510,25 @@ void World::step(double frameSeconds) {
     // the walk wait for the next frame; ones not started yet wait for their Start.
     for (size_t i = 0, n = updateList_.items.size(); i < n; ++i) {
         Component* c = updateList_.items[i];
-        if (!c || !c->started_) continue;
+        if (!c || !c->started_)
+            continue;
         c->Update();
-        if (!(c->wants_ & Component::kWantsUpdate)) updateList_.remove(c);
+        if (!(c->wants_ & Component::kWantsUpdate))
+            updateList_.remove(c);
     }
 
     resumeRoutines();
 
-    for (auto& s : systems_) s->frameUpdate(time_.deltaTime_, time_.unscaledDeltaTime_);
+    for (auto& s : systems_)
+        s->frameUpdate(time_.deltaTime_, time_.unscaledDeltaTime_);
 
     for (size_t i = 0, n = lateList_.items.size(); i < n; ++i) {
         Component* c = lateList_.items[i];
-        if (!c || !c->started_) continue;
+        if (!c || !c->started_)
+            continue;
         c->LateUpdate();
-        if (!(c->wants_ & Component::kWantsLateUpdate)) lateList_.remove(c);
+        if (!(c->wants_ & Component::kWantsLateUpdate))
+            lateList_.remove(c);
     }
 
     endOfFrame();
@@ -488,7 +548,8 @@ void World::runStarts() {
     }
     startQueue_.resize(kept);
     for (Component* c : ready) {
-        if (!c->isAlive() || c->started_) continue;
+        if (!c->isAlive() || c->started_)
+            continue;
         if (!c->live_) { // disabled by an earlier Start: starts once it is enabled again
             startQueue_.push_back(c);
             continue;
@@ -501,19 +562,24 @@ void World::runStarts() {
 
 void World::runPhysicsStep() {
     time_.inFixedStep_ = true;
-    for (auto& s : systems_) s->beforePhysicsStep();
+    for (auto& s : systems_)
+        s->beforePhysicsStep();
     for (size_t i = 0, n = fixedList_.items.size(); i < n; ++i) {
         Component* c = fixedList_.items[i];
-        if (!c || !c->started_) continue;
+        if (!c || !c->started_)
+            continue;
         c->FixedUpdate();
-        if (!(c->wants_ & Component::kWantsFixedUpdate)) fixedList_.remove(c);
+        if (!(c->wants_ & Component::kWantsFixedUpdate))
+            fixedList_.remove(c);
     }
-    for (auto& s : systems_) s->physicsStep(static_cast<float>(time_.fixedDeltaTime_));
+    for (auto& s : systems_)
+        s->physicsStep(static_cast<float>(time_.fixedDeltaTime_));
     time_.inFixedStep_ = false;
 }
 
 void World::deliverTriggerEnter(Component& c, Collider& other) {
-    if (!c.live_) return;
+    if (!c.live_)
+        return;
     c.OnTriggerEnter(other);
 }
 
@@ -527,26 +593,32 @@ void World::endOfFrame() {
         std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
         std::vector<Ref<Component>> crefs(components.begin(), components.end());
         for (auto& c : crefs)
-            if (c) destroyComponentNow(*c);
+            if (c)
+                destroyComponentNow(*c);
         for (auto& g : refs)
-            if (g) destroyNow(*g);
+            if (g)
+                destroyNow(*g);
     }
     updateList_.compact();
     fixedList_.compact();
     lateList_.compact();
     if (objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            objects_[i]->worldSlot_ = i;
         objectHoles_ = 0;
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->finished; }),
                     routines_.end());
-    for (auto& s : systems_) s->endOfFrame();
-    if (pendingLoad_ >= 0) performSceneLoad(pendingLoad_);
+    for (auto& s : systems_)
+        s->endOfFrame();
+    if (pendingLoad_ >= 0)
+        performSceneLoad(pendingLoad_);
 }
 
 void World::runFrames(int count, double frameSeconds) {
-    for (int i = 0; i < count && !quitting_; ++i) step(frameSeconds);
+    for (int i = 0; i < count && !quitting_; ++i)
+        step(frameSeconds);
 }
 
 void World::runSeconds(double seconds, double frameSeconds) {
@@ -557,36 +629,45 @@ void World::runSeconds(double seconds, double frameSeconds) {
 // ---------------------------------------------------------------- application
 
 void World::setApplicationPaused(bool paused) {
-    if (paused == applicationPaused_) return;
+    if (paused == applicationPaused_)
+        return;
     applicationPaused_ = paused;
     for (auto& g : objects_) {
-        if (!g || !g->isAlive()) continue;
+        if (!g || !g->isAlive())
+            continue;
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component& c = *g->components_[i];
-            if (c.live_) c.OnApplicationPause(paused);
+            if (c.live_)
+                c.OnApplicationPause(paused);
         }
     }
-    for (auto& h : pauseHandlers_) h(paused);
+    for (auto& h : pauseHandlers_)
+        h(paused);
 }
 
 void World::quit() {
-    if (quitting_) return;
+    if (quitting_)
+        return;
     quitting_ = true;
     for (auto& g : objects_) {
-        if (!g || !g->isAlive()) continue;
+        if (!g || !g->isAlive())
+            continue;
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component& c = *g->components_[i];
-            if (c.awoken_ && c.isAlive()) c.OnApplicationQuit();
+            if (c.awoken_ && c.isAlive())
+                c.OnApplicationQuit();
         }
     }
-    for (auto& h : quitHandlers_) h();
+    for (auto& h : quitHandlers_)
+        h();
 }
 
 // ---------------------------------------------------------------- routines
 
 RoutineHandle World::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
-    if (!h) return {};
+    if (!h)
+        return {};
     if (!owner.live_) {
         Log::warning("Routine couldn't be started because the component is inactive or disabled", &owner);
         h.destroy();
@@ -604,43 +685,50 @@ void World::resume(RoutineState& s) {
     s.running = true;
     s.handle.resume();
     s.running = false;
-    if (s.stopRequested || s.handle.done()) finish(s);
+    if (s.stopRequested || s.handle.done())
+        finish(s);
 }
 
 void World::finish(RoutineState& s) {
-    if (s.finished) return;
+    if (s.finished)
+        return;
     s.finished = true;
     if (s.running) {
         s.stopRequested = true; // destroyed once it suspends
         s.finished = false;
         return;
     }
-    if (s.handle) s.handle.destroy();
+    if (s.handle)
+        s.handle.destroy();
     s.handle = nullptr;
 }
 
 void World::stopRoutine(const RoutineHandle& handle) {
-    if (handle.state() && !handle.state()->finished) finish(*handle.state());
+    if (handle.state() && !handle.state()->finished)
+        finish(*handle.state());
 }
 
 void World::stopRoutinesOf(const Component& owner) {
     for (size_t i = 0; i < routines_.size(); ++i) {
         auto& s = routines_[i];
-        if (s->owner == &owner && !s->finished) finish(*s);
+        if (s->owner == &owner && !s->finished)
+            finish(*s);
     }
 }
 
 size_t World::runningRoutineCount() const {
     size_t n = 0;
     for (auto& s : routines_)
-        if (!s->finished && !s->stopRequested) ++n;
+        if (!s->finished && !s->stopRequested)
+            ++n;
     return n;
 }
 
 void World::resumeRoutines() {
     for (size_t i = 0, n = routines_.size(); i < n; ++i) {
         std::shared_ptr<RoutineState> s = routines_[i];
-        if (s->finished || s->stopRequested || !s->handle) continue;
+        if (s->finished || s->stopRequested || !s->handle)
+            continue;
         RoutineWait& w = s->handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
@@ -663,7 +751,8 @@ void World::resumeRoutines() {
             ready = !w.other || w.other->finished;
             break;
         }
-        if (s->finished || s->stopRequested) continue; // the condition may have stopped it
+        if (s->finished || s->stopRequested)
+            continue; // the condition may have stopped it
         if (ready) {
             w = RoutineWait{};
             resume(*s);

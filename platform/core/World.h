@@ -149,10 +149,8 @@ public:
     //     static constexpr bool kListedByWorld = true;
     // and the world keeps a list of its components (built on the first ask),
     // so the ask no longer walks every object.
-    template <class T>
-    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
-    template <class T>
-    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* findObjectOfType(bool includeInactive = false) const;
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     GameObject* find(const std::string& name) const;
@@ -176,10 +174,8 @@ public:
     void addPauseHandler(std::function<void(bool)> handler) { pauseHandlers_.push_back(std::move(handler)); }
 
     // ---- systems ----
-    template <class T>
-    T& addSystem(std::unique_ptr<T> system);
-    template <class T>
-    T* system() const;
+    template <class T> T& addSystem(std::unique_ptr<T> system);
+    template <class T> T* system() const;
 
     // ---- routines ----
     RoutineHandle startRoutine(Component& owner, Routine routine);
@@ -217,13 +213,9 @@ private:
         void remove(Component* c);
         void sort();
     };
-    template <class T>
-    static bool isOfType(Component* c) {
-        return dynamic_cast<T*>(c) != nullptr;
-    }
+    template <class T> static bool isOfType(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
     // The list of T, built from every object on first use and kept up to date after.
-    template <class T>
-    const std::vector<Component*>& typeList() const;
+    template <class T> const std::vector<Component*>& typeList() const;
     TypeList& buildTypeList(std::type_index type, bool (*matches)(Component*)) const;
     void unlistType(Component& c);
     template <class T>
@@ -242,7 +234,9 @@ private:
     void endOfFrame();
     void performSceneLoad(int buildIndex);
     void releaseObject(GameObject& g);
-    bool isLoaded(const GameObject& g) const { return g.sceneHandle_ == -1 || g.sceneHandle_ == activeScene_.handle_; }
+    bool isLoaded(const GameObject& g) const {
+        return g.sceneHandle_ == -1 || g.sceneHandle_ == activeScene_.handle_;
+    }
     void resume(RoutineState& s);
     void finish(RoutineState& s);
 
@@ -278,11 +272,11 @@ private:
     World* previous_ = nullptr;
 };
 
-template <class T>
-const std::vector<Component*>& World::typeList() const {
+template <class T> const std::vector<Component*>& World::typeList() const {
     auto it = typeLists_.find(std::type_index(typeid(T)));
     TypeList& list = it != typeLists_.end() ? *it->second : buildTypeList(typeid(T), &isOfType<T>);
-    if (!list.sorted) list.sort();
+    if (!list.sorted)
+        list.sort();
     return list.items;
 }
 
@@ -291,59 +285,65 @@ void World::listedRange(const std::vector<Component*>& items, bool includeInacti
                         std::vector<T*>& out, bool firstOnly) {
     for (Component* c : items) {
         const GameObject& g = *c->owner_;
-        if (!w.isLoaded(g)) continue;
-        if (!includeInactive && !(g.activeInHierarchy() && c->enabled())) continue;
+        if (!w.isLoaded(g))
+            continue;
+        if (!includeInactive && !(g.activeInHierarchy() && c->enabled()))
+            continue;
         out.push_back(static_cast<T*>(c));
-        if (firstOnly) return;
+        if (firstOnly)
+            return;
     }
 }
 
-template <class T>
-std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     if constexpr (requires { T::kListedByWorld; }) {
         listedRange(typeList<T>(), includeInactive, *this, out, false);
         return out;
     }
     for (const auto& g : objects_) {
-        if (!g || !g->isAlive() || !isLoaded(*g)) continue;
-        if (!includeInactive && !g->activeInHierarchy()) continue;
+        if (!g || !g->isAlive() || !isLoaded(*g))
+            continue;
+        if (!includeInactive && !g->activeInHierarchy())
+            continue;
         for (const auto& c : g->components_) {
             T* t = dynamic_cast<T*>(c.get());
-            if (!t) continue;
-            if (!includeInactive && !c->enabled()) continue;
+            if (!t)
+                continue;
+            if (!includeInactive && !c->enabled())
+                continue;
             out.push_back(t);
         }
     }
     return out;
 }
 
-template <class T>
-T* World::findObjectOfType(bool includeInactive) const {
+template <class T> T* World::findObjectOfType(bool includeInactive) const {
     if constexpr (requires { T::kListedByWorld; }) {
         std::vector<T*> out;
         listedRange(typeList<T>(), includeInactive, *this, out, true);
         return out.empty() ? nullptr : out.front();
     }
     for (const auto& g : objects_) {
-        if (!g || !g->isAlive() || !isLoaded(*g)) continue;
-        if (!includeInactive && !g->activeInHierarchy()) continue;
+        if (!g || !g->isAlive() || !isLoaded(*g))
+            continue;
+        if (!includeInactive && !g->activeInHierarchy())
+            continue;
         for (const auto& c : g->components_)
-            if (T* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->enabled())) return t;
+            if (T* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->enabled()))
+                return t;
     }
     return nullptr;
 }
 
-template <class T>
-T& World::addSystem(std::unique_ptr<T> system) {
+template <class T> T& World::addSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systemsByType_[std::type_index(typeid(T))] = system.get();
     systems_.push_back(std::move(system));
     return ref;
 }
 
-template <class T>
-T* World::system() const {
+template <class T> T* World::system() const {
     auto it = systemsByType_.find(std::type_index(typeid(T)));
     return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
 }

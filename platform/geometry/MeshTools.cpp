@@ -38,7 +38,8 @@ float MeshBounds::largestExtent() const {
 
 MeshBounds computeBounds(const Mesh& mesh) {
     MeshBounds b;
-    if (mesh.vertices.empty()) return b;
+    if (mesh.vertices.empty())
+        return b;
     b.min = b.max = mesh.vertices.front();
     for (const glm::vec3& v : mesh.vertices) {
         b.min = glm::min(b.min, v);
@@ -50,9 +51,11 @@ MeshBounds computeBounds(const Mesh& mesh) {
 void computeVertexNormals(Mesh& mesh) {
     std::vector<glm::vec3> acc(mesh.vertices.size(), glm::vec3(0.0f));
     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-        if (!triangleValid(mesh, t)) continue;
+        if (!triangleValid(mesh, t))
+            continue;
         glm::vec3 n = faceCross(mesh, t); // length is twice the area: area weighting
-        for (int k = 0; k < 3; ++k) acc[mesh.indices[3 * t + k]] += n;
+        for (int k = 0; k < 3; ++k)
+            acc[mesh.indices[3 * t + k]] += n;
     }
     mesh.normals.resize(mesh.vertices.size());
     for (size_t i = 0; i < acc.size(); ++i) {
@@ -64,7 +67,8 @@ void computeVertexNormals(Mesh& mesh) {
 double signedVolume(const Mesh& mesh) {
     double v = 0.0;
     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-        if (!triangleValid(mesh, t)) continue;
+        if (!triangleValid(mesh, t))
+            continue;
         glm::dvec3 a = mesh.vertices[mesh.indices[3 * t]];
         glm::dvec3 b = mesh.vertices[mesh.indices[3 * t + 1]];
         glm::dvec3 c = mesh.vertices[mesh.indices[3 * t + 2]];
@@ -76,7 +80,8 @@ double signedVolume(const Mesh& mesh) {
 double surfaceArea(const Mesh& mesh) {
     double area = 0.0;
     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-        if (!triangleValid(mesh, t)) continue;
+        if (!triangleValid(mesh, t))
+            continue;
         area += 0.5 * double(glm::length(faceCross(mesh, t)));
     }
     return area;
@@ -111,9 +116,12 @@ ManifoldReport checkManifold(const Mesh& mesh) {
     }
     r.edges = uses.size();
     for (const auto& [key, u] : uses) {
-        if (u.count == 1) ++r.boundaryEdges;
-        else if (u.count > 2) ++r.nonManifoldEdges;
-        else if (u.balance != 0) ++r.misorientedEdges;
+        if (u.count == 1)
+            ++r.boundaryEdges;
+        else if (u.count > 2)
+            ++r.nonManifoldEdges;
+        else if (u.balance != 0)
+            ++r.misorientedEdges;
     }
     return r;
 }
@@ -126,7 +134,8 @@ std::size_t countDegenerateTriangles(const Mesh& mesh, float minArea) {
             continue;
         }
         uint32_t a = mesh.indices[3 * t], b = mesh.indices[3 * t + 1], c = mesh.indices[3 * t + 2];
-        if (a == b || b == c || a == c || 0.5f * glm::length(faceCross(mesh, t)) < minArea) ++n;
+        if (a == b || b == c || a == c || 0.5f * glm::length(faceCross(mesh, t)) < minArea)
+            ++n;
     }
     return n;
 }
@@ -136,18 +145,22 @@ float maxCreaseAngleDegrees(const Mesh& mesh) {
     firstFace.reserve(mesh.indices.size() * 2);
     float worstCos = 1.0f;
     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-        if (!triangleValid(mesh, t)) continue;
+        if (!triangleValid(mesh, t))
+            continue;
         glm::vec3 n = faceCross(mesh, t);
         float len = glm::length(n);
-        if (len < 1e-20f) continue;
+        if (len < 1e-20f)
+            continue;
         n /= len;
         for (int k = 0; k < 3; ++k) {
             uint64_t key = edgeKey(mesh.indices[3 * t + k], mesh.indices[3 * t + (k + 1) % 3]);
             auto [it, inserted] = firstFace.emplace(key, uint32_t(t));
-            if (inserted) continue;
+            if (inserted)
+                continue;
             glm::vec3 m = faceCross(mesh, it->second);
             float ml = glm::length(m);
-            if (ml < 1e-20f) continue;
+            if (ml < 1e-20f)
+                continue;
             worstCos = std::min(worstCos, glm::dot(n, m / ml));
         }
     }

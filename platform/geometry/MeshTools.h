@@ -33,11 +33,11 @@ double signedVolume(const Mesh& mesh);
 double surfaceArea(const Mesh& mesh);
 
 struct ManifoldReport {
-    std::size_t edges = 0;          // distinct undirected edges
-    std::size_t boundaryEdges = 0;  // used by one triangle only
-    std::size_t nonManifoldEdges = 0; // used by three or more triangles
-    std::size_t misorientedEdges = 0; // two triangles walking the edge the same way
-    std::size_t badIndices = 0;     // triangle indices outside the vertex list
+    std::size_t edges = 0;              // distinct undirected edges
+    std::size_t boundaryEdges = 0;      // used by one triangle only
+    std::size_t nonManifoldEdges = 0;   // used by three or more triangles
+    std::size_t misorientedEdges = 0;   // two triangles walking the edge the same way
+    std::size_t badIndices = 0;         // triangle indices outside the vertex list
     std::size_t collapsedTriangles = 0; // a triangle naming one vertex twice
 
     // Every edge shared by exactly two triangles that walk it in opposite

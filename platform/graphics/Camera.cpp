@@ -7,7 +7,8 @@
 namespace engine {
 
 void Camera::setScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     screenWidth_ = width;
     screenHeight_ = height;
     screenAspect_ = static_cast<float>(width) / static_cast<float>(height);
@@ -15,11 +16,14 @@ void Camera::setScreenSize(int width, int height) {
 
 Camera* Camera::main() {
     World* w = World::currentOrNull();
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     Camera* first = nullptr;
     for (Camera* c : w->findObjectsOfType<Camera>()) {
-        if (c->gameObject().compareTag("MainCamera")) return c;
-        if (!first) first = c;
+        if (c->gameObject().compareTag("MainCamera"))
+            return c;
+        if (!first)
+            first = c;
     }
     return first;
 }
@@ -32,9 +36,15 @@ glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     glm::vec3 eye = t.position(), r = t.right(), u = t.up(), f = t.forward();
     glm::mat4 v(1.0f);
-    v[0][0] = r.x; v[1][0] = r.y; v[2][0] = r.z;
-    v[0][1] = u.x; v[1][1] = u.y; v[2][1] = u.z;
-    v[0][2] = -f.x; v[1][2] = -f.y; v[2][2] = -f.z;
+    v[0][0] = r.x;
+    v[1][0] = r.y;
+    v[2][0] = r.z;
+    v[0][1] = u.x;
+    v[1][1] = u.y;
+    v[2][1] = u.z;
+    v[0][2] = -f.x;
+    v[1][2] = -f.y;
+    v[2][2] = -f.z;
     v[3][0] = -glm::dot(r, eye);
     v[3][1] = -glm::dot(u, eye);
     v[3][2] = glm::dot(f, eye);
@@ -44,18 +54,20 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix() const {
     float a = aspect();
     if (orthographic)
-        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, nearClip,
-                          farClip);
+        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                          nearClip, farClip);
     return glm::perspective(glm::radians(fieldOfView), a, nearClip, farClip);
 }
 
 glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
     glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
     float depth = glm::dot(world - transform().position(), transform().forward());
-    if (std::abs(clip.w) < 1e-9f) return {0.5f, 0.5f, depth};
+    if (std::abs(clip.w) < 1e-9f)
+        return {0.5f, 0.5f, depth};
     glm::vec3 ndc = glm::vec3(clip) / clip.w;
     // Behind the camera the projection flips; keep the direction readable.
-    if (clip.w < 0) ndc = -ndc;
+    if (clip.w < 0)
+        ndc = -ndc;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
 }
 
@@ -84,7 +96,8 @@ bool Camera::testPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bo
     glm::vec3 c = box.center(), e = box.extents();
     for (const Plane& p : planes) {
         float r = e.x * std::abs(p.normal.x) + e.y * std::abs(p.normal.y) + e.z * std::abs(p.normal.z);
-        if (p.signedDistance(c) < -r) return false;
+        if (p.signedDistance(c) < -r)
+            return false;
     }
     return true;
 }

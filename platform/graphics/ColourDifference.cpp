@@ -9,12 +9,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double degrees(double radians) { return radians * 180.0 / kPi; }
-double radians(double degrees) { return degrees * kPi / 180.0; }
+double degrees(double radians) {
+    return radians * 180.0 / kPi;
+}
+double radians(double degrees) {
+    return degrees * kPi / 180.0;
+}
 
 // The hue angle (degrees, 0..360) of a point in the a-b plane; 0 at the grey axis.
 double hueAngle(double b, double a) {
-    if (a == 0.0 && b == 0.0) return 0.0;
+    if (a == 0.0 && b == 0.0)
+        return 0.0;
     const double h = degrees(std::atan2(b, a));
     return h < 0.0 ? h + 360.0 : h;
 }
@@ -36,7 +41,9 @@ LabColour srgbToLab(const glm::vec4& srgb) {
     const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
     const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
-    auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
+    auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
     return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
 }
 
@@ -98,17 +105,26 @@ glm::vec4 seenWith(ColourVision vision, const glm::vec4& srgb) {
         {1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}};
     const Matrix* m = nullptr;
     switch (vision) {
-    case ColourVision::normal: return srgb;
-    case ColourVision::protanopia: m = &protanopia; break;
-    case ColourVision::deuteranopia: m = &deuteranopia; break;
-    case ColourVision::tritanopia: m = &tritanopia; break;
+    case ColourVision::normal:
+        return srgb;
+    case ColourVision::protanopia:
+        m = &protanopia;
+        break;
+    case ColourVision::deuteranopia:
+        m = &deuteranopia;
+        break;
+    case ColourVision::tritanopia:
+        m = &tritanopia;
+        break;
     }
-    if (!m) return srgb;
+    if (!m)
+        return srgb;
     const double linear[3] = {srgbToLinear(srgb.r), srgbToLinear(srgb.g), srgbToLinear(srgb.b)};
     double out[3];
     for (int i = 0; i < 3; ++i)
         out[i] = linearToSrgb((*m)[i][0] * linear[0] + (*m)[i][1] * linear[1] + (*m)[i][2] * linear[2]);
-    return glm::vec4(static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2]), srgb.a);
+    return glm::vec4(static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2]),
+                     srgb.a);
 }
 
 } // namespace engine

@@ -24,17 +24,18 @@
 namespace engine {
 
 // A list of T in fixed blocks of 2^Shift elements.
-template <class T, unsigned Shift>
-class BlockList {
+template <class T, unsigned Shift> class BlockList {
 public:
     static constexpr size_t kBlockSize = size_t(1) << Shift;
 
     BlockList() = default;
     BlockList(const BlockList& other) { *this = other; }
     BlockList& operator=(const BlockList& other) {
-        if (this == &other) return *this;
+        if (this == &other)
+            return *this;
         clear();
-        for (size_t i = 0; i < other.size(); ++i) push_back(other[i]);
+        for (size_t i = 0; i < other.size(); ++i)
+            push_back(other[i]);
         return *this;
     }
     BlockList(BlockList&&) noexcept = default;
@@ -49,17 +50,21 @@ public:
     T& back() { return (*this)[size_ - 1]; }
 
     void push_back(const T& value) {
-        if ((size_ >> Shift) == blocks_.size()) blocks_.push_back(std::make_unique<T[]>(kBlockSize));
+        if ((size_ >> Shift) == blocks_.size())
+            blocks_.push_back(std::make_unique<T[]>(kBlockSize));
         (*this)[size_++] = value;
     }
     // New elements are value-initialised (zero).
     void resize(size_t n) {
-        while (size_ > n) pop_back();
-        while (size_ < n) push_back(T{});
+        while (size_ > n)
+            pop_back();
+        while (size_ < n)
+            push_back(T{});
     }
     void pop_back() {
         --size_;
-        if ((size_ & (kBlockSize - 1)) == 0 && (size_ >> Shift) + 1 == blocks_.size()) blocks_.pop_back();
+        if ((size_ & (kBlockSize - 1)) == 0 && (size_ >> Shift) + 1 == blocks_.size())
+            blocks_.pop_back();
     }
     void clear() {
         blocks_.clear();
@@ -99,7 +104,8 @@ public:
     explicit LinePoints(const std::vector<glm::vec3>& points) { assign(points); }
     void assign(const std::vector<glm::vec3>& points) {
         clear();
-        for (const glm::vec3& p : points) push_back(p);
+        for (const glm::vec3& p : points)
+            push_back(p);
     }
 };
 
@@ -109,7 +115,8 @@ public:
     explicit LineNormals(const std::vector<glm::vec3>& normals) { assign(normals); }
     void assign(const std::vector<glm::vec3>& normals) {
         clear();
-        for (const glm::vec3& n : normals) push_back(n);
+        for (const glm::vec3& n : normals)
+            push_back(n);
     }
 
     size_t size() const { return codes_.size(); }

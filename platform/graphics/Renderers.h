@@ -74,7 +74,8 @@ public:
     void setPositionCount(size_t n) { positions.resize(n); }
     size_t positionCount() const { return positions.size(); }
     void setPosition(size_t i, const glm::vec3& p) {
-        if (i < positions.size()) positions[i] = p;
+        if (i < positions.size())
+            positions[i] = p;
     }
 };
 

@@ -21,7 +21,9 @@ public:
     void play(HapticPulse pulse) override { pulses_.push_back(pulse); }
 
     const std::vector<HapticPulse>& pulses() const { return pulses_; }
-    int count(HapticPulse pulse) const { return static_cast<int>(std::count(pulses_.begin(), pulses_.end(), pulse)); }
+    int count(HapticPulse pulse) const {
+        return static_cast<int>(std::count(pulses_.begin(), pulses_.end(), pulse));
+    }
     void clear() { pulses_.clear(); }
 
 private:

@@ -35,7 +35,8 @@ struct PositionKeyHash {
 };
 
 uint32_t floatBits(float f) {
-    if (f == 0.0f) f = 0.0f; // one key for +0 and -0
+    if (f == 0.0f)
+        f = 0.0f; // one key for +0 and -0
     uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
@@ -109,7 +110,9 @@ bool samePoint2(const glm::dvec2& a, const glm::dvec2& b) {
 
 } // namespace
 
-void NavGraph::setSource(const Mesh& mesh) { source_ = mesh; }
+void NavGraph::setSource(const Mesh& mesh) {
+    source_ = mesh;
+}
 
 glm::vec3 NavGraph::centroid(int t) const {
     return (verts_[tris_[t][0]] + verts_[tris_[t][1]] + verts_[tris_[t][2]]) / 3.0f;
@@ -163,7 +166,8 @@ bool NavGraph::scan() {
         const glm::vec3& v = source_.vertices[i];
         PositionKey key{floatBits(v.x), floatBits(v.y), floatBits(v.z)};
         auto [it, inserted] = welded.emplace(key, uint32_t(verts_.size()));
-        if (inserted) verts_.push_back(offset_ + rotation_ * (v * scale_));
+        if (inserted)
+            verts_.push_back(offset_ + rotation_ * (v * scale_));
         remap[i] = it->second;
     }
 
@@ -187,7 +191,8 @@ bool NavGraph::scan() {
         faceNormals_.push_back(n / len);
     }
     if (badIndices > 0)
-        Log::warning("NavGraph: skipped " + std::to_string(badIndices) + " triangles with indices past the vertex list");
+        Log::warning("NavGraph: skipped " + std::to_string(badIndices) +
+                     " triangles with indices past the vertex list");
     if (tris_.empty()) {
         Log::warning("NavGraph: the source mesh has no usable triangles; the graph is empty");
         clearBuilt();
@@ -203,7 +208,8 @@ bool NavGraph::scan() {
     for (size_t t = 0; t < T; ++t) {
         const auto& tri = tris_[t];
         glm::vec3 n = glm::cross(verts_[tri[1]] - verts_[tri[0]], verts_[tri[2]] - verts_[tri[0]]);
-        for (uint32_t v : tri) vertNormals_[v] += n;
+        for (uint32_t v : tri)
+            vertNormals_[v] += n;
         area += 0.5 * double(glm::length(n));
         cumulativeArea_[t] = area;
         for (int k = 0; k < 3; ++k)
@@ -242,8 +248,9 @@ bool NavGraph::scan() {
         }
     }
     if (nonManifold > 0)
-        Log::warning("NavGraph: " + std::to_string(nonManifold) +
-                     " triangle edges are shared by more than two triangles; those sides are left unconnected");
+        Log::warning(
+            "NavGraph: " + std::to_string(nonManifold) +
+            " triangle edges are shared by more than two triangles; those sides are left unconnected");
 
     // Angle sums: a shortest path can only bend round a vertex whose
     // surface is gathered into a saddle (more than a full turn around it).
@@ -282,7 +289,8 @@ bool NavGraph::scan() {
         std::vector<int32_t> stack;
         int32_t next = 0;
         for (size_t s = 0; s < T; ++s) {
-            if (component_[s] >= 0) continue;
+            if (component_[s] >= 0)
+                continue;
             component_[s] = next;
             stack.push_back(int32_t(s));
             while (!stack.empty()) {
@@ -320,7 +328,8 @@ bool NavGraph::scan() {
     // Room for long paths up front, so that queries do not allocate.
     const size_t room = std::min<size_t>(T, 2048);
     heap_.reserve(T);
-    for (auto* v : {&corridor_, &corners_, &corridorBackup_, &tail_}) v->reserve(room);
+    for (auto* v : {&corridor_, &corners_, &corridorBackup_, &tail_})
+        v->reserve(room);
     portals_.reserve(room + 2);
     unfolded_.reserve(room);
     bends_.reserve(room);
@@ -339,7 +348,8 @@ void NavGraph::buildBvh() {
         centres[t] = 0.5f * (tmin[t] + tmax[t]);
     }
     bvhTris_.resize(T);
-    for (size_t t = 0; t < T; ++t) bvhTris_[t] = uint32_t(t);
+    for (size_t t = 0; t < T; ++t)
+        bvhTris_[t] = uint32_t(t);
     leafOf_.assign(T, 0);
     bvh_.clear();
     bvh_.reserve(2 * T / kLeafSize + 2);
@@ -366,7 +376,8 @@ void NavGraph::buildBvh() {
         if (count <= kLeafSize) {
             bvh_[job.node].first = job.begin;
             bvh_[job.node].count = count;
-            for (uint32_t i = job.begin; i < job.end; ++i) leafOf_[bvhTris_[i]] = job.node;
+            for (uint32_t i = job.begin; i < job.end; ++i)
+                leafOf_[bvhTris_[i]] = job.node;
             continue;
         }
         glm::vec3 ext = cmx - cmn;
@@ -374,7 +385,8 @@ void NavGraph::buildBvh() {
         uint32_t mid = job.begin + count / 2;
         std::nth_element(bvhTris_.begin() + job.begin, bvhTris_.begin() + mid, bvhTris_.begin() + job.end,
                          [&](uint32_t a, uint32_t b) {
-                             if (centres[a][axis] != centres[b][axis]) return centres[a][axis] < centres[b][axis];
+                             if (centres[a][axis] != centres[b][axis])
+                                 return centres[a][axis] < centres[b][axis];
                              return a < b;
                          });
         uint32_t child = uint32_t(bvh_.size());
@@ -406,7 +418,8 @@ void NavGraph::buildBvh() {
 void NavGraph::buildSurfaceZones() {
     const size_t T = tris_.size();
     float largest = 1.0f;
-    for (const glm::vec3& v : verts_) largest = std::max({largest, std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    for (const glm::vec3& v : verts_)
+        largest = std::max({largest, std::abs(v.x), std::abs(v.y), std::abs(v.z)});
     const double u = 2e-5 * double(largest);
     const double insetPass = 2.5 * u, insetSlab = 0.5 * u, halfSlab = 4.5 * u;
     zoneHalfThickness_ = float(0.5 * u);
@@ -431,9 +444,11 @@ void NavGraph::buildSurfaceZones() {
         const glm::dvec3 cross = glm::cross(v[1] - v[0], v[2] - v[0]);
         const double twiceArea = glm::length(cross);
         double perimeter = 0.0;
-        for (int k = 0; k < 3; ++k) perimeter += glm::length(v[(k + 1) % 3] - v[k]);
+        for (int k = 0; k < 3; ++k)
+            perimeter += glm::length(v[(k + 1) % 3] - v[k]);
         // Too small to hold a point 2.5 u inside every edge: no zone.
-        if (!(twiceArea > 0.0) || twiceArea / perimeter <= 3.0 * u) continue;
+        if (!(twiceArea > 0.0) || twiceArea / perimeter <= 3.0 * u)
+            continue;
         const glm::dvec3 n = cross / twiceArea;
         Plane slab[5];
         for (int k = 0; k < 3; ++k) {
@@ -472,19 +487,23 @@ void NavGraph::buildSurfaceZones() {
 
         bool clear = true;
         for (uint32_t c : candidates) {
-            if (c == t) continue;
+            if (c == t)
+                continue;
             glm::dvec3 poly[8], next[8];
             int count = 3;
-            for (int k = 0; k < 3; ++k) poly[k] = verts_[tris_[c][size_t(k)]];
+            for (int k = 0; k < 3; ++k)
+                poly[k] = verts_[tris_[c][size_t(k)]];
             // Wholly outside one side (most neighbours): no need to clip.
             bool outside = false;
             for (const Plane& plane : slab)
-                if (glm::dot(plane.normal, poly[0]) < plane.offset && glm::dot(plane.normal, poly[1]) < plane.offset &&
+                if (glm::dot(plane.normal, poly[0]) < plane.offset &&
+                    glm::dot(plane.normal, poly[1]) < plane.offset &&
                     glm::dot(plane.normal, poly[2]) < plane.offset) {
                     outside = true;
                     break;
                 }
-            if (outside) continue;
+            if (outside)
+                continue;
             // Clip the other triangle by the slab's five sides; anything left
             // lies in the slab.
             for (const Plane& plane : slab) {
@@ -494,19 +513,24 @@ void NavGraph::buildSurfaceZones() {
                     const glm::dvec3& b = poly[(i + 1) % count];
                     const double fa = glm::dot(plane.normal, a) - plane.offset;
                     const double fb = glm::dot(plane.normal, b) - plane.offset;
-                    if (fa >= 0.0) next[kept++] = a;
-                    if ((fa >= 0.0) != (fb >= 0.0)) next[kept++] = a + (b - a) * (fa / (fa - fb));
+                    if (fa >= 0.0)
+                        next[kept++] = a;
+                    if ((fa >= 0.0) != (fb >= 0.0))
+                        next[kept++] = a + (b - a) * (fa / (fa - fb));
                 }
                 count = kept;
-                for (int i = 0; i < count; ++i) poly[i] = next[i];
-                if (count == 0) break;
+                for (int i = 0; i < count; ++i)
+                    poly[i] = next[i];
+                if (count == 0)
+                    break;
             }
             if (count > 0) {
                 clear = false;
                 break;
             }
         }
-        if (!clear) continue;
+        if (!clear)
+            continue;
 
         SurfaceZone& z = zones_[t];
         z.normal = glm::vec3(n);
@@ -523,17 +547,21 @@ void NavGraph::dijkstra(int source, std::vector<float>& dist) const {
     dist.assign(T, kInf);
     std::vector<std::pair<float, int32_t>> heap;
     heap.reserve(T);
-    auto cmp = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) { return a.first > b.first; };
+    auto cmp = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+        return a.first > b.first;
+    };
     dist[size_t(source)] = 0.0f;
     heap.push_back({0.0f, source});
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), cmp);
         auto [d, t] = heap.back();
         heap.pop_back();
-        if (d > dist[size_t(t)]) continue;
+        if (d > dist[size_t(t)])
+            continue;
         for (int k = 0; k < 3; ++k) {
             int32_t n = adjacency_[t][k];
-            if (n < 0) continue;
+            if (n < 0)
+                continue;
             float nd = d + edgeCost_[t][k];
             if (nd < dist[size_t(n)]) {
                 dist[size_t(n)] = nd;
@@ -549,7 +577,8 @@ void NavGraph::buildLandmarks() {
     // Landmarks only pay off once the graph is big enough for A* to wander.
     landmarkCount_ = T >= 256 ? kMaxLandmarks : 0;
     landmarkDist_.assign(T * size_t(landmarkCount_), -1.0f);
-    if (landmarkCount_ == 0) return;
+    if (landmarkCount_ == 0)
+        return;
 
     // Spread them out: each next landmark is the triangle farthest from the
     // ones already chosen (within the first triangle's part of the graph).
@@ -591,7 +620,8 @@ void NavGraph::testTriangle(int t, const glm::vec3& p, float& best2, NavHit& hit
 }
 
 NavHit NavGraph::completeHit(NavHit hit, float best2) const {
-    if (hit.triangle < 0) return NavHit{}; // p was not a number
+    if (hit.triangle < 0)
+        return NavHit{}; // p was not a number
     const auto& tri = tris_[size_t(hit.triangle)];
     hit.faceNormal = faceNormals_[size_t(hit.triangle)];
     glm::vec3 n = vertNormals_[tri[0]] * hit.barycentric.x + vertNormals_[tri[1]] * hit.barycentric.y +
@@ -606,25 +636,27 @@ bool NavGraph::inSurfaceZone(int t, const glm::vec3& p) const {
     const SurfaceZone& z = zones_[size_t(t)];
     // Written so that a p that is not a number fails every test.
     return std::abs(glm::dot(z.normal, p) - z.height) <= zoneHalfThickness_ &&
-           glm::dot(z.edgeNormal[0], p) >= z.edgeOffset[0] && glm::dot(z.edgeNormal[1], p) >= z.edgeOffset[1] &&
-           glm::dot(z.edgeNormal[2], p) >= z.edgeOffset[2];
+           glm::dot(z.edgeNormal[0], p) >= z.edgeOffset[0] &&
+           glm::dot(z.edgeNormal[1], p) >= z.edgeOffset[1] && glm::dot(z.edgeNormal[2], p) >= z.edgeOffset[2];
 }
 
 bool NavGraph::insideLeafBox(int t, const glm::vec3& p) const {
     const BvhNode& leaf = bvh_[leafOf_[size_t(t)]];
-    return p.x >= leaf.min.x && p.y >= leaf.min.y && p.z >= leaf.min.z && p.x <= leaf.max.x && p.y <= leaf.max.y &&
-           p.z <= leaf.max.z;
+    return p.x >= leaf.min.x && p.y >= leaf.min.y && p.z >= leaf.min.z && p.x <= leaf.max.x &&
+           p.y <= leaf.max.y && p.z <= leaf.max.z;
 }
 
 size_t NavGraph::surfaceZoneCount() const {
     size_t count = 0;
     for (const SurfaceZone& z : zones_)
-        if (z.edgeOffset[0] != kInf) ++count;
+        if (z.edgeOffset[0] != kInf)
+            ++count;
     return count;
 }
 
 NavHit NavGraph::nearestPoint(const glm::vec3& p, int hintTriangle) const {
-    if (tris_.empty()) return NavHit{};
+    if (tris_.empty())
+        return NavHit{};
     if (hintTriangle >= 0 && size_t(hintTriangle) < tris_.size()) {
         // In the hint's zone every other triangle is farther than the hint,
         // so the tree search would keep the hint it tried first.
@@ -653,18 +685,22 @@ NavHit NavGraph::nearestPoint(const glm::vec3& p, int hintTriangle) const {
 
 NavHit NavGraph::nearestPointBySearch(const glm::vec3& p, int hintTriangle) const {
     NavHit hit;
-    if (tris_.empty()) return hit;
+    if (tris_.empty())
+        return hit;
     float best2 = kInf;
-    if (hintTriangle >= 0 && size_t(hintTriangle) < tris_.size()) testTriangle(hintTriangle, p, best2, hit);
+    if (hintTriangle >= 0 && size_t(hintTriangle) < tris_.size())
+        testTriangle(hintTriangle, p, best2, hit);
 
     uint32_t stack[96];
     int sp = 0;
     stack[sp++] = 0;
     while (sp > 0) {
         const BvhNode& node = bvh_[stack[--sp]];
-        if (boxDistance2(p, node.min, node.max) >= best2) continue;
+        if (boxDistance2(p, node.min, node.max) >= best2)
+            continue;
         if (node.count > 0) {
-            for (uint32_t i = 0; i < node.count; ++i) testTriangle(int(bvhTris_[node.first + i]), p, best2, hit);
+            for (uint32_t i = 0; i < node.count; ++i)
+                testTriangle(int(bvhTris_[node.first + i]), p, best2, hit);
             continue;
         }
         uint32_t a = node.first, b = node.first + 1;
@@ -675,23 +711,28 @@ NavHit NavGraph::nearestPointBySearch(const glm::vec3& p, int hintTriangle) cons
             std::swap(da, db);
         }
         // Nearer child on top so it is searched first.
-        if (db < best2 && sp < 96) stack[sp++] = b;
-        if (da < best2 && sp < 96) stack[sp++] = a;
+        if (db < best2 && sp < 96)
+            stack[sp++] = b;
+        if (da < best2 && sp < 96)
+            stack[sp++] = a;
     }
     return completeHit(hit, best2);
 }
 
 NavHit NavGraph::samplePoint(float u0, float u1, float u2) const {
     NavHit hit;
-    if (tris_.empty()) return hit;
+    if (tris_.empty())
+        return hit;
     double target = double(std::clamp(u0, 0.0f, 1.0f)) * cumulativeArea_.back();
-    size_t t = size_t(std::upper_bound(cumulativeArea_.begin(), cumulativeArea_.end(), target) - cumulativeArea_.begin());
+    size_t t = size_t(std::upper_bound(cumulativeArea_.begin(), cumulativeArea_.end(), target) -
+                      cumulativeArea_.begin());
     t = std::min(t, tris_.size() - 1);
     float r = std::sqrt(std::clamp(u1, 0.0f, 1.0f));
     float s = std::clamp(u2, 0.0f, 1.0f);
     hit.barycentric = {1.0f - r, r * (1.0f - s), r * s};
     const auto& tri = tris_[t];
-    hit.point = verts_[tri[0]] * hit.barycentric.x + verts_[tri[1]] * hit.barycentric.y + verts_[tri[2]] * hit.barycentric.z;
+    hit.point = verts_[tri[0]] * hit.barycentric.x + verts_[tri[1]] * hit.barycentric.y +
+                verts_[tri[2]] * hit.barycentric.z;
     hit.triangle = int(t);
     hit.faceNormal = faceNormals_[t];
     glm::vec3 n = vertNormals_[tri[0]] * hit.barycentric.x + vertNormals_[tri[1]] * hit.barycentric.y +
@@ -706,7 +747,8 @@ float NavGraph::landmarkBound(int t) const {
     const float* lt = &landmarkDist_[size_t(t) * size_t(landmarkCount_)];
     for (int l = 0; l < landmarkCount_; ++l) {
         float a = lt[l], b = goalLandmarks_[size_t(l)];
-        if (a >= 0.0f && b >= 0.0f) h = std::max(h, std::abs(a - b));
+        if (a >= 0.0f && b >= 0.0f)
+            h = std::max(h, std::abs(a - b));
     }
     return h;
 }
@@ -754,7 +796,9 @@ bool NavGraph::searchCorridor(const NavHit& from, const NavHit& to) const {
         goalLandmarks_[size_t(l)] = landmarkDist_[size_t(goal) * size_t(landmarkCount_) + size_t(l)];
     const glm::vec3 target = to.point;
 
-    auto cmp = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) { return a.first > b.first; };
+    auto cmp = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+        return a.first > b.first;
+    };
     heap_.clear();
     g_[size_t(start)] = 0.0f;
     parent_[size_t(start)] = -1;
@@ -765,11 +809,13 @@ bool NavGraph::searchCorridor(const NavHit& from, const NavHit& to) const {
         std::pop_heap(heap_.begin(), heap_.end(), cmp);
         int32_t t = heap_.back().second;
         heap_.pop_back();
-        if (closed_[size_t(t)] == id) continue;
+        if (closed_[size_t(t)] == id)
+            continue;
         closed_[size_t(t)] = id;
         ++lastExpanded_;
         if (t == goal) {
-            for (int32_t c = goal; c >= 0; c = parent_[size_t(c)]) corridor_.push_back(c);
+            for (int32_t c = goal; c >= 0; c = parent_[size_t(c)])
+                corridor_.push_back(c);
             std::reverse(corridor_.begin(), corridor_.end());
             return true;
         }
@@ -778,7 +824,8 @@ bool NavGraph::searchCorridor(const NavHit& from, const NavHit& to) const {
         const auto& tri = tris_[size_t(t)];
         for (int k = 0; k < 3; ++k) {
             int32_t n = adjacency_[size_t(t)][k];
-            if (n < 0 || closed_[size_t(n)] == id) continue;
+            if (n < 0 || closed_[size_t(n)] == id)
+                continue;
             const glm::vec3& a = verts_[tri[size_t(k)]];
             const glm::vec3& b = verts_[tri[size_t((k + 1) % 3)]];
             const glm::vec3 x = entryPoint(t, e, a, b, target);
@@ -789,7 +836,8 @@ bool NavGraph::searchCorridor(const NavHit& from, const NavHit& to) const {
                 parent_[size_t(n)] = t;
                 entry_[size_t(n)] = x;
                 float h = glm::length(target - x);
-                if (landmarkCount_ > 0) h = std::max(h, landmarkBound(n));
+                if (landmarkCount_ > 0)
+                    h = std::max(h, landmarkBound(n));
                 heap_.push_back({ng + h, n});
                 std::push_heap(heap_.begin(), heap_.end(), cmp);
             }
@@ -800,7 +848,8 @@ bool NavGraph::searchCorridor(const NavHit& from, const NavHit& to) const {
 
 bool NavGraph::findPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& out) const {
     out.clear();
-    if (tris_.empty()) return false;
+    if (tris_.empty())
+        return false;
     return findPath(nearestPoint(from), nearestPoint(to), out);
 }
 
@@ -809,14 +858,16 @@ bool NavGraph::findPath(const NavHit& from, const NavHit& to, std::vector<glm::v
     if (tris_.empty() || !from.valid() || !to.valid() || size_t(from.triangle) >= tris_.size() ||
         size_t(to.triangle) >= tris_.size())
         return false;
-    if (component_[size_t(from.triangle)] != component_[size_t(to.triangle)]) return false;
+    if (component_[size_t(from.triangle)] != component_[size_t(to.triangle)])
+        return false;
     if (from.triangle == to.triangle) {
         lastExpanded_ = 1;
         out.push_back(from.point);
         out.push_back(to.point);
         return true;
     }
-    if (!searchCorridor(from, to)) return false;
+    if (!searchCorridor(from, to))
+        return false;
     straighten(from, to, out);
     return true;
 }
@@ -837,7 +888,8 @@ void NavGraph::straighten(const NavHit& from, const NavHit& to, std::vector<glm:
         for (size_t c = 1; c + 1 < corners_.size(); ++c) {
             const Portal& p = portals_[size_t(corners_[c] >> 1)];
             const uint32_t v = corners_[c] & 1 ? p.rightVertex : p.leftVertex;
-            if (v == kNoVertex) continue;
+            if (v == kNoVertex)
+                continue;
             // As unfolded, the corridor's triangles round the vertex fill the
             // wide side of the turn (2 pi - inside); round the other side
             // lies what is left of the vertex's full angle. With at least
@@ -845,12 +897,15 @@ void NavGraph::straighten(const NavHit& from, const NavHit& to, std::vector<glm:
             const glm::dvec2 at = cornerPoint(corners_[c]);
             const glm::dvec2 in = cornerPoint(corners_[c - 1]) - at, out2 = cornerPoint(corners_[c + 1]) - at;
             const double lengths = glm::length(in) * glm::length(out2);
-            if (!(lengths > 1e-18)) continue;
+            if (!(lengths > 1e-18))
+                continue;
             const float inside = float(std::acos(std::clamp(glm::dot(in, out2) / lengths, -1.0, 1.0)));
-            if (vertAngles_[v] + inside >= 3.0f * kPiF - 1e-3f) continue;
+            if (vertAngles_[v] + inside >= 3.0f * kPiF - 1e-3f)
+                continue;
             bends_.push_back({v, corners_[c] >> 1});
         }
-        if (bends_.empty()) return;
+        if (bends_.empty())
+            return;
 
         // From the last bend back, so that the corridor before a change is
         // still the one the bends were found in.
@@ -864,7 +919,8 @@ void NavGraph::straighten(const NavHit& from, const NavHit& to, std::vector<glm:
                 changed = true;
             }
         }
-        if (!changed) return;
+        if (!changed)
+            return;
         const float trialLength = funnel(from, to, trial_);
         if (!(trialLength < length - 1e-5f)) {
             corridor_.swap(corridorBackup_);
@@ -873,7 +929,8 @@ void NavGraph::straighten(const NavHit& from, const NavHit& to, std::vector<glm:
         const bool worthAnother = trialLength < length * (1.0f - 1e-3f);
         length = trialLength;
         out.swap(trial_);
-        if (!worthAnother) return;
+        if (!worthAnother)
+            return;
     }
 }
 
@@ -890,9 +947,12 @@ int NavGraph::rerouteAround(const Bend& bend, int limit) const {
     // Portal p lies between corridor triangles p - 1 and p.
     const int n = int(corridor_.size());
     int i = bend.portal - 1, j = bend.portal;
-    if (i < 0 || j >= limit || !has(corridor_[size_t(i)]) || !has(corridor_[size_t(j)])) return -1;
-    while (i > 0 && has(corridor_[size_t(i - 1)])) --i;
-    while (j + 1 < n && has(corridor_[size_t(j + 1)])) ++j;
+    if (i < 0 || j >= limit || !has(corridor_[size_t(i)]) || !has(corridor_[size_t(j)]))
+        return -1;
+    while (i > 0 && has(corridor_[size_t(i - 1)]))
+        --i;
+    while (j + 1 < n && has(corridor_[size_t(j + 1)]))
+        ++j;
 
     // Walk round v from corridor triangle i, leaving it by its other edge at v.
     const int first = corridor_[size_t(i)], last = corridor_[size_t(j)], towards = corridor_[size_t(i + 1)];
@@ -900,14 +960,16 @@ int NavGraph::rerouteAround(const Bend& bend, int limit) const {
     int prev = first, cur = -1;
     for (int k = 0; k < 3; ++k) {
         const auto& tri = tris_[size_t(first)];
-        if ((tri[size_t(k)] == v || tri[size_t((k + 1) % 3)] == v) && adjacency_[size_t(first)][k] != towards) {
+        if ((tri[size_t(k)] == v || tri[size_t((k + 1) % 3)] == v) &&
+            adjacency_[size_t(first)][k] != towards) {
             cur = adjacency_[size_t(first)][k];
             break;
         }
     }
     for (int guard = 0; cur >= 0 && guard < 64; ++guard) {
         fan_.push_back(cur);
-        if (cur == last) break;
+        if (cur == last)
+            break;
         int next = -1;
         for (int k = 0; k < 3; ++k) {
             const auto& tri = tris_[size_t(cur)];
@@ -920,7 +982,8 @@ int NavGraph::rerouteAround(const Bend& bend, int limit) const {
         prev = cur;
         cur = next;
     }
-    if (fan_.empty() || fan_.back() != last) return -1;
+    if (fan_.empty() || fan_.back() != last)
+        return -1;
 
     // corridor[0..i] + the fan (ending with last) + corridor[j + 1..]
     tail_.assign(corridor_.begin() + j + 1, corridor_.end());
@@ -972,7 +1035,8 @@ float NavGraph::funnel(const NavHit& from, const NavHit& to, std::vector<glm::ve
     for (size_t i = 1; i < n; ++i) {
         const int prev = corridor_[i - 1], cur = corridor_[i];
         int k = 0;
-        while (k < 3 && adjacency_[size_t(prev)][k] != cur) ++k;
+        while (k < 3 && adjacency_[size_t(prev)][k] != cur)
+            ++k;
         const auto& pt = tris_[size_t(prev)];
         const auto& ct = tris_[size_t(cur)];
         uint32_t u = pt[size_t(k)], v = pt[size_t((k + 1) % 3)];
@@ -981,9 +1045,12 @@ float NavGraph::funnel(const NavHit& from, const NavHit& to, std::vector<glm::ve
 
         int iu = 0, iv = 0, iw = 0;
         for (int c = 0; c < 3; ++c) {
-            if (ct[size_t(c)] == u) iu = c;
-            else if (ct[size_t(c)] == v) iv = c;
-            else iw = c;
+            if (ct[size_t(c)] == u)
+                iu = c;
+            else if (ct[size_t(c)] == v)
+                iv = c;
+            else
+                iw = c;
         }
         glm::dvec3 p3 = verts_[u], q3 = verts_[v], w3 = verts_[ct[size_t(iw)]];
         glm::dvec3 e3 = q3 - p3;
@@ -1001,8 +1068,10 @@ float NavGraph::funnel(const NavHit& from, const NavHit& to, std::vector<glm::ve
         un[size_t(iw)] = w2;
 
         // Seen from the previous triangle's far corner, which end is left?
-        if (cross2(r2, u2, v2) > 0) portals_.push_back({v2, u2, verts_[v], verts_[u], v, u});
-        else portals_.push_back({u2, v2, verts_[u], verts_[v], u, v});
+        if (cross2(r2, u2, v2) > 0)
+            portals_.push_back({v2, u2, verts_[v], verts_[u], v, u});
+        else
+            portals_.push_back({u2, v2, verts_[u], verts_[v], u, v});
     }
     glm::dvec2 end2 = inside(n - 1, to2d(n - 1, to.barycentric));
     portals_.push_back({end2, end2, to.point, to.point, kNoVertex, kNoVertex});
@@ -1048,11 +1117,14 @@ float NavGraph::funnel(const NavHit& from, const NavHit& to, std::vector<glm::ve
     }
     corners_.push_back((count - 1) * 2);
 
-    auto corner3 = [&](int c) { return c & 1 ? portals_[size_t(c >> 1)].right3 : portals_[size_t(c >> 1)].left3; };
+    auto corner3 = [&](int c) {
+        return c & 1 ? portals_[size_t(c >> 1)].right3 : portals_[size_t(c >> 1)].left3;
+    };
     auto emit = [&](const glm::vec3& p) {
         if (!out.empty()) {
             glm::vec3 d = p - out.back();
-            if (glm::dot(d, d) < 1e-12f) return;
+            if (glm::dot(d, d) < 1e-12f)
+                return;
         }
         out.push_back(p);
     };
@@ -1078,9 +1150,11 @@ float NavGraph::funnel(const NavHit& from, const NavHit& to, std::vector<glm::ve
         }
         emit(corner3(corners_[c + 1]));
     }
-    if (out.size() == 1) out.push_back(to.point); // start and end coincide
+    if (out.size() == 1)
+        out.push_back(to.point); // start and end coincide
     float length = 0.0f;
-    for (size_t i = 1; i < out.size(); ++i) length += glm::length(out[i] - out[i - 1]);
+    for (size_t i = 1; i < out.size(); ++i)
+        length += glm::length(out[i] - out[i - 1]);
     return length;
 }
 

@@ -35,8 +35,8 @@ namespace engine {
 // A point on the surface of a graph.
 struct NavHit {
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f, 1.0f, 0.0f};     // smooth normal (vertex normals blended)
-    glm::vec3 faceNormal{0.0f, 1.0f, 0.0f}; // normal of the triangle
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};      // smooth normal (vertex normals blended)
+    glm::vec3 faceNormal{0.0f, 1.0f, 0.0f};  // normal of the triangle
     glm::vec3 barycentric{1.0f, 0.0f, 0.0f}; // weights of the triangle's corners
     int triangle = -1;
     float distance = 0.0f; // from the query point to point
@@ -149,7 +149,8 @@ private:
     void buildLandmarks();
     void dijkstra(int source, std::vector<float>& dist) const;
     float landmarkBound(int t) const;
-    glm::vec3 entryPoint(int t, const glm::vec3& e, const glm::vec3& a, const glm::vec3& b, const glm::vec3& target) const;
+    glm::vec3 entryPoint(int t, const glm::vec3& e, const glm::vec3& a, const glm::vec3& b,
+                         const glm::vec3& target) const;
     bool searchCorridor(const NavHit& from, const NavHit& to) const;
     float funnel(const NavHit& from, const NavHit& to, std::vector<glm::vec3>& out) const;
     int rerouteAround(const Bend& bend, int limit) const;
@@ -180,8 +181,8 @@ private:
     float longestEdge_ = 0.0f;
 
     std::vector<BvhNode> bvh_;
-    std::vector<uint32_t> bvhTris_; // triangle of each leaf slot
-    std::vector<uint32_t> leafOf_;  // leaf node of each triangle
+    std::vector<uint32_t> bvhTris_;  // triangle of each leaf slot
+    std::vector<uint32_t> leafOf_;   // leaf node of each triangle
     std::vector<SurfaceZone> zones_; // by triangle
     float zoneHalfThickness_ = 0.0f;
 

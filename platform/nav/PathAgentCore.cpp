@@ -29,7 +29,8 @@ void PathAgentCore::setGraph(const NavGraph* graph) {
 }
 
 void PathAgentCore::setDestination(const glm::vec3& destination) {
-    if (hasDestination_ && distance2(destination, destination_) <= 1e-8f) return;
+    if (hasDestination_ && distance2(destination, destination_) <= 1e-8f)
+        return;
     destination_ = destination;
     hasDestination_ = true;
     needsPath_ = true;
@@ -80,7 +81,8 @@ void PathAgentCore::searchPath() {
         return;
     }
     plannedScan_ = graph_->scanCount();
-    int hint = ground_.triangle >= 0 && size_t(ground_.triangle) < graph_->triangleCount() ? ground_.triangle : -1;
+    int hint =
+        ground_.triangle >= 0 && size_t(ground_.triangle) < graph_->triangleCount() ? ground_.triangle : -1;
     NavHit from = graph_->nearestPoint(position_, hint);
     NavHit to = graph_->nearestPoint(destination_);
     if (!graph_->findPath(from, to, path_)) {
@@ -93,16 +95,20 @@ void PathAgentCore::searchPath() {
     const size_t n = path_.size();
     remainingAfter_.resize(n);
     remainingAfter_[n - 1] = 0.0f;
-    for (size_t i = n - 1; i-- > 0;) remainingAfter_[i] = remainingAfter_[i + 1] + glm::length(path_[i + 1] - path_[i]);
+    for (size_t i = n - 1; i-- > 0;)
+        remainingAfter_[i] = remainingAfter_[i + 1] + glm::length(path_[i + 1] - path_[i]);
     cursor_ = 1;
     pathPos_ = path_[0];
-    if (!ground_.valid()) ground_ = from;
+    if (!ground_.valid())
+        ground_ = from;
     updateProgress(pathPos_);
 }
 
 void PathAgentCore::updateProgress(const glm::vec3& at) {
-    if (!hasPath_) return;
-    remainingDistance_ = cursor_ < path_.size() ? glm::length(path_[cursor_] - at) + remainingAfter_[cursor_] : 0.0f;
+    if (!hasPath_)
+        return;
+    remainingDistance_ =
+        cursor_ < path_.size() ? glm::length(path_[cursor_] - at) + remainingAfter_[cursor_] : 0.0f;
     reachedEndOfPath_ = remainingDistance_ <= endReachedDistance_;
     // The path ends at the surface point nearest to the destination.
     reachedDestination_ = reachedEndOfPath_;
@@ -114,13 +120,16 @@ void PathAgentCore::movementUpdate(float dt, glm::vec3& nextPosition, glm::quat&
     lastComputed_ = position_;
     computedValid_ = true;
     computedMoved_ = false;
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
 
     const bool graphReady = graph_ && graph_->isScanned();
-    if (graphReady && hasDestination_ && (needsPath_ || plannedScan_ != graph_->scanCount())) searchPath();
+    if (graphReady && hasDestination_ && (needsPath_ || plannedScan_ != graph_->scanCount()))
+        searchPath();
     lastComputed_ = position_;
     computedValid_ = true;
-    if (!canMove_ || !graphReady) return;
+    if (!canMove_ || !graphReady)
+        return;
 
     // Walk the path by maxSpeed * dt.
     glm::vec3 p = hasPath_ ? pathPos_ : position_;
@@ -131,7 +140,8 @@ void PathAgentCore::movementUpdate(float dt, glm::vec3& nextPosition, glm::quat&
         while (cur < path_.size() && step > 0.0f) {
             glm::vec3 seg = path_[cur] - p;
             float len = glm::length(seg);
-            if (len > 1e-7f) heading = seg / len;
+            if (len > 1e-7f)
+                heading = seg / len;
             if (len <= step) {
                 p = path_[cur];
                 step -= len;
@@ -145,11 +155,13 @@ void PathAgentCore::movementUpdate(float dt, glm::vec3& nextPosition, glm::quat&
         if (cur < path_.size()) {
             glm::vec3 ahead = path_[cur] - p;
             float len = glm::length(ahead);
-            if (len > 1e-5f) heading = ahead / len;
+            if (len > 1e-5f)
+                heading = ahead / len;
         }
     }
 
-    int hint = ground_.triangle >= 0 && size_t(ground_.triangle) < graph_->triangleCount() ? ground_.triangle : -1;
+    int hint =
+        ground_.triangle >= 0 && size_t(ground_.triangle) < graph_->triangleCount() ? ground_.triangle : -1;
     NavHit hit = graph_->nearestPoint(p, hint);
     nextPosition = hit.point;
 

@@ -26,8 +26,8 @@
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
-#include <limits>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -126,7 +126,7 @@ private:
     std::vector<glm::vec3> path_;
     std::vector<float> remainingAfter_; // path length from point i to the end
     bool hasPath_ = false;
-    size_t cursor_ = 0;      // next path point to reach
+    size_t cursor_ = 0;       // next path point to reach
     glm::vec3 pathPos_{0.0f}; // where the agent is on its path
     // What the last movementUpdate worked out, taken over by a
     // finalizeMovement at that same position.

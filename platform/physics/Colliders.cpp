@@ -21,7 +21,8 @@ void Collider::Awake() {
 }
 
 void Collider::createInWorld() {
-    if (id_.valid() || !hasShape()) return;
+    if (id_.valid() || !hasShape())
+        return;
     Physics& physics = Physics::get();
     ColliderDesc desc;
     desc.shape = shape();
@@ -46,7 +47,8 @@ void Collider::createInWorld() {
 }
 
 void Collider::OnEnable() {
-    if (!id_.valid()) return;
+    if (!id_.valid())
+        return;
     syncPose();
     Physics& physics = Physics::get();
     physics.world_.setEnabled(id_, true);
@@ -57,30 +59,36 @@ void Collider::OnDisable() {
     if (World* w = World::currentOrNull(); w && w->system<Physics>()) {
         Physics& physics = Physics::get();
         physics.unlistForSync(this);
-        if (id_.valid()) physics.world_.setEnabled(id_, false);
+        if (id_.valid())
+            physics.world_.setEnabled(id_, false);
     }
 }
 
 void Collider::OnDestroy() {
     World* w = World::currentOrNull();
-    if (!w || !w->system<Physics>()) return;
+    if (!w || !w->system<Physics>())
+        return;
     Physics& physics = Physics::get();
-    if (id_.valid()) physics.world_.remove(id_);
+    if (id_.valid())
+        physics.world_.remove(id_);
     id_ = {};
     physics.removeCollider(this);
 }
 
 void Collider::syncPose() {
-    if (id_.valid()) Physics::get().sync(*this);
+    if (id_.valid())
+        Physics::get().sync(*this);
 }
 
 void Collider::setTrigger(bool trigger) {
     isTrigger = trigger;
-    if (id_.valid()) Physics::get().world_.setTrigger(id_, trigger);
+    if (id_.valid())
+        Physics::get().world_.setTrigger(id_, trigger);
 }
 
 void Collider::refreshShape() {
-    if (!id_.valid()) return;
+    if (!id_.valid())
+        return;
     lastShape_ = shape();
     Physics::get().world_.setShape(id_, lastShape_);
 }
@@ -108,9 +116,12 @@ ColliderShape MeshCollider::shape() const {
 void MeshCollider::setMesh(std::shared_ptr<const Mesh> m) {
     const MeshId previous = meshId_;
     mesh = std::move(m);
-    if (id().valid()) refreshShape();
-    else createInWorld();
-    if (previous.valid() && !(previous == meshId_)) releaseMesh(previous);
+    if (id().valid())
+        refreshShape();
+    else
+        createInWorld();
+    if (previous.valid() && !(previous == meshId_))
+        releaseMesh(previous);
 }
 
 void MeshCollider::OnDestroy() {
@@ -121,9 +132,11 @@ void MeshCollider::OnDestroy() {
 }
 
 void MeshCollider::releaseMesh(MeshId id) {
-    if (!id.valid()) return;
+    if (!id.valid())
+        return;
     World* w = World::currentOrNull();
-    if (!w || !w->system<Physics>()) return;
+    if (!w || !w->system<Physics>())
+        return;
     Physics::get().world_.removeMesh(id);
 }
 
@@ -131,7 +144,8 @@ void MeshCollider::releaseMesh(MeshId id) {
 
 Physics& Physics::get() {
     World& w = World::current();
-    if (Physics* p = w.system<Physics>()) return *p;
+    if (Physics* p = w.system<Physics>())
+        return *p;
     return w.addSystem(std::make_unique<Physics>());
 }
 
@@ -141,14 +155,16 @@ void Physics::removeCollider(Collider* c) {
 }
 
 void Physics::listForSync(Collider* c) {
-    if (c->syncSlot_ >= 0) return;
+    if (c->syncSlot_ >= 0)
+        return;
     c->syncSlot_ = static_cast<int>(toSync_.size());
     toSync_.push_back(c);
 }
 
 void Physics::unlistForSync(Collider* c) {
     const int slot = c->syncSlot_;
-    if (slot < 0 || size_t(slot) >= toSync_.size() || toSync_[size_t(slot)] != c) return;
+    if (slot < 0 || size_t(slot) >= toSync_.size() || toSync_[size_t(slot)] != c)
+        return;
     toSync_[size_t(slot)] = toSync_.back();
     toSync_[size_t(slot)]->syncSlot_ = slot;
     toSync_.pop_back();
@@ -175,12 +191,14 @@ void Physics::sync(Collider& c) {
         c.posedCenter_ = c.center;
     }
     uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
-    if (world_.layer(c.id_) != layer) world_.setLayer(c.id_, layer);
+    if (world_.layer(c.id_) != layer)
+        world_.setLayer(c.id_, layer);
 }
 
 void Physics::syncAll() {
     for (Collider* c : toSync_)
-        if (c->id_.valid() && c->isActiveAndEnabled()) sync(*c);
+        if (c->id_.valid() && c->isActiveAndEnabled())
+            sync(*c);
 }
 
 void Physics::physicsStep(float) {
@@ -189,23 +207,29 @@ void Physics::physicsStep(float) {
     contactScratch_ = world_.step();
     World& w = World::current();
     for (const TriggerContact& contact : contactScratch_) {
-        if (!contact.began) continue;
+        if (!contact.began)
+            continue;
         Ref<Collider> a(static_cast<Collider*>(contact.userDataA));
         Ref<Collider> b(static_cast<Collider*>(contact.userDataB));
-        if (!a || !b) continue;
+        if (!a || !b)
+            continue;
         // Both sides hear of it, each with the other's collider.
         GameObject& ga = a->gameObject();
-        for (size_t i = 0; i < ga.components().size() && a && b; ++i) w.deliverTriggerEnter(*ga.components()[i], *b);
-        if (!a || !b) continue;
+        for (size_t i = 0; i < ga.components().size() && a && b; ++i)
+            w.deliverTriggerEnter(*ga.components()[i], *b);
+        if (!a || !b)
+            continue;
         GameObject& gb = b->gameObject();
-        for (size_t i = 0; i < gb.components().size() && a && b; ++i) w.deliverTriggerEnter(*gb.components()[i], *a);
+        for (size_t i = 0; i < gb.components().size() && a && b; ++i)
+            w.deliverTriggerEnter(*gb.components()[i], *a);
     }
 }
 
 bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, bool hitTriggers) {
     RayHit raw;
-    if (!get().world_.raycast(origin, direction, maxDistance, layerMask, hitTriggers, raw)) return false;
+    if (!get().world_.raycast(origin, direction, maxDistance, layerMask, hitTriggers, raw))
+        return false;
     hit.collider = static_cast<Collider*>(raw.userData);
     hit.point = raw.point;
     hit.normal = raw.normal;
@@ -213,13 +237,14 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return hit.collider != nullptr;
 }
 
-void Physics::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, std::vector<Collider*>& out,
-                             uint32_t layerMask, bool hitTriggers) {
+void Physics::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
+                             std::vector<Collider*>& out, uint32_t layerMask, bool hitTriggers) {
     Physics& p = get();
     p.world_.overlapCapsule(p0, p1, radius, layerMask, hitTriggers, p.overlapScratch_);
     out.clear();
     for (ColliderHandle h : p.overlapScratch_)
-        if (auto* c = static_cast<Collider*>(p.world_.userData(h))) out.push_back(c);
+        if (auto* c = static_cast<Collider*>(p.world_.userData(h)))
+            out.push_back(c);
 }
 
 } // namespace engine

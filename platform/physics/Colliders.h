@@ -117,7 +117,9 @@ struct RaycastHit {
 };
 
 constexpr uint32_t kAllLayers = 0xffffffffu;
-inline constexpr uint32_t layerBit(int layer) { return 1u << layer; }
+inline constexpr uint32_t layerBit(int layer) {
+    return 1u << layer;
+}
 
 // The physics system of a World; created on first use.
 class Physics : public System {
@@ -126,11 +128,12 @@ public:
     static Physics& get();
 
     // The first hit along the ray (direction need not be unit) within maxDistance.
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                        uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance, uint32_t layerMask = kAllLayers, bool hitTriggers = false);
     // Colliders touched by the capsule between the two centres; the result replaces out.
-    static void overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, std::vector<Collider*>& out,
-                               uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    static void overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
+                               std::vector<Collider*>& out, uint32_t layerMask = kAllLayers,
+                               bool hitTriggers = false);
 
     CollisionWorld& collisionWorld() { return world_; }
     void syncAll();

@@ -81,15 +81,29 @@ constexpr const char* kPrefix = "Physics: ";
 // Rays without a length limit still need an end for the broadphase.
 constexpr float kLongestRay = 1.0e7f;
 
-btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-glm::vec3 toGlm(const btVector3& v) { return glm::vec3(float(v.x()), float(v.y()), float(v.z())); }
-btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btVector3 toBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 toGlm(const btVector3& v) {
+    return glm::vec3(float(v.x()), float(v.y()), float(v.z()));
+}
+btQuaternion toBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
-bool finite(float v) { return std::isfinite(v); }
-bool finite(const glm::vec3& v) { return finite(v.x) && finite(v.y) && finite(v.z); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
+bool finite(const glm::vec3& v) {
+    return finite(v.x) && finite(v.y) && finite(v.z);
+}
 
-void warn(const std::string& message) { Log::warning(std::string(kPrefix) + message); }
-void fail(const std::string& message) { Log::error(std::string(kPrefix) + message); }
+void warn(const std::string& message) {
+    Log::warning(std::string(kPrefix) + message);
+}
+void fail(const std::string& message) {
+    Log::error(std::string(kPrefix) + message);
+}
 
 // One thread, no pinning to cores, and the instruction set when one is named.
 std::string embreeDeviceConfig(const std::string& isa) {
@@ -161,7 +175,8 @@ bool validShape(const ColliderShape& shape, std::string& why) {
         }
         return true;
     case ColliderShapeType::Capsule:
-        if (!(shape.radius > 0.0f) || !finite(shape.radius) || !(shape.height >= 0.0f) || !finite(shape.height)) {
+        if (!(shape.radius > 0.0f) || !finite(shape.radius) || !(shape.height >= 0.0f) ||
+            !finite(shape.height)) {
             why = "capsule needs a positive radius and a height of at least zero";
             return false;
         }
@@ -181,7 +196,9 @@ bool validShape(const ColliderShape& shape, std::string& why) {
 }
 
 // The cylinder part of a capsule whose height counts the caps.
-float capsuleCylinder(const ColliderShape& shape) { return std::max(0.0f, shape.height - 2.0f * shape.radius); }
+float capsuleCylinder(const ColliderShape& shape) {
+    return std::max(0.0f, shape.height - 2.0f * shape.radius);
+}
 
 } // namespace
 
@@ -233,7 +250,8 @@ struct CollisionWorld::Impl {
             if (!s0.trigger && !s1.trigger) {
                 return false;
             }
-            if (s0.shape.type == ColliderShapeType::TriangleMesh && s1.shape.type == ColliderShapeType::TriangleMesh) {
+            if (s0.shape.type == ColliderShapeType::TriangleMesh &&
+                s1.shape.type == ColliderShapeType::TriangleMesh) {
                 return false;
             }
             return owner->layersInteract(s0.layer, s1.layer);
@@ -251,13 +269,15 @@ struct CollisionWorld::Impl {
     // The world's own per-step box refresh is skipped: every pose change
     // refreshes its collider's box at once.
     struct World : btCollisionWorld {
-        World(btDispatcher* d, btBroadphaseInterface* b, btCollisionConfiguration* c) : btCollisionWorld(d, b, c) {}
+        World(btDispatcher* d, btBroadphaseInterface* b, btCollisionConfiguration* c)
+            : btCollisionWorld(d, b, c) {}
         void updateAabbs() override {}
     };
 
     // Runs the narrowphase of a pair only when one of the two moved (or the
     // pair is new); a resting pair keeps its contact points.
-    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
         const Impl& impl = *static_cast<Dispatcher&>(dispatcher).owner;
         if (pair.m_algorithm) {
             const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -333,7 +353,8 @@ struct CollisionWorld::Impl {
             fail("Embree device could not be created; rays will not hit triangle meshes");
         } else {
             rtcSetDeviceErrorFunction(
-                device, [](void*, RTCError code, const char* text) {
+                device,
+                [](void*, RTCError code, const char* text) {
                     fail("Embree error " + std::to_string(int(code)) + ": " + (text ? text : ""));
                 },
                 nullptr);
@@ -426,10 +447,10 @@ struct CollisionWorld::Impl {
 
         if (device) {
             RTCGeometry geom = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-            auto* vb = static_cast<float*>(rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
-                                                                   3 * sizeof(float), m.vertices.size()));
-            auto* ib = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                                                                      3 * sizeof(uint32_t), triCount));
+            auto* vb = static_cast<float*>(rtcSetNewGeometryBuffer(
+                geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), m.vertices.size()));
+            auto* ib = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(
+                geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), triCount));
             if (vb && ib) {
                 for (size_t i = 0; i < m.vertices.size(); ++i) {
                     vb[3 * i] = m.vertices[i].x;
@@ -470,8 +491,8 @@ struct CollisionWorld::Impl {
             return;
         }
         if (m->users > 0) {
-            warn("removeMesh: mesh " + std::to_string(id.index) + " is still used by " + std::to_string(m->users) +
-                 " collider(s)");
+            warn("removeMesh: mesh " + std::to_string(id.index) + " is still used by " +
+                 std::to_string(m->users) + " collider(s)");
             return;
         }
         if (m->scene) {
@@ -597,7 +618,8 @@ struct CollisionWorld::Impl {
         Slot& s = slots[index];
         world.removeCollisionObject(s.object.get());
         if (isMesh(s)) {
-            enabledMeshColliders.erase(std::find(enabledMeshColliders.begin(), enabledMeshColliders.end(), index));
+            enabledMeshColliders.erase(
+                std::find(enabledMeshColliders.begin(), enabledMeshColliders.end(), index));
         }
         countPrimitive(s, -1);
         rayTree.erase(index);
@@ -664,7 +686,8 @@ struct CollisionWorld::Impl {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.btShape.get());
         s.object->setUserIndex(int(index));
-        s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        s.object->setCollisionFlags(s.object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
         applyTransform(s);
         if (s.enabled) {
             attach(index);
@@ -683,8 +706,8 @@ struct CollisionWorld::Impl {
             warn(std::string(what) + ": scale must be positive, got " + std::to_string(scale));
             return false;
         }
-        const float len = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
-                                    rotation.w * rotation.w);
+        const float len = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y +
+                                    rotation.z * rotation.z + rotation.w * rotation.w);
         if (!(len > 1e-6f) || !finite(len)) {
             warn(std::string(what) + ": rotation is not a usable quaternion");
             return false;
@@ -734,8 +757,7 @@ struct CollisionWorld::Impl {
     // Changes that the broadphase's pair filter must see again: the collider
     // leaves the world and comes back. Running contacts stay if they still
     // qualify at the next step.
-    template <typename Change>
-    void refiltered(uint32_t index, Change&& change) {
+    template <typename Change> void refiltered(uint32_t index, Change&& change) {
         Slot& s = slots[index];
         const bool wasEnabled = s.enabled;
         if (wasEnabled) {
@@ -860,8 +882,8 @@ struct CollisionWorld::Impl {
         return true;
     }
 
-    void overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, uint32_t mask, bool hitTriggers,
-                        std::vector<ColliderHandle>& out) const {
+    void overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, uint32_t mask,
+                        bool hitTriggers, std::vector<ColliderHandle>& out) const {
         out.clear();
         if (!finite(p0) || !finite(p1) || !(radius > 0.0f) || !finite(radius)) {
             warn("overlapCapsule: ends must be finite and the radius positive");
@@ -898,7 +920,8 @@ struct CollisionWorld::Impl {
                 continue;
             }
             // Bounds first: the broadphase boxes are padded.
-            if (glm::any(glm::lessThan(s.bounds.max, toGlm(lo))) || glm::any(glm::greaterThan(s.bounds.min, toGlm(hi)))) {
+            if (glm::any(glm::lessThan(s.bounds.max, toGlm(lo))) ||
+                glm::any(glm::greaterThan(s.bounds.min, toGlm(hi)))) {
                 continue;
             }
             TouchCallback touch;
@@ -953,18 +976,29 @@ struct CollisionWorld::Impl {
 CollisionWorld::CollisionWorld() : m_impl(std::make_unique<Impl>()) {}
 CollisionWorld::~CollisionWorld() = default;
 
-MeshId CollisionWorld::addMesh(const Mesh& mesh) { return m_impl->addMesh(mesh); }
-void CollisionWorld::removeMesh(MeshId mesh) { m_impl->removeMesh(mesh); }
+MeshId CollisionWorld::addMesh(const Mesh& mesh) {
+    return m_impl->addMesh(mesh);
+}
+void CollisionWorld::removeMesh(MeshId mesh) {
+    m_impl->removeMesh(mesh);
+}
 size_t CollisionWorld::meshCount() const {
-    return static_cast<size_t>(std::count_if(m_impl->meshes.begin(), m_impl->meshes.end(),
-                                             [](const auto& m) { return m.alive; }));
+    return static_cast<size_t>(
+        std::count_if(m_impl->meshes.begin(), m_impl->meshes.end(), [](const auto& m) { return m.alive; }));
 }
 
-ColliderId CollisionWorld::createCollider(const ColliderDesc& desc) { return m_impl->create(desc); }
-void CollisionWorld::remove(ColliderId id) { m_impl->remove(id); }
-bool CollisionWorld::isValid(ColliderId id) const { return m_impl->find(id) != nullptr; }
+ColliderId CollisionWorld::createCollider(const ColliderDesc& desc) {
+    return m_impl->create(desc);
+}
+void CollisionWorld::remove(ColliderId id) {
+    m_impl->remove(id);
+}
+bool CollisionWorld::isValid(ColliderId id) const {
+    return m_impl->find(id) != nullptr;
+}
 
-void CollisionWorld::setPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation, float scale) {
+void CollisionWorld::setPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation,
+                             float scale) {
     Impl::Slot* s = m_impl->findOrWarn(id, "setPose");
     glm::quat normalized;
     if (!s || !m_impl->checkPose(position, rotation, scale, normalized, "setPose")) {
@@ -984,7 +1018,9 @@ void CollisionWorld::setPose(ColliderId id, const glm::vec3& position, const glm
     m_impl->applyTransform(*s);
 }
 
-void CollisionWorld::setEnabled(ColliderId id, bool enabled) { m_impl->setEnabled(id, enabled); }
+void CollisionWorld::setEnabled(ColliderId id, bool enabled) {
+    m_impl->setEnabled(id, enabled);
+}
 
 bool CollisionWorld::isEnabled(ColliderId id) const {
     const Impl::Slot* s = m_impl->find(id);
@@ -1060,7 +1096,9 @@ void* CollisionWorld::userData(ColliderId id) const {
     return s ? s->userData : nullptr;
 }
 
-size_t CollisionWorld::colliderCount() const { return m_impl->liveCount; }
+size_t CollisionWorld::colliderCount() const {
+    return m_impl->liveCount;
+}
 
 Aabb CollisionWorld::worldBounds(ColliderId id) const {
     const Impl::Slot* s = m_impl->find(id);
@@ -1104,17 +1142,26 @@ bool CollisionWorld::raycast(const glm::vec3& origin, const glm::vec3& direction
     return m_impl->raycast(origin, direction, maxDistance, layerMask, hitTriggers, out);
 }
 
-void CollisionWorld::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, uint32_t layerMask,
-                                    bool hitTriggers, std::vector<ColliderHandle>& out) const {
+void CollisionWorld::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
+                                    uint32_t layerMask, bool hitTriggers,
+                                    std::vector<ColliderHandle>& out) const {
     m_impl->overlapCapsule(p0, p1, radius, layerMask, hitTriggers, out);
 }
 
-const std::vector<TriggerContact>& CollisionWorld::step() { return m_impl->step(); }
-const std::vector<TriggerContact>& CollisionWorld::contacts() const { return m_impl->events; }
+const std::vector<TriggerContact>& CollisionWorld::step() {
+    return m_impl->step();
+}
+const std::vector<TriggerContact>& CollisionWorld::contacts() const {
+    return m_impl->events;
+}
 
-void CollisionWorld::setRayIsa(const std::string& isa) { pinnedRayIsa() = isa; }
+void CollisionWorld::setRayIsa(const std::string& isa) {
+    pinnedRayIsa() = isa;
+}
 
-const std::string& CollisionWorld::rayIsa() { return pinnedRayIsa(); }
+const std::string& CollisionWorld::rayIsa() {
+    return pinnedRayIsa();
+}
 
 std::vector<std::string> CollisionWorld::rayIsasOfThisProcessor() {
     std::vector<std::string> offered;

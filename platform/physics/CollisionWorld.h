@@ -50,10 +50,10 @@ enum class ColliderShapeType : uint8_t { Sphere, Capsule, Box, TriangleMesh };
 // A shape in the collider's local units, before the collider's scale.
 struct ColliderShape {
     ColliderShapeType type = ColliderShapeType::Sphere;
-    float radius = 0.5f;            // sphere, capsule
-    float height = 2.0f;            // capsule: tip to tip along local Y, caps included
-    glm::vec3 halfExtents{0.5f};    // box
-    MeshId mesh{};                  // triangle mesh
+    float radius = 0.5f;         // sphere, capsule
+    float height = 2.0f;         // capsule: tip to tip along local Y, caps included
+    glm::vec3 halfExtents{0.5f}; // box
+    MeshId mesh{};               // triangle mesh
 
     static ColliderShape sphere(float radius);
     static ColliderShape capsule(float radius, float height);
@@ -65,8 +65,8 @@ struct ColliderDesc {
     ColliderShape shape;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float scale = 1.0f;      // uniform; multiplies every size of the shape
-    uint32_t layer = 0;      // 0..31
+    float scale = 1.0f; // uniform; multiplies every size of the shape
+    uint32_t layer = 0; // 0..31
     bool trigger = false;
     bool enabled = true;
     void* userData = nullptr;
@@ -82,7 +82,7 @@ struct RayHit {
     void* userData = nullptr;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f}; // unit, pointing out of the collider
-    float distance = 0.0f;               // from the ray's origin along its unit direction
+    float distance = 0.0f;              // from the ray's origin along its unit direction
 };
 
 // A change in the contact of two colliders of which at least one is a trigger.

@@ -88,7 +88,9 @@ void PrimitiveRayTree::erase(uint32_t id) {
     --m_count;
 }
 
-bool PrimitiveRayTree::contains(uint32_t id) const { return id < m_items.size() && m_items[id].present; }
+bool PrimitiveRayTree::contains(uint32_t id) const {
+    return id < m_items.size() && m_items[id].present;
+}
 
 void PrimitiveRayTree::fitLeaf(uint32_t n) const {
     Node& node = m_nodes[n];
@@ -166,7 +168,8 @@ void PrimitiveRayTree::rebuild() const {
         const uint32_t mid = (task.begin + task.end) / 2;
         std::nth_element(m_buildItems.begin() + task.begin, m_buildItems.begin() + mid,
                          m_buildItems.begin() + task.end, [axis](const BuildItem& x, const BuildItem& y) {
-                             return x.centre[axis] != y.centre[axis] ? x.centre[axis] < y.centre[axis] : x.id < y.id;
+                             return x.centre[axis] != y.centre[axis] ? x.centre[axis] < y.centre[axis]
+                                                                     : x.id < y.id;
                          });
         const uint32_t left = uint32_t(m_nodes.size());
         const uint32_t right = left + 1;
@@ -235,8 +238,8 @@ void PrimitiveRayTree::refresh() const {
     m_moved.clear();
 }
 
-bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, uint32_t layerMask,
-                               bool hitTriggers, RayTreeHit& out) const {
+bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                               uint32_t layerMask, bool hitTriggers, RayTreeHit& out) const {
     refresh();
     float best = maxDistance;
     bool found = false;

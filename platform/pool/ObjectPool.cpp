@@ -16,11 +16,17 @@ const std::string kNoName;
 
 ObjectPool::~ObjectPool() = default;
 
-ObjectPool* ObjectPool::main() { return mainPool().get(); }
+ObjectPool* ObjectPool::main() {
+    return mainPool().get();
+}
 
-void ObjectPool::Awake() { mainPool() = Ref<ObjectPool>(this); }
+void ObjectPool::Awake() {
+    mainPool() = Ref<ObjectPool>(this);
+}
 
-void ObjectPool::OnDestroy() { clear(); }
+void ObjectPool::OnDestroy() {
+    clear();
+}
 
 bool ObjectPool::createPool(const std::string& name, const Template& tmpl, int initialSize, bool fixedSize) {
     if (name.empty()) {
@@ -28,14 +34,16 @@ bool ObjectPool::createPool(const std::string& name, const Template& tmpl, int i
         return false;
     }
     if (findPool(name)) {
-        Log::warning("ObjectPool: there is already a pool named '" + name + "'; the second one is not made", this);
+        Log::warning("ObjectPool: there is already a pool named '" + name + "'; the second one is not made",
+                     this);
         return false;
     }
     if (!tmpl.valid()) {
         Log::warning("ObjectPool: pool '" + name + "' has a template that builds nothing; not made", this);
         return false;
     }
-    if (initialSize < 0) initialSize = 0;
+    if (initialSize < 0)
+        initialSize = 0;
     const int index = static_cast<int>(pools_.size());
     Pool pool;
     pool.name = name;
@@ -48,7 +56,8 @@ bool ObjectPool::createPool(const std::string& name, const Template& tmpl, int i
     members_.reserve(members_.size() + static_cast<size_t>(initialSize));
     for (int i = 0; i < initialSize; ++i) {
         GameObject* g = build(index);
-        if (!g) break;
+        if (!g)
+            break;
         pools_[index].resting.push_back(Ref<GameObject>(g));
     }
     return true;
@@ -58,7 +67,8 @@ bool ObjectPool::createPool(const std::string& name, const std::string& template
                             bool fixedSize) {
     const Template* t = TemplateRegistry::find(templateName);
     if (!t) {
-        Log::warning("ObjectPool: pool '" + name + "' names the unknown template '" + templateName + "'; not made",
+        Log::warning("ObjectPool: pool '" + name + "' names the unknown template '" + templateName +
+                         "'; not made",
                      this);
         return false;
     }
@@ -73,7 +83,8 @@ GameObject* ObjectPool::build(int poolIndex) {
         // not wake until the object is first handed out.
         ConstructionScope scope(world);
         g = pools_[poolIndex].tmpl.instantiate();
-        if (g) g->setActive(false);
+        if (g)
+            g->setActive(false);
     }
     if (!g) {
         Log::warning("ObjectPool: the template of pool '" + pools_[poolIndex].name + "' built nothing", this);
@@ -89,7 +100,8 @@ GameObject* ObjectPool::build(int poolIndex) {
     return g;
 }
 
-GameObject* ObjectPool::spawn(std::string_view poolName, const glm::vec3& position, const glm::quat& rotation) {
+GameObject* ObjectPool::spawn(std::string_view poolName, const glm::vec3& position,
+                              const glm::quat& rotation) {
     auto it = byName_.find(poolName);
     if (it == byName_.end()) {
         Log::error("ObjectPool: no pool named '" + std::string(poolName) + "'; nothing handed out", this);
@@ -108,11 +120,13 @@ GameObject* ObjectPool::spawn(std::string_view poolName, const glm::vec3& positi
     }
     if (!g) {
         if (pools_[index].fixedSize) {
-            Log::warning("ObjectPool: pool '" + pools_[index].name + "' has no object left (fixed size)", this);
+            Log::warning("ObjectPool: pool '" + pools_[index].name + "' has no object left (fixed size)",
+                         this);
             return nullptr;
         }
         g = build(index);
-        if (!g) return nullptr;
+        if (!g)
+            return nullptr;
     }
     Member& m = members_[g];
     if (!m.handedOutBefore && World::current().constructing())
@@ -136,7 +150,8 @@ bool ObjectPool::despawn(GameObject* object) {
     }
     auto it = members_.find(object);
     if (it == members_.end() || it->second.ref.get() != object) {
-        if (it != members_.end()) members_.erase(it); // a destroyed member's address, reused
+        if (it != members_.end())
+            members_.erase(it); // a destroyed member's address, reused
         Log::warning("ObjectPool: '" + object->name() + "' was not made by a pool here; left alone", object);
         return false;
     }
@@ -150,7 +165,8 @@ bool ObjectPool::despawn(GameObject* object) {
     onDespawning(*object, pools_[index].name);
     // The hook may have returned or destroyed it already.
     it = members_.find(object);
-    if (it == members_.end() || it->second.resting || !object->isAlive()) return false;
+    if (it == members_.end() || it->second.resting || !object->isAlive())
+        return false;
     it->second.resting = true;
     object->setActive(false);
     pools_[index].resting.push_back(Ref<GameObject>(object));
@@ -161,14 +177,17 @@ void ObjectPool::despawnAll() {
     std::vector<GameObject*> out;
     for (const Pool& p : pools_)
         for (const auto& r : p.objects)
-            if (GameObject* g = r.get(); g && !isResting(g)) out.push_back(g);
-    for (GameObject* g : out) despawn(g);
+            if (GameObject* g = r.get(); g && !isResting(g))
+                out.push_back(g);
+    for (GameObject* g : out)
+        despawn(g);
 }
 
 void ObjectPool::clear() {
     for (const Pool& p : pools_)
         for (const auto& r : p.objects)
-            if (GameObject* g = r.get()) destroy(g);
+            if (GameObject* g = r.get())
+                destroy(g);
     members_.clear();
     pools_.clear();
     byName_.clear();
@@ -185,38 +204,48 @@ const ObjectPool::Pool* ObjectPool::findPool(std::string_view name) const {
 }
 
 const ObjectPool::Member* ObjectPool::member(const GameObject* object) const {
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     auto it = members_.find(object);
-    if (it == members_.end() || it->second.ref.get() != object) return nullptr;
+    if (it == members_.end() || it->second.ref.get() != object)
+        return nullptr;
     return &it->second;
 }
 
-bool ObjectPool::hasPool(std::string_view name) const { return findPool(name) != nullptr; }
+bool ObjectPool::hasPool(std::string_view name) const {
+    return findPool(name) != nullptr;
+}
 
 int ObjectPool::size(std::string_view name) const {
     const Pool* p = findPool(name);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     int n = 0;
     for (const auto& r : p->objects)
-        if (r) ++n;
+        if (r)
+            ++n;
     return n;
 }
 
 int ObjectPool::restingCount(std::string_view name) const {
     const Pool* p = findPool(name);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     int n = 0;
     for (const auto& r : p->resting)
-        if (r && !r->isDestroyPending()) ++n;
+        if (r && !r->isDestroyPending())
+            ++n;
     return n;
 }
 
 int ObjectPool::spawnedCount(std::string_view name) const {
     const Pool* p = findPool(name);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     int n = 0;
     for (const auto& r : p->objects)
-        if (r && !isResting(r.get())) ++n;
+        if (r && !isResting(r.get()))
+            ++n;
     return n;
 }
 
@@ -225,7 +254,9 @@ bool ObjectPool::isFixedSize(std::string_view name) const {
     return p && p->fixedSize;
 }
 
-bool ObjectPool::owns(const GameObject* object) const { return member(object) != nullptr; }
+bool ObjectPool::owns(const GameObject* object) const {
+    return member(object) != nullptr;
+}
 
 bool ObjectPool::isResting(const GameObject* object) const {
     const Member* m = member(object);

@@ -50,7 +50,8 @@ public:
     // template that builds nothing.
     bool createPool(const std::string& name, const Template& tmpl, int initialSize, bool fixedSize);
     // The same with a template from the TemplateRegistry.
-    bool createPool(const std::string& name, const std::string& templateName, int initialSize, bool fixedSize);
+    bool createPool(const std::string& name, const std::string& templateName, int initialSize,
+                    bool fixedSize);
 
     // Hands out a resting object of the pool: activated, then placed at the
     // world position and rotation. nullptr when the name is unknown (error) or

@@ -35,7 +35,8 @@ InputRecorder::InputRecorder(World& world, bool recordFrameSeconds, std::functio
     });
     std::weak_ptr<bool> alive = alive_;
     world_.addPauseHandler([this, alive](bool paused) {
-        if (alive.lock()) note("pause", {{"on", paused}});
+        if (alive.lock())
+            note("pause", {{"on", paused}});
     });
 }
 
@@ -44,15 +45,19 @@ InputRecorder::~InputRecorder() {
     InputField::setEditObserver(nullptr);
 }
 
-int64_t InputRecorder::frame() const { return static_cast<int64_t>(recording_.frameHashes.size()); }
+int64_t InputRecorder::frame() const {
+    return static_cast<int64_t>(recording_.frameHashes.size());
+}
 
 void InputRecorder::note(const std::string& kind, ojson data) {
-    if (suspended_) return;
+    if (suspended_)
+        return;
     recording_.events.push_back(Event{frame(), kind, std::move(data)});
 }
 
 void InputRecorder::frameBegin(double frameSeconds) {
-    if (recordFrameSeconds_) recording_.frameSeconds.push_back(frameSeconds);
+    if (recordFrameSeconds_)
+        recording_.frameSeconds.push_back(frameSeconds);
     // The device stick (pointer, keys, pad, the protocol's joystick command)
     // is an input; a source that steers by itself (the autopilot) is not.
     const glm::vec2 d = JoystickInput::shared().direction();
@@ -76,7 +81,8 @@ void InputRecorder::endOfFrame() {
     recording_.frameHashes.push_back(frameHash_ ? frameHash_() : 0u);
     std::vector<std::function<void()>> actions;
     actions.swap(atFrameEnd_);
-    for (auto& action : actions) action();
+    for (auto& action : actions)
+        action();
 }
 
 Recording InputRecorder::copyWithEnd(ojson end) const {

@@ -25,13 +25,16 @@ ojson exactNumber(double v) {
 
 int64_t Recording::endFrame() const {
     auto it = end.find("frame");
-    return it != end.end() && it->is_number_integer() ? it->get<int64_t>() : static_cast<int64_t>(frameHashes.size());
+    return it != end.end() && it->is_number_integer() ? it->get<int64_t>()
+                                                      : static_cast<int64_t>(frameHashes.size());
 }
 
 double Recording::secondsOfFrame(int64_t frame) const {
     auto fixed = header.find("fixedFrame");
-    if (fixed != header.end() && fixed->is_number()) return fixed->get<double>();
-    if (frame >= 0 && static_cast<size_t>(frame) < frameSeconds.size()) return frameSeconds[static_cast<size_t>(frame)];
+    if (fixed != header.end() && fixed->is_number())
+        return fixed->get<double>();
+    if (frame >= 0 && static_cast<size_t>(frame) < frameSeconds.size())
+        return frameSeconds[static_cast<size_t>(frame)];
     return 1.0 / 60.0;
 }
 
@@ -43,12 +46,15 @@ bool writeRecording(const Recording& r, const std::filesystem::path& file, std::
             error = "cannot write " + temporary.string();
             return false;
         }
-        const auto dump = [](const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); };
+        const auto dump = [](const ojson& j) {
+            return j.dump(-1, ' ', false, ojson::error_handler_t::replace);
+        };
         ojson header = ojson::object();
         header["format"] = kFormatName;
         header["version"] = kFormatVersion;
         for (auto& [key, value] : r.header.items())
-            if (key != "format" && key != "version") header[key] = value;
+            if (key != "format" && key != "version")
+                header[key] = value;
         out << dump(header) << '\n';
 
         // Events and frame blocks in frame order: an event of frame F comes
@@ -64,20 +70,24 @@ bool writeRecording(const Recording& r, const std::filesystem::path& file, std::
                 ojson line = ojson::object();
                 line["f"] = e.frame;
                 line["e"] = e.kind;
-                for (auto& [key, value] : e.data.items()) line[key] = value;
+                for (auto& [key, value] : e.data.items())
+                    line[key] = value;
                 out << dump(line) << '\n';
             }
-            if (start >= frames) continue;
+            if (start >= frames)
+                continue;
             ojson block = ojson::object();
             block["frames"] = start;
             if (withSeconds) {
                 ojson dt = ojson::array();
                 for (size_t i = start; i < stop; ++i)
-                    dt.push_back(i < r.frameSeconds.size() ? exactNumber(r.frameSeconds[i]) : ojson(1.0 / 60.0));
+                    dt.push_back(i < r.frameSeconds.size() ? exactNumber(r.frameSeconds[i])
+                                                           : ojson(1.0 / 60.0));
                 block["dt"] = std::move(dt);
             }
             ojson h = ojson::array();
-            for (size_t i = start; i < stop; ++i) h.push_back(hex32(r.frameHashes[i]));
+            for (size_t i = start; i < stop; ++i)
+                h.push_back(hex32(r.frameHashes[i]));
             block["h"] = std::move(h);
             out << dump(block) << '\n';
         }
@@ -113,7 +123,8 @@ std::optional<Recording> readRecording(const std::filesystem::path& file, std::s
             error = "too many lines";
             return std::nullopt;
         }
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         ojson line = ojson::parse(text, nullptr, false);
         if (!line.is_object()) {
             error = "line " + std::to_string(lineNumber) + " is not a JSON object";
@@ -125,8 +136,10 @@ std::optional<Recording> readRecording(const std::filesystem::path& file, std::s
                 return std::nullopt;
             }
             auto version = line.find("version");
-            if (version == line.end() || !version->is_number_integer() || version->get<int>() != kFormatVersion) {
-                error = "replay format version " + (version == line.end() ? std::string("?") : version->dump()) +
+            if (version == line.end() || !version->is_number_integer() ||
+                version->get<int>() != kFormatVersion) {
+                error = "replay format version " +
+                        (version == line.end() ? std::string("?") : version->dump()) +
                         " (this program reads version " + std::to_string(kFormatVersion) + ")";
                 return std::nullopt;
             }
@@ -144,8 +157,8 @@ std::optional<Recording> readRecording(const std::filesystem::path& file, std::s
         }
         if (auto first = line.find("frames"); first != line.end()) {
             auto h = line.find("h");
-            if (!first->is_number_unsigned() || first->get<size_t>() != r.frameHashes.size() || h == line.end() ||
-                !h->is_array()) {
+            if (!first->is_number_unsigned() || first->get<size_t>() != r.frameHashes.size() ||
+                h == line.end() || !h->is_array()) {
                 error = "frame block on line " + std::to_string(lineNumber) + " is out of order or damaged";
                 return std::nullopt;
             }
@@ -160,7 +173,8 @@ std::optional<Recording> readRecording(const std::filesystem::path& file, std::s
                     error = "frame hash on line " + std::to_string(lineNumber) + " is damaged";
                     return std::nullopt;
                 }
-                r.frameHashes.push_back(static_cast<uint32_t>(std::strtoul(value.get<std::string>().c_str(), nullptr, 16)));
+                r.frameHashes.push_back(
+                    static_cast<uint32_t>(std::strtoul(value.get<std::string>().c_str(), nullptr, 16)));
                 if (dt != line.end()) {
                     const ojson& s = (*dt)[i];
                     if (!s.is_number()) {
@@ -182,7 +196,8 @@ std::optional<Recording> readRecording(const std::filesystem::path& file, std::s
         event.frame = f->get<int64_t>();
         event.kind = e->get<std::string>();
         for (auto& [key, value] : line.items())
-            if (key != "f" && key != "e") event.data[key] = value;
+            if (key != "f" && key != "e")
+                event.data[key] = value;
         r.events.push_back(std::move(event));
     }
     if (lineNumber == 0) {

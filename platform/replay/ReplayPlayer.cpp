@@ -12,16 +12,19 @@ namespace engine::replay {
 
 ReplayPlayer::ReplayPlayer(World& world, Recording recording, std::function<uint32_t()> frameHash,
                            std::function<bool(const Event&)> onEvent)
-    : world_(world), recording_(std::move(recording)), frameHash_(std::move(frameHash)), onEvent_(std::move(onEvent)) {
+    : world_(world), recording_(std::move(recording)), frameHash_(std::move(frameHash)),
+      onEvent_(std::move(onEvent)) {
     JoystickInput::shared().reset();
 }
 
-ReplayPlayer::~ReplayPlayer() { JoystickInput::shared().reset(); }
+ReplayPlayer::~ReplayPlayer() {
+    JoystickInput::shared().reset();
+}
 
-template <class T>
-T* ReplayPlayer::componentOnObject(uint64_t id) const {
+template <class T> T* ReplayPlayer::componentOnObject(uint64_t id) const {
     for (T* c : world_.findObjectsOfType<T>(true))
-        if (c->gameObject().instanceId() == id) return c;
+        if (c->gameObject().instanceId() == id)
+            return c;
     return nullptr;
 }
 
@@ -31,13 +34,15 @@ void ReplayPlayer::apply(const Event& e) {
         Button* b = componentOnObject<Button>(id());
         if (!b || !b->click()) {
             if (problem_.empty())
-                problem_ = "frame " + std::to_string(e.frame) + ": the button " + e.data.value("name", std::string()) +
-                           " could not be pressed";
+                problem_ = "frame " + std::to_string(e.frame) + ": the button " +
+                           e.data.value("name", std::string()) + " could not be pressed";
         }
     } else if (e.kind == "text") {
-        if (InputField* f = componentOnObject<InputField>(id())) f->setText(e.data.value("value", std::string()));
+        if (InputField* f = componentOnObject<InputField>(id()))
+            f->setText(e.data.value("value", std::string()));
     } else if (e.kind == "endEdit") {
-        if (InputField* f = componentOnObject<InputField>(id())) f->endEdit();
+        if (InputField* f = componentOnObject<InputField>(id()))
+            f->endEdit();
     } else if (e.kind == "pause") {
         world_.setApplicationPaused(e.data.value("on", false));
     } else if (e.kind == "stick") {
@@ -48,7 +53,8 @@ void ReplayPlayer::apply(const Event& e) {
         // Only a mark on the timeline: the scene loads by itself.
     } else if (!onEvent_ || !onEvent_(e)) {
         static std::set<std::string> warned;
-        if (warned.insert(e.kind).second) Log::warning("Replay: events of kind " + e.kind + " are not known here");
+        if (warned.insert(e.kind).second)
+            Log::warning("Replay: events of kind " + e.kind + " are not known here");
     }
 }
 
@@ -63,7 +69,8 @@ void ReplayPlayer::endOfFrame() {
         recording_.frameHashes[static_cast<size_t>(frame_)] != h)
         firstDifference_ = frame_;
     ++frame_;
-    if (frame_ == recording_.endFrame() && onFinished_) onFinished_();
+    if (frame_ == recording_.endFrame() && onFinished_)
+        onFinished_();
 }
 
 } // namespace engine::replay

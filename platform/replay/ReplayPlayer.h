@@ -44,8 +44,7 @@ public:
 
 private:
     void apply(const Event& e);
-    template <class T>
-    T* componentOnObject(uint64_t id) const;
+    template <class T> T* componentOnObject(uint64_t id) const;
 
     World& world_;
     Recording recording_;

@@ -8,9 +8,13 @@ namespace {
 DeviceClock* installed = nullptr;
 }
 
-DeviceClock& DeviceClock::current() { return installed ? *installed : SystemDeviceClock::shared(); }
+DeviceClock& DeviceClock::current() {
+    return installed ? *installed : SystemDeviceClock::shared();
+}
 
-void DeviceClock::setCurrent(DeviceClock* clock) { installed = clock; }
+void DeviceClock::setCurrent(DeviceClock* clock) {
+    installed = clock;
+}
 
 SystemDeviceClock& SystemDeviceClock::shared() {
     static SystemDeviceClock clock;
@@ -20,7 +24,8 @@ SystemDeviceClock& SystemDeviceClock::shared() {
 LocalClockTime SystemDeviceClock::now() const {
     const std::time_t seconds = std::time(nullptr);
     std::tm local{};
-    if (!localtime_r(&seconds, &local)) return {};
+    if (!localtime_r(&seconds, &local))
+        return {};
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
@@ -30,7 +35,8 @@ std::string SystemDeviceClock::designator(bool pm) const {
     at.tm_mday = 1;
     char text[32] = {};
     const std::size_t length = std::strftime(text, sizeof text, "%p", &at);
-    if (length == 0) return pm ? "PM" : "AM";
+    if (length == 0)
+        return pm ? "PM" : "AM";
     return std::string(text, length);
 }
 

@@ -204,7 +204,8 @@ bool Store::open(const fs::path& dataDir) {
         values_.clear();
         path_.clear();
         Log::error("Store: cannot use the database " + file.string() + " (" + reason +
-                   "); the file is left as it is and the game plays on an in-memory store: this session's progress is not saved");
+                   "); the file is left as it is and the game plays on an in-memory store: this session's "
+                   "progress is not saved");
         return false;
     }
     return true;

@@ -9,7 +9,8 @@ void CatmullRomPath::build(const std::vector<glm::vec3>& points, int resolution,
     type_ = type;
     points_.clear();
     for (const glm::vec3& p : points)
-        if (points_.empty() || glm::distance(points_.back(), p) > 1e-6f) points_.push_back(p);
+        if (points_.empty() || glm::distance(points_.back(), p) > 1e-6f)
+            points_.push_back(p);
     lengths_.clear();
     if (points_.size() < 2) {
         lengths_.push_back(0.0f);
@@ -30,12 +31,15 @@ void CatmullRomPath::build(const std::vector<glm::vec3>& points, int resolution,
 
 glm::vec3 CatmullRomPath::segmentPoint(size_t segment, float u) const {
     const size_t n = points_.size();
-    if (n == 0) return glm::vec3(0.0f);
-    if (n == 1) return points_.front();
+    if (n == 0)
+        return glm::vec3(0.0f);
+    if (n == 1)
+        return points_.front();
     segment = std::min(segment, n - 2);
     const glm::vec3& p1 = points_[segment];
     const glm::vec3& p2 = points_[segment + 1];
-    if (type_ == PathType::Linear) return p1 + (p2 - p1) * u;
+    if (type_ == PathType::Linear)
+        return p1 + (p2 - p1) * u;
     // The open ends continue straight: the missing outer points are mirrored.
     glm::vec3 p0 = segment > 0 ? points_[segment - 1] : p1 * 2.0f - p2;
     glm::vec3 p3 = segment + 2 < n ? points_[segment + 2] : p2 * 2.0f - p1;
@@ -45,15 +49,20 @@ glm::vec3 CatmullRomPath::segmentPoint(size_t segment, float u) const {
 }
 
 glm::vec3 CatmullRomPath::pointAt(float t) const {
-    if (points_.empty()) return glm::vec3(0.0f);
-    if (points_.size() == 1 || length() <= 0.0f) return points_.front();
-    if (t <= 0.0f) return points_.front();
-    if (t >= 1.0f) return points_.back();
+    if (points_.empty())
+        return glm::vec3(0.0f);
+    if (points_.size() == 1 || length() <= 0.0f)
+        return points_.front();
+    if (t <= 0.0f)
+        return points_.front();
+    if (t >= 1.0f)
+        return points_.back();
     float target = t * length();
     // First sample at or beyond the target length.
     auto it = std::lower_bound(lengths_.begin(), lengths_.end(), target);
     size_t hi = static_cast<size_t>(it - lengths_.begin());
-    if (hi == 0) return points_.front();
+    if (hi == 0)
+        return points_.front();
     size_t lo = hi - 1;
     float span = lengths_[hi] - lengths_[lo];
     float f = span > 0 ? (target - lengths_[lo]) / span : 0.0f;
@@ -66,7 +75,8 @@ glm::vec3 CatmullRomPath::pointAt(float t) const {
 }
 
 float CatmullRomPath::fractionAtPoint(size_t i) const {
-    if (points_.size() < 2 || length() <= 0.0f) return 0.0f;
+    if (points_.size() < 2 || length() <= 0.0f)
+        return 0.0f;
     size_t sample = std::min(i, points_.size() - 1) * resolution_;
     return lengths_[sample] / length();
 }

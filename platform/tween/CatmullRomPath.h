@@ -20,7 +20,8 @@ public:
     // Rebuilds the path through points (consecutive duplicates are merged).
     // Reuses the storage of earlier builds, so rebuilding a path of the same
     // size allocates nothing.
-    void build(const std::vector<glm::vec3>& points, int resolution = 10, PathType type = PathType::CatmullRom);
+    void build(const std::vector<glm::vec3>& points, int resolution = 10,
+               PathType type = PathType::CatmullRom);
 
     // The point at fraction t (0..1, clamped) of the path's length.
     glm::vec3 pointAt(float t) const;

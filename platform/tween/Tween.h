@@ -7,7 +7,8 @@
 //
 //     Tween t = tweens::scale(transform(), 2.0f, 0.25f).setEase(Ease::InQuad).onComplete([this] { ... });
 //     Sequence s = tweens::sequence();
-//     s.append(tweens::localMove(tr, up, 0.4f)).append(tweens::localMove(tr, down, 0.4f)).setLoops(-1, LoopType::Yoyo);
+//     s.append(tweens::localMove(tr, up, 0.4f)).append(tweens::localMove(tr, down, 0.4f)).setLoops(-1,
+//     LoopType::Yoyo);
 //
 // A handle is a small value (slot and serial number). It stays safe to use
 // after its tween has ended or been killed: then isActive() is false and every
@@ -76,8 +77,7 @@ void insertCallback(TweenId sequence, float atTime, std::function<void()> callba
 
 // The calls shared by tweens and sequences; the setters return the handle
 // itself so that they chain.
-template <class Self>
-class TweenControls {
+template <class Self> class TweenControls {
 public:
     // Alive: not yet ended or killed (a complete tween with autoKill off stays active).
     bool isActive() const { return tween_detail::isActive(id_); }

@@ -77,7 +77,9 @@ struct TweenCore {
 
 namespace {
 // Still the same tween and not killed (a callback may have killed it).
-bool alive(const TweenCore& c, uint64_t serial) { return c.serial == serial && !c.killed; }
+bool alive(const TweenCore& c, uint64_t serial) {
+    return c.serial == serial && !c.killed;
+}
 } // namespace
 
 } // namespace tween_detail
@@ -141,7 +143,8 @@ void split(const TweenCore& c, double t, int& loop, double& pos) {
     double l = std::floor(t / d);
     loop = static_cast<int>(std::min(l, 1e9));
     pos = t - l * d;
-    if (pos < 0) pos = 0;
+    if (pos < 0)
+        pos = 0;
 }
 
 // Time on the timeline (0..duration) of a loop and a time in it.
@@ -150,9 +153,11 @@ double timelineAt(const TweenCore& c, int loop, double pos) {
 }
 
 int completedLoopsAt(const TweenCore& c, double t) {
-    if (c.duration <= 0) return 0;
+    if (c.duration <= 0)
+        return 0;
     double l = std::floor((t + kTimeEpsilon) / c.duration);
-    if (c.loops > 0) l = std::min(l, static_cast<double>(c.loops));
+    if (c.loops > 0)
+        l = std::min(l, static_cast<double>(c.loops));
     return static_cast<int>(std::min(l, 1e9));
 }
 
@@ -170,12 +175,15 @@ float easedProgress(const TweenCore& c, float t) {
 struct TweenSystem::BusyScope {
     explicit BusyScope(TweenSystem& s) : sys(s) { ++sys.busy_; }
     ~BusyScope() {
-        if (--sys.busy_ == 0 && sys.needsReap_) sys.reap();
+        if (--sys.busy_ == 0 && sys.needsReap_)
+            sys.reap();
     }
     TweenSystem& sys;
 };
 
-TweenSystem::TweenSystem() { setCapacity(kDefaultTweenCapacity, kDefaultSequenceCapacity); }
+TweenSystem::TweenSystem() {
+    setCapacity(kDefaultTweenCapacity, kDefaultSequenceCapacity);
+}
 
 TweenSystem::~TweenSystem() {
     if (cachedSystem == this) {
@@ -186,8 +194,10 @@ TweenSystem::~TweenSystem() {
 
 TweenSystem* TweenSystem::find() {
     World* w = World::currentOrNull();
-    if (!w) return nullptr;
-    if (w == cachedWorld && cachedSystem) return cachedSystem;
+    if (!w)
+        return nullptr;
+    if (w == cachedWorld && cachedSystem)
+        return cachedSystem;
     TweenSystem* s = w->system<TweenSystem>();
     if (s) {
         cachedWorld = w;
@@ -197,7 +207,8 @@ TweenSystem* TweenSystem::find() {
 }
 
 TweenSystem& TweenSystem::get() {
-    if (TweenSystem* s = find()) return *s;
+    if (TweenSystem* s = find())
+        return *s;
     World& w = World::current();
     TweenSystem& s = w.addSystem(std::make_unique<TweenSystem>());
     cachedWorld = &w;
@@ -222,7 +233,8 @@ void TweenSystem::setCapacity(int tweens, int sequences) {
 }
 
 TweenCore& TweenSystem::create(bool sequence) {
-    if (free_.empty() && needsReap_ && busy_ == 0) reap();
+    if (free_.empty() && needsReap_ && busy_ == 0)
+        reap();
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -252,21 +264,25 @@ TweenCore& TweenSystem::create(bool sequence) {
 }
 
 void TweenSystem::killCore(TweenCore& c) {
-    if (c.serial == 0 || c.killed) return;
+    if (c.serial == 0 || c.killed)
+        return;
     c.killed = true;
     if (c.isSequence())
         --liveSequences_;
     else
         --liveTweens_;
     for (Entry& e : c.entries)
-        if (e.child != tween_detail::kNoOwner) killCore(*cores_[e.child]);
+        if (e.child != tween_detail::kNoOwner)
+            killCore(*cores_[e.child]);
     needsReap_ = true;
 }
 
 void TweenSystem::freeCore(TweenCore& c) {
-    if (c.serial == 0) return;
+    if (c.serial == 0)
+        return;
     for (Entry& e : c.entries)
-        if (e.child != tween_detail::kNoOwner) freeCore(*cores_[e.child]);
+        if (e.child != tween_detail::kNoOwner)
+            freeCore(*cores_[e.child]);
     uint32_t slot = c.slot;
     clearCore(c);
     free_.push_back(slot);
@@ -277,25 +293,29 @@ void TweenSystem::reap() {
     size_t w = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
         TweenCore& c = *cores_[order_[i]];
-        if (c.serial == 0) continue;
+        if (c.serial == 0)
+            continue;
         if (c.killed && !c.nested) {
             freeCore(c);
             continue;
         }
-        if (c.nested) continue; // its sequence plays it now
+        if (c.nested)
+            continue; // its sequence plays it now
         order_[w++] = order_[i];
     }
     order_.resize(w);
 }
 
 TweenCore* TweenSystem::slotCore(uint32_t slot) const {
-    if (slot >= cores_.size()) return nullptr;
+    if (slot >= cores_.size())
+        return nullptr;
     TweenCore* c = cores_[slot].get();
     return (c->serial != 0 && !c->killed) ? c : nullptr;
 }
 
 TweenCore* TweenSystem::resolve(TweenId id) const {
-    if (id.serial == 0 || id.slot >= cores_.size()) return nullptr;
+    if (id.serial == 0 || id.slot >= cores_.size())
+        return nullptr;
     TweenCore* c = cores_[id.slot].get();
     return (c->serial == id.serial && !c->killed) ? c : nullptr;
 }
@@ -308,7 +328,8 @@ int TweenSystem::activeCount() const {
     int n = 0;
     for (uint32_t s : order_) {
         const TweenCore& c = *cores_[s];
-        if (c.serial != 0 && !c.killed && !c.nested) ++n;
+        if (c.serial != 0 && !c.killed && !c.nested)
+            ++n;
     }
     return n;
 }
@@ -317,7 +338,8 @@ int TweenSystem::playingCount() const {
     int n = 0;
     for (uint32_t s : order_) {
         const TweenCore& c = *cores_[s];
-        if (c.serial != 0 && !c.killed && !c.nested && !c.paused && !c.completed) ++n;
+        if (c.serial != 0 && !c.killed && !c.nested && !c.paused && !c.completed)
+            ++n;
     }
     return n;
 }
@@ -325,7 +347,9 @@ int TweenSystem::playingCount() const {
 // ---------------------------------------------------------------- construction
 
 bool TweenSystem::checkValue(bool ok, const char* what) {
-    if (!ok) Log::warning(std::string("Tweens: ") + what + " tween needs a getter and a setter; nothing is tweened");
+    if (!ok)
+        Log::warning(std::string("Tweens: ") + what +
+                     " tween needs a getter and a setter; nothing is tweened");
     return ok;
 }
 
@@ -345,9 +369,10 @@ void tie(TweenCore& c, const Object* target) {
 }
 } // namespace
 
-TweenId TweenSystem::makeFloat(std::function<float()> get, std::function<void(float)> set, float end, float duration,
-                               const Object* target) {
-    if (!checkValue(get && set, "A value")) return {};
+TweenId TweenSystem::makeFloat(std::function<float()> get, std::function<void(float)> set, float end,
+                               float duration, const Object* target) {
+    if (!checkValue(get && set, "A value"))
+        return {};
     TweenCore& c = create(false);
     c.kind = Kind::Float;
     c.getF = std::move(get);
@@ -360,7 +385,8 @@ TweenId TweenSystem::makeFloat(std::function<float()> get, std::function<void(fl
 
 TweenId TweenSystem::makeVec3(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
                               const glm::vec3& end, float duration, const Object* target) {
-    if (!checkValue(get && set, "A vector")) return {};
+    if (!checkValue(get && set, "A vector"))
+        return {};
     TweenCore& c = create(false);
     c.kind = Kind::Vec3;
     c.getV3 = std::move(get);
@@ -373,7 +399,8 @@ TweenId TweenSystem::makeVec3(std::function<glm::vec3()> get, std::function<void
 
 TweenId TweenSystem::makeVec4(std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
                               const glm::vec4& end, float duration, const Object* target) {
-    if (!checkValue(get && set, "A colour")) return {};
+    if (!checkValue(get && set, "A colour"))
+        return {};
     TweenCore& c = create(false);
     c.kind = Kind::Vec4;
     c.getV4 = std::move(get);
@@ -386,7 +413,8 @@ TweenId TweenSystem::makeVec4(std::function<glm::vec4()> get, std::function<void
 
 TweenId TweenSystem::makeQuat(std::function<glm::quat()> get, std::function<void(const glm::quat&)> set,
                               const glm::quat& end, float duration, const Object* target) {
-    if (!checkValue(get && set, "A rotation")) return {};
+    if (!checkValue(get && set, "A rotation"))
+        return {};
     TweenCore& c = create(false);
     c.kind = Kind::Quat;
     c.getQ = std::move(get);
@@ -399,7 +427,8 @@ TweenId TweenSystem::makeQuat(std::function<glm::quat()> get, std::function<void
 
 TweenId TweenSystem::makeAlpha(std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
                                float endAlpha, float duration, const Object* target) {
-    if (!checkValue(get && set, "A fade")) return {};
+    if (!checkValue(get && set, "A fade"))
+        return {};
     TweenCore& c = create(false);
     c.kind = Kind::Alpha;
     c.getV4 = std::move(get);
@@ -411,9 +440,10 @@ TweenId TweenSystem::makeAlpha(std::function<glm::vec4()> get, std::function<voi
 }
 
 TweenId TweenSystem::makePath(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
-                              const std::vector<glm::vec3>& waypoints, float duration, PathType type, int resolution,
-                              const Object* target) {
-    if (!checkValue(get && set, "A path")) return {};
+                              const std::vector<glm::vec3>& waypoints, float duration, PathType type,
+                              int resolution, const Object* target) {
+    if (!checkValue(get && set, "A path"))
+        return {};
     TweenCore& c = create(false);
     c.kind = Kind::Path;
     c.getV3 = std::move(get);
@@ -467,7 +497,8 @@ void TweenSystem::addToSequence(TweenCore& seq, TweenCore& tween, double atTime)
         return;
     }
     if (seq.started || seq.nested) {
-        Log::warning("Tweens: a sequence that has started or sits in another sequence cannot take more tweens");
+        Log::warning(
+            "Tweens: a sequence that has started or sits in another sequence cannot take more tweens");
         return;
     }
     if (&seq == &tween || tween.nested || tween.started) {
@@ -499,7 +530,8 @@ void TweenSystem::addCallback(TweenCore& seq, double atTime, std::function<void(
         return;
     }
     if (seq.started || seq.nested) {
-        Log::warning("Tweens: a sequence that has started or sits in another sequence cannot take more callbacks");
+        Log::warning(
+            "Tweens: a sequence that has started or sits in another sequence cannot take more callbacks");
         return;
     }
     atTime = std::max(0.0, atTime);
@@ -530,7 +562,8 @@ bool TweenSystem::startup(TweenCore& c) {
         break;
     case Kind::Quat:
         c.q0 = glm::normalize(c.getQ());
-        if (glm::dot(c.q0, c.q1) < 0) c.q1 = -c.q1; // the short way round
+        if (glm::dot(c.q0, c.q1) < 0)
+            c.q1 = -c.q1; // the short way round
         break;
     case Kind::Path:
         c.waypoints.insert(c.waypoints.begin(), c.getV3());
@@ -588,7 +621,8 @@ void TweenSystem::show(TweenCore& c, double playTime) {
 
 bool TweenSystem::moveTo(TweenCore& c, double newTime, bool callbacks) {
     const uint64_t serial = c.serial;
-    if (newTime < 0) newTime = 0;
+    if (newTime < 0)
+        newTime = 0;
     if (!c.started) {
         if (newTime < c.delay) {
             c.time = newTime;
@@ -597,28 +631,33 @@ bool TweenSystem::moveTo(TweenCore& c, double newTime, bool callbacks) {
         startup(c);
     }
     const double full = fullDuration(c);
-    if (newTime >= full - kTimeEpsilon) newTime = full;
+    if (newTime >= full - kTimeEpsilon)
+        newTime = full;
     const double oldTime = c.time;
     c.time = newTime;
     const double a = std::max(0.0, oldTime - c.delay);
     const double b = std::max(0.0, newTime - c.delay);
 
     if (c.isSequence()) {
-        if (!traverse(c, a, b, callbacks)) return false;
+        if (!traverse(c, a, b, callbacks))
+            return false;
     } else {
         show(c, b);
     }
-    if (!tween_detail::alive(c, serial)) return false;
+    if (!tween_detail::alive(c, serial))
+        return false;
 
     if (callbacks) {
         if (c.onUpdate) {
             c.onUpdate();
-            if (!tween_detail::alive(c, serial)) return false;
+            if (!tween_detail::alive(c, serial))
+                return false;
         }
         if (b > a && c.onStepComplete) {
             for (int k = completedLoopsAt(c, b) - completedLoopsAt(c, a); k > 0; --k) {
                 c.onStepComplete();
-                if (!tween_detail::alive(c, serial)) return false;
+                if (!tween_detail::alive(c, serial))
+                    return false;
             }
         }
     }
@@ -627,7 +666,8 @@ bool TweenSystem::moveTo(TweenCore& c, double newTime, bool callbacks) {
             c.completed = true;
             if (callbacks && c.onComplete) {
                 c.onComplete();
-                if (!tween_detail::alive(c, serial)) return false;
+                if (!tween_detail::alive(c, serial))
+                    return false;
             }
         }
     } else {
@@ -653,7 +693,8 @@ bool TweenSystem::traverse(TweenCore& c, double a, double b, bool callbacks) {
         if (lb - la > 2) {
             // A frame longer than whole loops: jump (silently) to the loop before the last.
             int l = lb - 1;
-            if (!renderTimeline(c, timelineAt(c, la, pa), timelineAt(c, l, 0), false, false)) return false;
+            if (!renderTimeline(c, timelineAt(c, la, pa), timelineAt(c, l, 0), false, false))
+                return false;
             la = l;
             pa = 0;
             c.fresh = c.loopType == LoopType::Restart;
@@ -665,7 +706,8 @@ bool TweenSystem::traverse(TweenCore& c, double a, double b, bool callbacks) {
             if (l > la) {
                 if (c.loopType == LoopType::Restart) {
                     // Back to the start of the timeline, without the callbacks on the way.
-                    if (!renderTimeline(c, d, 0, false, false)) return false;
+                    if (!renderTimeline(c, d, 0, false, false))
+                        return false;
                     includeStart = true;
                 }
             } else {
@@ -681,9 +723,11 @@ bool TweenSystem::traverse(TweenCore& c, double a, double b, bool callbacks) {
             const double to = l == lb ? pb : 0.0;
             if (l < la && c.loopType == LoopType::Restart) {
                 // The earlier loop was left at its end.
-                if (!renderTimeline(c, 0, d, false, false)) return false;
+                if (!renderTimeline(c, 0, d, false, false))
+                    return false;
             }
-            if (!renderTimeline(c, timelineAt(c, l, from), timelineAt(c, l, to), callbacks, false)) return false;
+            if (!renderTimeline(c, timelineAt(c, l, from), timelineAt(c, l, to), callbacks, false))
+                return false;
         }
     }
     return true;
@@ -704,17 +748,22 @@ bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool call
                 bool passed = (e.time > from || (includeStart && e.time == from)) && e.time <= to;
                 if (callbacks && passed && e.callback) {
                     e.callback();
-                    if (!tween_detail::alive(c, serial)) return false;
+                    if (!tween_detail::alive(c, serial))
+                        return false;
                 }
                 continue;
             }
-            if (to < e.time) continue; // not reached yet
+            if (to < e.time)
+                continue; // not reached yet
             TweenCore& child = *cores_[e.child];
-            if (targetGone(child)) continue;
+            if (targetGone(child))
+                continue;
             const double target = std::clamp(to - e.time, 0.0, fullDuration(child));
-            if (child.started && child.time == target) continue;
+            if (child.started && child.time == target)
+                continue;
             moveTo(child, target, callbacks);
-            if (!tween_detail::alive(c, serial)) return false;
+            if (!tween_detail::alive(c, serial))
+                return false;
         }
     } else {
         for (size_t i = n; i-- > 0;) {
@@ -723,17 +772,22 @@ bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool call
                 bool passed = e.time >= to && e.time < from;
                 if (callbacks && passed && e.callback) {
                     e.callback();
-                    if (!tween_detail::alive(c, serial)) return false;
+                    if (!tween_detail::alive(c, serial))
+                        return false;
                 }
                 continue;
             }
-            if (from < e.time) continue; // still at its start
+            if (from < e.time)
+                continue; // still at its start
             TweenCore& child = *cores_[e.child];
-            if (!child.started || targetGone(child)) continue;
+            if (!child.started || targetGone(child))
+                continue;
             const double target = std::clamp(to - e.time, 0.0, fullDuration(child));
-            if (child.time == target) continue;
+            if (child.time == target)
+                continue;
             moveTo(child, target, callbacks);
-            if (!tween_detail::alive(c, serial)) return false;
+            if (!tween_detail::alive(c, serial))
+                return false;
         }
     }
     return true;
@@ -744,14 +798,17 @@ void TweenSystem::frameUpdate(float deltaTime, float unscaledDeltaTime) {
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         TweenCore& c = *cores_[order_[i]];
-        if (c.serial == 0 || c.killed || c.nested) continue;
+        if (c.serial == 0 || c.killed || c.nested)
+            continue;
         if (targetGone(c)) {
             killCore(c);
             continue;
         }
-        if (c.paused || c.completed) continue;
+        if (c.paused || c.completed)
+            continue;
         const double step = c.unscaled ? unscaledDeltaTime : deltaTime;
-        if (step <= 0 && c.started) continue;
+        if (step <= 0 && c.started)
+            continue;
         const uint64_t serial = c.serial;
         if (moveTo(c, c.time + step, true) && tween_detail::alive(c, serial) && c.completed && c.autoKill)
             killCore(c);
@@ -762,7 +819,8 @@ void TweenSystem::sceneUnloading() {
     BusyScope busy(*this);
     for (uint32_t s : order_) {
         TweenCore& c = *cores_[s];
-        if (c.serial == 0 || c.killed || c.nested) continue;
+        if (c.serial == 0 || c.killed || c.nested)
+            continue;
         bool survives = false;
         if (c.hasTarget && !targetGone(c)) {
             if (auto* g = dynamic_cast<const GameObject*>(c.target))
@@ -770,14 +828,16 @@ void TweenSystem::sceneUnloading() {
             else if (auto* comp = dynamic_cast<const Component*>(c.target))
                 survives = comp->gameObject().survivesSceneLoads();
         }
-        if (!survives) killCore(c);
+        if (!survives)
+            killCore(c);
     }
 }
 
 // ---------------------------------------------------------------- control
 
 void TweenSystem::complete(TweenCore& c) {
-    if (c.nested || c.loops < 0) return;
+    if (c.nested || c.loops < 0)
+        return;
     if (targetGone(c)) {
         killCore(c);
         return;
@@ -789,22 +849,28 @@ void TweenSystem::complete(TweenCore& c) {
 }
 
 void TweenSystem::kill(TweenCore& c, bool complete) {
-    if (c.nested) return;
+    if (c.nested)
+        return;
     const uint64_t serial = c.serial;
-    if (complete) this->complete(c);
-    if (tween_detail::alive(c, serial)) killCore(c);
+    if (complete)
+        this->complete(c);
+    if (tween_detail::alive(c, serial))
+        killCore(c);
 }
 
 void TweenSystem::restart(TweenCore& c) {
-    if (c.nested) return;
+    if (c.nested)
+        return;
     if (targetGone(c)) {
         killCore(c);
         return;
     }
     BusyScope busy(*this);
     const uint64_t serial = c.serial;
-    if (c.started && !moveTo(c, 0, false)) return;
-    if (!tween_detail::alive(c, serial)) return;
+    if (c.started && !moveTo(c, 0, false))
+        return;
+    if (!tween_detail::alive(c, serial))
+        return;
     c.time = 0;
     c.completed = false;
     c.paused = false;
@@ -816,9 +882,11 @@ int TweenSystem::killAll(bool complete) {
     int count = 0;
     for (size_t i = 0, n = order_.size(); i < n; ++i) {
         TweenCore& c = *cores_[order_[i]];
-        if (c.serial == 0 || c.killed || c.nested) continue;
+        if (c.serial == 0 || c.killed || c.nested)
+            continue;
         const uint64_t serial = c.serial;
-        if (complete) this->complete(c);
+        if (complete)
+            this->complete(c);
         if (c.serial == serial) {
             killCore(c); // harmless when complete() already killed it
             ++count;
@@ -828,14 +896,17 @@ int TweenSystem::killAll(bool complete) {
 }
 
 int TweenSystem::killTweensOf(const Object* target, bool complete) {
-    if (!target) return 0;
+    if (!target)
+        return 0;
     BusyScope busy(*this);
     int count = 0;
     for (size_t i = 0, n = order_.size(); i < n; ++i) {
         TweenCore& c = *cores_[order_[i]];
-        if (c.serial == 0 || c.killed || c.nested || c.target != target) continue;
+        if (c.serial == 0 || c.killed || c.nested || c.target != target)
+            continue;
         const uint64_t serial = c.serial;
-        if (complete) this->complete(c);
+        if (complete)
+            this->complete(c);
         if (c.serial == serial) {
             killCore(c);
             ++count;
@@ -855,14 +926,18 @@ TweenCore* core(TweenId id) {
 }
 } // namespace
 
-bool isActive(TweenId id) { return core(id) != nullptr; }
+bool isActive(TweenId id) {
+    return core(id) != nullptr;
+}
 
 bool isPlaying(TweenId id) {
     const TweenCore* c = core(id);
-    if (!c) return false;
+    if (!c)
+        return false;
     // A tween inside a sequence plays while its outermost sequence does.
     TweenSystem* s = TweenSystem::find();
-    while (c && c->nested) c = s->slotCore(c->owner);
+    while (c && c->nested)
+        c = s->slotCore(c->owner);
     return c && !c->paused && !c->completed;
 }
 
@@ -883,9 +958,11 @@ float elapsed(TweenId id) {
 
 float duration(TweenId id, bool includeLoops) {
     TweenCore* c = core(id);
-    if (!c) return 0.0f;
+    if (!c)
+        return 0.0f;
     double d = TweenSystem::find()->loopDuration(*c);
-    if (!includeLoops) return static_cast<float>(d);
+    if (!includeLoops)
+        return static_cast<float>(d);
     return c->loops < 0 ? -1.0f : static_cast<float>(d * c->loops);
 }
 
@@ -895,23 +972,28 @@ int completedLoops(TweenId id) {
 }
 
 void kill(TweenId id, bool complete) {
-    if (TweenCore* c = core(id)) TweenSystem::find()->kill(*c, complete);
+    if (TweenCore* c = core(id))
+        TweenSystem::find()->kill(*c, complete);
 }
 
 void complete(TweenId id) {
-    if (TweenCore* c = core(id)) TweenSystem::find()->complete(*c);
+    if (TweenCore* c = core(id))
+        TweenSystem::find()->complete(*c);
 }
 
 void pause(TweenId id) {
-    if (TweenCore* c = core(id); c && !c->nested) c->paused = true;
+    if (TweenCore* c = core(id); c && !c->nested)
+        c->paused = true;
 }
 
 void play(TweenId id) {
-    if (TweenCore* c = core(id); c && !c->nested) c->paused = false;
+    if (TweenCore* c = core(id); c && !c->nested)
+        c->paused = false;
 }
 
 void restart(TweenId id) {
-    if (TweenCore* c = core(id)) TweenSystem::find()->restart(*c);
+    if (TweenCore* c = core(id))
+        TweenSystem::find()->restart(*c);
 }
 
 void setEase(TweenId id, Ease ease) {
@@ -929,12 +1011,14 @@ void setEase(TweenId id, const AnimationCurve& curve) {
 }
 
 void setDelay(TweenId id, float seconds) {
-    if (TweenCore* c = core(id); c && !c->started) c->delay = std::max(0.0f, seconds);
+    if (TweenCore* c = core(id); c && !c->started)
+        c->delay = std::max(0.0f, seconds);
 }
 
 void setLoops(TweenId id, int loops, LoopType type) {
     TweenCore* c = core(id);
-    if (!c) return;
+    if (!c)
+        return;
     if (loops < 0 && c->nested) {
         Log::warning("Tweens: endless loops are not allowed inside a sequence; the tween plays once");
         loops = 1;
@@ -944,65 +1028,77 @@ void setLoops(TweenId id, int loops, LoopType type) {
 }
 
 void setUnscaledTime(TweenId id, bool unscaled) {
-    if (TweenCore* c = core(id)) c->unscaled = unscaled;
+    if (TweenCore* c = core(id))
+        c->unscaled = unscaled;
 }
 
 void setTarget(TweenId id, const Object* target) {
-    if (TweenCore* c = core(id)) tie(*c, target);
+    if (TweenCore* c = core(id))
+        tie(*c, target);
 }
 
 void setAutoKill(TweenId id, bool autoKill) {
-    if (TweenCore* c = core(id)) c->autoKill = autoKill;
+    if (TweenCore* c = core(id))
+        c->autoKill = autoKill;
 }
 
 void onComplete(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id)) c->onComplete = std::move(callback);
+    if (TweenCore* c = core(id))
+        c->onComplete = std::move(callback);
 }
 
 void onStepComplete(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id)) c->onStepComplete = std::move(callback);
+    if (TweenCore* c = core(id))
+        c->onStepComplete = std::move(callback);
 }
 
 void onUpdate(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id)) c->onUpdate = std::move(callback);
+    if (TweenCore* c = core(id))
+        c->onUpdate = std::move(callback);
 }
 
 void append(TweenId sequence, TweenId tween) {
     TweenCore* s = core(sequence);
     TweenCore* t = core(tween);
-    if (!s || !t) return;
+    if (!s || !t)
+        return;
     TweenSystem::find()->addToSequence(*s, *t, TweenSystem::find()->sequenceEnd(*s));
 }
 
 void join(TweenId sequence, TweenId tween) {
     TweenCore* s = core(sequence);
     TweenCore* t = core(tween);
-    if (!s || !t) return;
+    if (!s || !t)
+        return;
     TweenSystem::find()->addToSequence(*s, *t, s->lastInsert);
 }
 
 void insert(TweenId sequence, float atTime, TweenId tween) {
     TweenCore* s = core(sequence);
     TweenCore* t = core(tween);
-    if (!s || !t) return;
+    if (!s || !t)
+        return;
     TweenSystem::find()->addToSequence(*s, *t, atTime);
 }
 
 void appendInterval(TweenId sequence, float seconds) {
     TweenCore* s = core(sequence);
-    if (!s || !s->isSequence() || s->started) return;
+    if (!s || !s->isSequence() || s->started)
+        return;
     s->end = TweenSystem::find()->sequenceEnd(*s) + std::max(0.0f, seconds);
 }
 
 void appendCallback(TweenId sequence, std::function<void()> callback) {
     TweenCore* s = core(sequence);
-    if (!s) return;
+    if (!s)
+        return;
     TweenSystem::find()->addCallback(*s, TweenSystem::find()->sequenceEnd(*s), std::move(callback));
 }
 
 void insertCallback(TweenId sequence, float atTime, std::function<void()> callback) {
     TweenCore* s = core(sequence);
-    if (!s) return;
+    if (!s)
+        return;
     TweenSystem::find()->addCallback(*s, atTime, std::move(callback));
 }
 

@@ -81,8 +81,8 @@ public:
                      const glm::quat& end, float duration, const Object* target);
     // Tweens only the alpha of a colour; the colour's other components are
     // read back at every step, so a colour tween may run beside it.
-    TweenId makeAlpha(std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set, float endAlpha,
-                      float duration, const Object* target);
+    TweenId makeAlpha(std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
+                      float endAlpha, float duration, const Object* target);
     // From the value at the start through the waypoints; the path is built
     // when the tween starts. Only the position changes (no turning along the path).
     TweenId makePath(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
@@ -121,7 +121,8 @@ private:
     bool startup(tween_detail::TweenCore& c);
     void show(tween_detail::TweenCore& c, double playTime);
     bool traverse(tween_detail::TweenCore& c, double from, double to, bool callbacks);
-    bool renderTimeline(tween_detail::TweenCore& c, double from, double to, bool callbacks, bool includeStart);
+    bool renderTimeline(tween_detail::TweenCore& c, double from, double to, bool callbacks,
+                        bool includeStart);
 
     std::vector<std::unique_ptr<tween_detail::TweenCore>> cores_;
     std::vector<uint32_t> free_;

@@ -27,20 +27,20 @@ Tween toQuat(std::function<glm::quat()> get, std::function<void(const glm::quat&
 
 Tween move(Transform& transform, const glm::vec3& end, float duration) {
     Transform* t = &transform;
-    return toVec3([t] { return t->position(); }, [t](const glm::vec3& p) { t->setPosition(p); }, end, duration,
-                  &t->gameObject());
+    return toVec3([t] { return t->position(); }, [t](const glm::vec3& p) { t->setPosition(p); }, end,
+                  duration, &t->gameObject());
 }
 
 Tween localMove(Transform& transform, const glm::vec3& end, float duration) {
     Transform* t = &transform;
-    return toVec3([t] { return t->localPosition(); }, [t](const glm::vec3& p) { t->setLocalPosition(p); }, end,
-                  duration, &t->gameObject());
+    return toVec3([t] { return t->localPosition(); }, [t](const glm::vec3& p) { t->setLocalPosition(p); },
+                  end, duration, &t->gameObject());
 }
 
 Tween scale(Transform& transform, const glm::vec3& end, float duration) {
     Transform* t = &transform;
-    return toVec3([t] { return t->localScale(); }, [t](const glm::vec3& s) { t->setLocalScale(s); }, end, duration,
-                  &t->gameObject());
+    return toVec3([t] { return t->localScale(); }, [t](const glm::vec3& s) { t->setLocalScale(s); }, end,
+                  duration, &t->gameObject());
 }
 
 Tween scale(Transform& transform, float uniformEnd, float duration) {
@@ -49,14 +49,14 @@ Tween scale(Transform& transform, float uniformEnd, float duration) {
 
 Tween rotate(Transform& transform, const glm::quat& end, float duration) {
     Transform* t = &transform;
-    return toQuat([t] { return t->rotation(); }, [t](const glm::quat& q) { t->setRotation(q); }, end, duration,
-                  &t->gameObject());
+    return toQuat([t] { return t->rotation(); }, [t](const glm::quat& q) { t->setRotation(q); }, end,
+                  duration, &t->gameObject());
 }
 
 Tween localRotate(Transform& transform, const glm::quat& end, float duration) {
     Transform* t = &transform;
-    return toQuat([t] { return t->localRotation(); }, [t](const glm::quat& q) { t->setLocalRotation(q); }, end,
-                  duration, &t->gameObject());
+    return toQuat([t] { return t->localRotation(); }, [t](const glm::quat& q) { t->setLocalRotation(q); },
+                  end, duration, &t->gameObject());
 }
 
 Tween fadeColor(std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set, float alpha,
@@ -67,15 +67,15 @@ Tween fadeColor(std::function<glm::vec4()> get, std::function<void(const glm::ve
 Tween path(Transform& transform, const std::vector<glm::vec3>& waypoints, float duration, PathType type,
            int resolution) {
     Transform* t = &transform;
-    return path([t] { return t->position(); }, [t](const glm::vec3& p) { t->setPosition(p); }, waypoints, duration,
-                type, resolution, &t->gameObject());
+    return path([t] { return t->position(); }, [t](const glm::vec3& p) { t->setPosition(p); }, waypoints,
+                duration, type, resolution, &t->gameObject());
 }
 
 Tween path(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
            const std::vector<glm::vec3>& waypoints, float duration, PathType type, int resolution,
            const Object* target) {
-    return Tween(
-        TweenSystem::get().makePath(std::move(get), std::move(set), waypoints, duration, type, resolution, target));
+    return Tween(TweenSystem::get().makePath(std::move(get), std::move(set), waypoints, duration, type,
+                                             resolution, target));
 }
 
 Tween delayedCall(float seconds, std::function<void()> callback, bool unscaledTime) {
@@ -83,7 +83,9 @@ Tween delayedCall(float seconds, std::function<void()> callback, bool unscaledTi
     return t.onComplete(std::move(callback)).setUnscaledTime(unscaledTime);
 }
 
-Sequence sequence() { return Sequence(TweenSystem::get().makeSequence()); }
+Sequence sequence() {
+    return Sequence(TweenSystem::get().makeSequence());
+}
 
 int killAll(bool complete) {
     TweenSystem* s = TweenSystem::find();
@@ -95,7 +97,9 @@ int kill(const Object* target, bool complete) {
     return s ? s->killTweensOf(target, complete) : 0;
 }
 
-void setCapacity(int tweens, int sequences) { TweenSystem::get().setCapacity(tweens, sequences); }
+void setCapacity(int tweens, int sequences) {
+    TweenSystem::get().setCapacity(tweens, sequences);
+}
 
 int activeCount() {
     TweenSystem* s = TweenSystem::find();

@@ -44,8 +44,8 @@ template <class Getter, class Setter, class T>
 Tween to(Getter&& get, Setter&& set, const T& end, float duration, const Object* target = nullptr) {
     using V = std::conditional_t<std::is_arithmetic_v<T>, float, T>;
     if constexpr (std::is_same_v<V, float>)
-        return toFloat(std::forward<Getter>(get), std::forward<Setter>(set), static_cast<float>(end), duration,
-                       target);
+        return toFloat(std::forward<Getter>(get), std::forward<Setter>(set), static_cast<float>(end),
+                       duration, target);
     else if constexpr (std::is_same_v<V, glm::vec3>)
         return toVec3(std::forward<Getter>(get), std::forward<Setter>(set), end, duration, target);
     else if constexpr (std::is_same_v<V, glm::vec4>)
@@ -70,7 +70,8 @@ Tween localRotate(Transform& transform, const glm::quat& end, float duration);
 // ---- colours, fades and fills (for materials, images, canvas groups ...) ----
 // A colour (RGBA) through its getter and setter.
 template <class Getter, class Setter>
-Tween color(Getter&& get, Setter&& set, const glm::vec4& end, float duration, const Object* target = nullptr) {
+Tween color(Getter&& get, Setter&& set, const glm::vec4& end, float duration,
+            const Object* target = nullptr) {
     return toVec4(std::forward<Getter>(get), std::forward<Setter>(set), end, duration, target);
 }
 

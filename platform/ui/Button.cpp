@@ -27,8 +27,12 @@ HandlerList<Button&>& Button::clickObservers() {
     return observers;
 }
 
-int Button::addClickObserver(std::function<void(Button&)> observer) { return clickObservers().add(std::move(observer)); }
+int Button::addClickObserver(std::function<void(Button&)> observer) {
+    return clickObservers().add(std::move(observer));
+}
 
-void Button::removeClickObserver(int handle) { clickObservers().remove(handle); }
+void Button::removeClickObserver(int handle) {
+    clickObservers().remove(handle);
+}
 
 } // namespace engine

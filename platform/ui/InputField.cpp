@@ -45,6 +45,8 @@ InputField::EditObserver& InputField::editObserver() {
     return observer;
 }
 
-void InputField::setEditObserver(EditObserver observer) { editObserver() = std::move(observer); }
+void InputField::setEditObserver(EditObserver observer) {
+    editObserver() = std::move(observer);
+}
 
 } // namespace engine

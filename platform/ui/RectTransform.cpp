@@ -36,7 +36,8 @@ UiRect RectTransform::rectIn(const UiRect& parent) const {
     // replaces the element's own placement.
     if (const GameObject* up = gameObject().parent())
         if (const auto* grid = up->getComponent<GridLayout>(); grid && grid->enabled())
-            if (auto cell = grid->cellOf(gameObject(), parent)) return *cell;
+            if (auto cell = grid->cellOf(gameObject(), parent))
+                return *cell;
     glm::vec2 aMin = anchorMin, aMax = anchorMax, piv = pivot, offset = anchoredPosition, delta = sizeDelta;
     if (const auto* turn = gameObject().getComponent<OrientationLayout>(); turn && turn->enabled()) {
         const OrientationLayout::Placement& p = turn->current();

@@ -31,7 +31,8 @@ void drawIconArt(Painter2D& p, float size) {
     p.box(tile, 46 * k, vec4(0.16f, 0.22f, 0.55f, 1), vec4(0.05f, 0.06f, 0.22f, 1));
     // A few stars.
     const vec2 stars[] = {{52, 56}, {196, 48}, {214, 112}, {40, 150}, {120, 34}};
-    for (const vec2& s : stars) p.circle(s * k, 2.6f * k, vec4(1, 1, 0.9f, 0.8f));
+    for (const vec2& s : stars)
+        p.circle(s * k, 2.6f * k, vec4(1, 1, 0.9f, 0.8f));
 
     // The planet: the level object, lit from the top left.
     const vec2 planet = vec2(128, 150) * k;
@@ -126,12 +127,14 @@ bool writeIcon(const std::string& path, int size, std::string& why) {
     painter.release();
     std::vector<unsigned char> out(black.size());
     for (size_t i = 0; i < black.size(); i += 4) {
-        const int spread = std::max({white[i] - black[i], white[i + 1] - black[i + 1], white[i + 2] - black[i + 2]});
+        const int spread =
+            std::max({white[i] - black[i], white[i + 1] - black[i + 1], white[i + 2] - black[i + 2]});
         const int alpha = std::clamp(255 - spread, 0, 255);
         for (size_t c = 0; c < 3; ++c)
-            out[i + c] = alpha == 0 ? 0
-                                    : static_cast<unsigned char>(
-                                          std::min(255, (black[i + c] * 255 + alpha / 2) / alpha));
+            out[i + c] =
+                alpha == 0
+                    ? 0
+                    : static_cast<unsigned char>(std::min(255, (black[i + c] * 255 + alpha / 2) / alpha));
         out[i + 3] = static_cast<unsigned char>(alpha);
     }
     if (!stbi_write_png(path.c_str(), size, size, 4, out.data(), size * 4)) {

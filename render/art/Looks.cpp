@@ -541,9 +541,9 @@ Look rainCloud() {
         vec3 at, size;
     };
     static const Puff puffs[] = {
-        {{0.0f, 0.05f, 0.0f}, {0.62f, 0.8f, 0.7f}},   {{-0.28f, -0.05f, 0.05f}, {0.5f, 0.62f, 0.55f}},
-        {{0.3f, -0.04f, -0.04f}, {0.48f, 0.6f, 0.58f}}, {{0.08f, 0.22f, 0.1f}, {0.42f, 0.55f, 0.45f}},
-        {{-0.12f, 0.0f, -0.28f}, {0.45f, 0.55f, 0.42f}}, {{0.14f, -0.02f, 0.3f}, {0.44f, 0.55f, 0.4f}},
+        {{0.0f, 0.05f, 0.0f}, {0.62f, 0.8f, 0.7f}},       {{-0.28f, -0.05f, 0.05f}, {0.5f, 0.62f, 0.55f}},
+        {{0.3f, -0.04f, -0.04f}, {0.48f, 0.6f, 0.58f}},   {{0.08f, 0.22f, 0.1f}, {0.42f, 0.55f, 0.45f}},
+        {{-0.12f, 0.0f, -0.28f}, {0.45f, 0.55f, 0.42f}},  {{0.14f, -0.02f, 0.3f}, {0.44f, 0.55f, 0.4f}},
         {{-0.38f, -0.12f, -0.12f}, {0.3f, 0.38f, 0.32f}}, {{0.42f, -0.1f, 0.18f}, {0.3f, 0.4f, 0.34f}},
     };
     for (const Puff& puff : puffs) {
@@ -658,9 +658,8 @@ std::string canonicalStyle(std::string_view style) {
         {"confetti", "finish"},        {"mushroom", "shroom"},        {"sphere", "spherepoint"},
         {"point", "spherepoint"},      {"watermellon", "watermelon"}, {"mellon", "watermelon"},
         {"scary", "scaryface"},        {"ice_cream", "icecream"},     {"hot_dog", "hotdog"},
-        {"powerup_glow", "glow"},      {"power_up_glow", "glow"},
-        {"foodcloud", "raincloud"},    {"prey", "prey_beetle"},
-        {"beetle", "prey_beetle"},
+        {"powerup_glow", "glow"},      {"power_up_glow", "glow"},     {"foodcloud", "raincloud"},
+        {"prey", "prey_beetle"},       {"beetle", "prey_beetle"},
     };
     auto it = aliases.find(s);
     if (it != aliases.end())

@@ -392,16 +392,26 @@ struct SkinBody {
 };
 
 SkinBody skinBody(const std::string& n) {
-    if (n == "cat") return {vec4(1.0f, 0.62f, 0.22f, 1), vec4(0.78f, 0.33f, 0.08f, 1)};
-    if (n == "creature") return {vec4(0.35f, 0.85f, 0.45f, 1), vec4(0.12f, 0.5f, 0.4f, 1)};
-    if (n == "icecream") return {vec4(1.0f, 0.68f, 0.8f, 1), vec4(0.55f, 0.85f, 0.6f, 1)};
-    if (n == "scaryface") return {vec4(0.38f, 0.22f, 0.5f, 1), vec4(1.0f, 0.85f, 0.1f, 1)};
-    if (n == "rabbit") return {vec4(0.96f, 0.95f, 0.97f, 1), vec4(1.0f, 0.75f, 0.82f, 1)};
-    if (n == "pigeon") return {vec4(0.58f, 0.63f, 0.73f, 1), vec4(0.35f, 0.7f, 0.55f, 1)};
-    if (n == "vampire") return {vec4(0.12f, 0.1f, 0.16f, 1), vec4(0.85f, 0.05f, 0.12f, 1)};
-    if (n == "hotdog") return {vec4(0.82f, 0.32f, 0.18f, 1), vec4(1.0f, 0.85f, 0.1f, 1)};
-    if (n == "cloud") return {vec4(0.97f, 0.98f, 1.0f, 1), vec4(0.78f, 0.85f, 0.98f, 1)};
-    if (n == "skull") return {vec4(0.96f, 0.94f, 0.86f, 1), vec4(0.6f, 0.55f, 0.5f, 1)};
+    if (n == "cat")
+        return {vec4(1.0f, 0.62f, 0.22f, 1), vec4(0.78f, 0.33f, 0.08f, 1)};
+    if (n == "creature")
+        return {vec4(0.35f, 0.85f, 0.45f, 1), vec4(0.12f, 0.5f, 0.4f, 1)};
+    if (n == "icecream")
+        return {vec4(1.0f, 0.68f, 0.8f, 1), vec4(0.55f, 0.85f, 0.6f, 1)};
+    if (n == "scaryface")
+        return {vec4(0.38f, 0.22f, 0.5f, 1), vec4(1.0f, 0.85f, 0.1f, 1)};
+    if (n == "rabbit")
+        return {vec4(0.96f, 0.95f, 0.97f, 1), vec4(1.0f, 0.75f, 0.82f, 1)};
+    if (n == "pigeon")
+        return {vec4(0.58f, 0.63f, 0.73f, 1), vec4(0.35f, 0.7f, 0.55f, 1)};
+    if (n == "vampire")
+        return {vec4(0.12f, 0.1f, 0.16f, 1), vec4(0.85f, 0.05f, 0.12f, 1)};
+    if (n == "hotdog")
+        return {vec4(0.82f, 0.32f, 0.18f, 1), vec4(1.0f, 0.85f, 0.1f, 1)};
+    if (n == "cloud")
+        return {vec4(0.97f, 0.98f, 1.0f, 1), vec4(0.78f, 0.85f, 0.98f, 1)};
+    if (n == "skull")
+        return {vec4(0.96f, 0.94f, 0.86f, 1), vec4(0.6f, 0.55f, 0.5f, 1)};
     return {vec4(0.35f, 0.75f, 1.0f, 1), vec4(0.2f, 0.55f, 0.9f, 1)};
 }
 
@@ -425,11 +435,13 @@ bool drawWorm(Painter2D& p, std::string_view skin, const PixelRect& r, float a) 
                      head.y + std::sin(t * kPi * 2.0f + 0.6f) * unit * 0.1f);
         p.circle(c + vec2(0, radius * 0.12f), radius * 1.04f, vec4(0.05f, 0.02f, 0.15f, 0.2f * a));
         p.circle(c, radius, withAlpha(body.main, a));
-        if (i % 2 == 1) p.ring(c, radius * 0.8f, radius * 0.55f, withAlpha(body.accent, a));
+        if (i % 2 == 1)
+            p.ring(c, radius * 0.8f, radius * 0.55f, withAlpha(body.accent, a));
         p.circle(c + vec2(-radius * 0.3f, -radius * 0.35f), radius * 0.22f, vec4(1, 1, 1, 0.3f * a));
     }
     const float box = headRadius * 2.6f;
-    if (!drawSkinPortrait(p, n, PixelRect{head.x - box * 0.5f, head.y - box * 0.56f, box, box}, a)) return false;
+    if (!drawSkinPortrait(p, n, PixelRect{head.x - box * 0.5f, head.y - box * 0.56f, box, box}, a))
+        return false;
     return true;
 }
 
@@ -438,7 +450,8 @@ void padlock(Painter2D& p, const PixelRect& r, float a) {
     const PixelRect q = square(r);
     const vec2 c = q.centre();
     const float s = q.w;
-    p.ring(c + vec2(0, -0.12f) * s, s * 0.24f, s * 0.15f, vec4(0.85f, 0.87f, 0.92f, a), -kPi * 0.5f, kPi * 0.5f);
+    p.ring(c + vec2(0, -0.12f) * s, s * 0.24f, s * 0.15f, vec4(0.85f, 0.87f, 0.92f, a), -kPi * 0.5f,
+           kPi * 0.5f);
     p.box({c.x - s * 0.24f, c.y - s * 0.14f, s * 0.09f, s * 0.16f}, 1.0f, vec4(0.85f, 0.87f, 0.92f, a));
     p.box({c.x + s * 0.15f, c.y - s * 0.14f, s * 0.09f, s * 0.16f}, 1.0f, vec4(0.85f, 0.87f, 0.92f, a));
     p.box({c.x - s * 0.34f, c.y - s * 0.02f, s * 0.68f, s * 0.46f}, s * 0.08f, vec4(1.0f, 0.8f, 0.25f, a),
@@ -527,7 +540,8 @@ bool drawPicture(Painter2D& p, std::string_view name, const PixelRect& r, const 
     }
     if (startsWith(name, "skin_"))
         return drawSkinPortrait(p, name.substr(5), r, a);
-    if (startsWith(name, "worm_")) return drawWorm(p, name.substr(5), r, a);
+    if (startsWith(name, "worm_"))
+        return drawWorm(p, name.substr(5), r, a);
     if (name == "mark_locked_veil") {
         const float radius = std::min(r.w, r.h) * 0.08f;
         p.box(r, radius, vec4(0.12f, 0.1f, 0.22f, 0.62f * a));

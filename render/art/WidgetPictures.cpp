@@ -52,7 +52,8 @@ void rays(Painter2D& p, const Frame& f, const vec4& tint) {
 
 } // namespace
 
-bool drawTurnedPicture(Painter2D& p, std::string_view name, const PixelRect& r, const glm::vec4& tint, float angle) {
+bool drawTurnedPicture(Painter2D& p, std::string_view name, const PixelRect& r, const glm::vec4& tint,
+                       float angle) {
     const Frame f{r.centre(), std::min(r.w, r.h) * 0.5f, std::cos(angle), std::sin(angle)};
     if (name == "locator_arrow") {
         arrow(p, f, tint);

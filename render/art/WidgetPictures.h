@@ -12,6 +12,7 @@
 namespace render {
 
 // False for a name it does not know (nothing drawn).
-bool drawTurnedPicture(Painter2D& p, std::string_view name, const PixelRect& r, const glm::vec4& tint, float angle);
+bool drawTurnedPicture(Painter2D& p, std::string_view name, const PixelRect& r, const glm::vec4& tint,
+                       float angle);
 
 } // namespace render

@@ -12,11 +12,11 @@
 #include "actors/DefaultColorsRestorer.h"
 #include "actors/PlayerLevelFixture.h"
 #include "actors/RandomColorOnStart.h"
+#include "actors/SkinsController.h"
 #include "actors/WormsMaterialsSO.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/services/Random.h"
 #include "platform/services/Store.h"
-#include "actors/SkinsController.h"
 
 using namespace orbit_test;
 
@@ -25,7 +25,8 @@ namespace {
 std::shared_ptr<WormsMaterialsSO> colours(std::initializer_list<glm::vec4> list) {
     auto so = std::make_shared<WormsMaterialsSO>();
     int i = 0;
-    for (const glm::vec4& c : list) so->materials.push_back(engine::Material::make("C" + std::to_string(i++), c));
+    for (const glm::vec4& c : list)
+        so->materials.push_back(engine::Material::make("C" + std::to_string(i++), c));
     return so;
 }
 
@@ -48,7 +49,8 @@ protected:
 
 TEST_F(LooksTest, TheColourQueueRefillsInTheSameOrderWhenUsedUp) {
     auto* c = controller(colours({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}), {0.5f, 0.5f, 0.5f, 1});
-    const engine::MaterialPtr a = c->GetRandomMaterial(), b = c->GetRandomMaterial(), d = c->GetRandomMaterial();
+    const engine::MaterialPtr a = c->GetRandomMaterial(), b = c->GetRandomMaterial(),
+                              d = c->GetRandomMaterial();
     EXPECT_NE(a, b);
     EXPECT_NE(b, d);
     EXPECT_NE(a, d);
@@ -97,7 +99,8 @@ TEST_F(LooksTest, AfterManyCloseShufflesTheOneFarColourComesFirst) {
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         engine::Random::seed(seed);
         auto so = colours({});
-        for (int i = 0; i < 11; ++i) so->materials.push_back(engine::Material::make("Close", {0.5f, 0.5f, 0.55f, 1}));
+        for (int i = 0; i < 11; ++i)
+            so->materials.push_back(engine::Material::make("Close", {0.5f, 0.5f, 0.55f, 1}));
         so->materials.push_back(engine::Material::make("Far", {1, 0, 0, 1}));
         auto* c = controller(so, {0.5f, 0.5f, 0.5f, 1});
         EXPECT_EQ(c->GetRandomMaterial()->name, "Far") << seed;
@@ -116,14 +119,17 @@ TEST_F(LooksTest, ColoursCloseToTheFoodsAreNeverHandedOutWhileAnotherIsLeft) {
     const Case cases[] = {
         {"no food colour given", {}, {}},
         {"an orange food passes the orange worm over", {{1.f, 0.5f, 0.05f, 1.f}}, {"C1"}},
-        {"two foods pass two colours over", {{1.f, 0.5f, 0.05f, 1.f}, {0.85f, 0.15f, 0.1f, 1.f}}, {"C0", "C1"}},
+        {"two foods pass two colours over",
+         {{1.f, 0.5f, 0.05f, 1.f}, {0.85f, 0.15f, 0.1f, 1.f}},
+         {"C0", "C1"}},
         {"a food unlike every worm passes none over", {{0.f, 1.f, 0.f, 1.f}}, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         for (uint64_t seed = 1; seed <= 10; ++seed) {
             engine::Random::seed(seed);
-            auto* c = controller(colours({{0.92f, 0.16f, 0.18f, 1}, {1, 0.55f, 0.05f, 1}, {0, 0, 1, 1}, level}), level);
+            auto* c = controller(
+                colours({{0.92f, 0.16f, 0.18f, 1}, {1, 0.55f, 0.05f, 1}, {0, 0, 1, 1}, level}), level);
             c->foodColours = k.foods;
             std::set<std::string> given;
             for (int i = 0; i < 12; ++i) {
@@ -214,7 +220,8 @@ TEST_F(LooksTest, TheSkinSwitcherShowsOneSkinAndReportsABadIndex) {
 
     skin->ChangeSkin(3);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Incorrect skin index: 3"));
-    for (engine::GameObject* s : skin->skins) EXPECT_FALSE(s->activeSelf());
+    for (engine::GameObject* s : skin->skins)
+        EXPECT_FALSE(s->activeSelf());
     EXPECT_EQ(skin->ActiveSkin(), skin->skins[2]) << "keeps its old, now hidden, object";
 }
 
@@ -222,10 +229,12 @@ TEST_F(LooksTest, ATailPartSwapsItsSlotAndSwitchesSkins) {
     engine::GameObject* segment = world.createObject("Segment");
     auto* part = segment->addComponent<ActorTailPart>();
     auto* renderer = segment->addComponent<engine::MeshRenderer>();
-    renderer->sharedMaterials = {engine::Material::make("Base", {1, 1, 1, 1}), engine::Material::make("Top", {1, 1, 1, 1})};
+    renderer->sharedMaterials = {engine::Material::make("Base", {1, 1, 1, 1}),
+                                 engine::Material::make("Top", {1, 1, 1, 1})};
     part->renderersToSwapMaterial = {renderer};
     part->materialIndex = {1};
-    for (int i = 0; i < 2; ++i) part->skins.push_back(world.createObject("Skin" + std::to_string(i), segment));
+    for (int i = 0; i < 2; ++i)
+        part->skins.push_back(world.createObject("Skin" + std::to_string(i), segment));
     const engine::MaterialPtr red = engine::Material::make("Red", {1, 0, 0, 1});
     part->SwapMaterial(red);
     EXPECT_EQ(renderer->sharedMaterials[0]->name, "Base");
@@ -347,7 +356,8 @@ TEST_F(PlayerLooksTest, TheStoredSkinIsWornFromTheFirstFrame) {
     engine::Store::shared().setString("SS_DATA", "20000003000");
     ASSERT_TRUE(bootLevel());
     EXPECT_EQ(player().skinManager->ActiveSkin(), player().skinManager->skins[7]);
-    for (ActorTailPart* part : tail().parts) EXPECT_TRUE(part->skins[7]->activeSelf());
+    for (ActorTailPart* part : tail().parts)
+        EXPECT_TRUE(part->skins[7]->activeSelf());
 }
 
 TEST_F(PlayerLooksTest, AStoredSkinOutOfRangeIsReportedByTheWorm) {

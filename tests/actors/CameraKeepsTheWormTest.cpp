@@ -25,7 +25,8 @@ protected:
     bool wormSeen(std::string& why) {
         const engine::Camera* camera = engine::Camera::main();
         const Player* player = Player::Instance.get();
-        if (!camera || !player || player->IsDigging()) return true; // a digging worm is inside the object
+        if (!camera || !player || player->IsDigging())
+            return true; // a digging worm is inside the object
         const glm::vec3 at = player->transform().position() + player->transform().up() * 0.25f;
         const glm::vec3 v = camera->worldToViewportPoint(at);
         if (v.z <= 0.f || v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) {
@@ -35,7 +36,8 @@ protected:
         }
         const glm::vec3 from = camera->transform().position();
         engine::RaycastHit hit;
-        if (engine::Physics::raycast(from, at - from, hit, glm::distance(from, at) - 0.3f, engine::layerBit(0), false)) {
+        if (engine::Physics::raycast(from, at - from, hit, glm::distance(from, at) - 0.3f,
+                                     engine::layerBit(0), false)) {
             why = "behind the level object";
             return false;
         }
@@ -50,12 +52,14 @@ TEST_F(CameraKeepsTheWormTest, OnEveryLevelInBothOrientationsAndLongerOnTheFlyin
         double seconds;
     };
     std::vector<Run> runs;
-    for (int index = 0; index < 10; ++index) runs.push_back({index, 3, 12.0});
+    for (int index = 0; index < 10; ++index)
+        runs.push_back({index, 3, 12.0});
     runs.push_back({6, 1, 30.0}); // the flying saucer, whose rim lost the worm
     runs.push_back({6, 2, 30.0});
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}}) {
         for (const Run& run : runs) {
-            SCOPED_TRACE(testing::Message() << w << "x" << h << " level index " << run.index << " seed " << run.seed);
+            SCOPED_TRACE(testing::Message()
+                         << w << "x" << h << " level index " << run.index << " seed " << run.seed);
             restartSession();
             engine::Camera::setScreenSize(w, h);
             engine::Random::seed(run.seed);

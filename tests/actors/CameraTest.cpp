@@ -54,7 +54,8 @@ TEST_F(CameraTest, TheHeightClimbsWithTheTailUpToItsLimit) {
             runFrames(1);
         }
         tail().dead = false;
-        for (int i = 0; i < c.parts; ++i) tail().AddPart();
+        for (int i = 0; i < c.parts; ++i)
+            tail().AddPart();
         runFrames(1);
         EXPECT_NEAR(camera().actualHeight, c.expected, 1e-5f);
     }
@@ -105,7 +106,8 @@ TEST_F(CameraTest, ChangeTargetFliesAroundTheLevelAtItsDistanceThenFollowsTheNew
     // A bot on the far side of the object.
     const glm::vec3 far = centre() - (player().transform().position() - centre());
     TestWorm* bot = makeTestWorm(far);
-    bot->transform().setRotation(engine::rotations::fromToRotation(glm::vec3(0, 1, 0), glm::normalize(far - centre())));
+    bot->transform().setRotation(
+        engine::rotations::fromToRotation(glm::vec3(0, 1, 0), glm::normalize(far - centre())));
     bot->transform().setLocalScale(10.f);
     const float radius = glm::distance(cam().position(), centre());
     camera().ChangeTarget(bot->transform());
@@ -115,7 +117,8 @@ TEST_F(CameraTest, ChangeTargetFliesAroundTheLevelAtItsDistanceThenFollowsTheNew
     const double start = now();
     while (!camera().follow && now() - start < 3.0) {
         runFrames(1);
-        if (camera().follow) break; // following again from this frame on
+        if (camera().follow)
+            break; // following again from this frame on
         const float d = glm::distance(cam().position(), centre());
         nearest = std::min(nearest, d);
         farthest = std::max(farthest, d);
@@ -127,7 +130,8 @@ TEST_F(CameraTest, ChangeTargetFliesAroundTheLevelAtItsDistanceThenFollowsTheNew
     EXPECT_NEAR(camera().objectOrPlayerLerp, 0.9f, 1e-4f);
     // Then it settles above the bot.
     runSeconds(4.0);
-    const glm::vec3 above = bot->transform().transformPoint(glm::vec3(0.f, camera().actualHeight, -camera().actualDistance));
+    const glm::vec3 above =
+        bot->transform().transformPoint(glm::vec3(0.f, camera().actualHeight, -camera().actualDistance));
     EXPECT_LT(glm::distance(cam().position(), above), 0.5f);
 }
 
@@ -165,7 +169,8 @@ TEST_F(CameraFOVScalerTest, AScreenWiderOrNarrowerThanTheReferenceKeepsTheChosen
         int width, height;
         float widthToHeight;
     };
-    const Case cases[] = {{1080, 1920, 0.f}, {1080, 2400, 0.f}, {1536, 2048, 0.f}, {1080, 2400, 1.f}, {1536, 2048, 0.5f}};
+    const Case cases[] = {
+        {1080, 1920, 0.f}, {1080, 2400, 0.f}, {1536, 2048, 0.f}, {1080, 2400, 1.f}, {1536, 2048, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.widthToHeight);
         engine::Camera::setScreenSize(c.width, c.height);
@@ -195,15 +200,19 @@ TEST_F(CameraFOVScalerTest, ALandscapeScreenTakesItsOwnBlendAndLevelsKeepMostOfT
         float expectedBlend;
     };
     // Portrait screens (and a negative landscape blend) keep widthToHeight, 0.
-    const Case cases[] = {{1920, 1080, 0.6f, 0.6f}, {1920, 1080, 1.f, 1.f}, {1920, 1080, -1.f, 0.f},
-                          {1080, 2400, 0.6f, 0.f}, {1536, 2048, 0.6f, 0.f}};
+    const Case cases[] = {{1920, 1080, 0.6f, 0.6f},
+                          {1920, 1080, 1.f, 1.f},
+                          {1920, 1080, -1.f, 0.f},
+                          {1080, 2400, 0.6f, 0.f},
+                          {1536, 2048, 0.6f, 0.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.landscapeBlend);
         engine::Camera::setScreenSize(c.width, c.height);
         scaler->widthToHeight = 0.f;
         scaler->landscapeWidthToHeight = c.landscapeBlend;
         runFrames(1);
-        const float keepsWidth = CameraFOVScaler::CalcFov(referenceHorizontal, float(c.width) / float(c.height));
+        const float keepsWidth =
+            CameraFOVScaler::CalcFov(referenceHorizontal, float(c.width) / float(c.height));
         EXPECT_NEAR(main->fieldOfView, keepsWidth + (sceneFov - keepsWidth) * c.expectedBlend, 1e-3f);
     }
 }

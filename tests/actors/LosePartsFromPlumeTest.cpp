@@ -28,7 +28,8 @@ protected:
         int parts = tail.PartsCount();
         while (now() < start + seconds) {
             runFrames(1);
-            if (tail.PartsCount() < parts) out.push_back(now() - start);
+            if (tail.PartsCount() < parts)
+                out.push_back(now() - start);
             parts = tail.PartsCount();
         }
         return out;
@@ -48,7 +49,8 @@ TEST_F(LosePartsFromPlumeTest, ASegmentGoesAfterOneSecondThenEveryFifthOfASecond
     ASSERT_EQ(times.size(), 5u);
     const double slack = 2.5 / 60.0; // the frame of the request and the physics step after it
     EXPECT_NEAR(times[0], 1.2, slack);
-    for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.2, slack);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], 0.2, slack);
     EXPECT_EQ(tail.PartsCount(), 2);
     EXPECT_TRUE(losses[0]->alreadyLoosing);
 }

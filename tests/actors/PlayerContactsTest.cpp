@@ -12,8 +12,12 @@ using namespace orbit_test;
 
 namespace {
 
-int kills() { return PlayerTracker::GetTracker("PLAYER").LevelStats().WormsKilled(); }
-int food() { return PlayerTracker::GetTracker("PLAYER").LevelStats().CollectedFood(); }
+int kills() {
+    return PlayerTracker::GetTracker("PLAYER").LevelStats().WormsKilled();
+}
+int food() {
+    return PlayerTracker::GetTracker("PLAYER").LevelStats().CollectedFood();
+}
 
 } // namespace
 
@@ -40,7 +44,15 @@ protected:
 
 TEST_F(PlayerContactsTest, TheContactRuleByModeAndWhatTheRayHit) {
     enum class Mode { rage, shovel, rageAndShovel, neither };
-    enum class Hit { segmentOfCalm, segmentOfRaging, headCalm, headRaging, taggedWithoutComponents, untagged, outOfReach };
+    enum class Hit {
+        segmentOfCalm,
+        segmentOfRaging,
+        headCalm,
+        headRaging,
+        taggedWithoutComponents,
+        untagged,
+        outOfReach
+    };
     enum class Outcome { victimDies, playerDies, tailCut, nothing };
     struct Case {
         Mode mode;
@@ -80,9 +92,13 @@ TEST_F(PlayerContactsTest, TheContactRuleByModeAndWhatTheRayHit) {
         engine::GameObject* target = nullptr;
         switch (c.hit) {
         case Hit::segmentOfCalm:
-        case Hit::segmentOfRaging: target = makeTestSegment(other, ahead(0.3f)); break;
+        case Hit::segmentOfRaging:
+            target = makeTestSegment(other, ahead(0.3f));
+            break;
         case Hit::headCalm:
-        case Hit::headRaging: other->transform().setPosition(ahead(0.3f)); break;
+        case Hit::headRaging:
+            other->transform().setPosition(ahead(0.3f));
+            break;
         case Hit::taggedWithoutComponents:
         case Hit::untagged:
             target = engine::GameObject::create("Tagged");
@@ -91,7 +107,9 @@ TEST_F(PlayerContactsTest, TheContactRuleByModeAndWhatTheRayHit) {
             target->transform().setPosition(ahead(0.3f));
             target->addComponent<engine::SphereCollider>()->setRadius(0.15f);
             break;
-        case Hit::outOfReach: target = makeTestSegment(other, ahead(0.7f)); break;
+        case Hit::outOfReach:
+            target = makeTestSegment(other, ahead(0.7f));
+            break;
         }
         const int killsBefore = kills();
         runFrames(2);
@@ -142,7 +160,8 @@ TEST_F(PlayerContactsTest, AWormBetweenFakeDeathAndResurrectionCastsNoRays) {
 class PlayerEatingTest : public PlayerContactsTest {
 protected:
     engine::GameObject* placePoint(const glm::vec3& at, float scale) {
-        engine::GameObject* point = pool().SpawnFromPool(ObjectPooler::kPoints, at, player().transform().rotation());
+        engine::GameObject* point =
+            pool().SpawnFromPool(ObjectPooler::kPoints, at, player().transform().rotation());
         point->transform().setLocalScale(scale);
         return point;
     }

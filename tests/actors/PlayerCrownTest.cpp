@@ -21,7 +21,8 @@ protected:
         runSeconds(0.5);
         ASSERT_TRUE(press("StartGameButton"));
         runSeconds(0.5);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(BotsDebug::GiveItem(player(), "food3"));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(BotsDebug::GiveItem(player(), "food3"));
         runSeconds(0.5);
         ASSERT_EQ(levelManager()->LevelGoal->leader.get(), &player());
         ASSERT_TRUE(crownShown());
@@ -35,7 +36,8 @@ TEST_F(PlayerCrownTest, TheCrownGoesWithTheWormAndComesBackWithIt) {
     EXPECT_FALSE(crownShown()) << "over the place of a worm waiting for its second chance";
     ASSERT_TRUE(press("SecondChanceButton"));
     runSeconds(0.5);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(BotsDebug::GiveItem(player(), "food3"));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(BotsDebug::GiveItem(player(), "food3"));
     runSeconds(0.5);
     ASSERT_EQ(levelManager()->LevelGoal->leader.get(), &player());
     EXPECT_TRUE(crownShown()) << "back with the worm that leads";

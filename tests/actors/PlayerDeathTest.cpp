@@ -23,7 +23,8 @@ protected:
     // from then on.
     bool bootLevel(int index = 0, int number = 2) {
         recorder.reset();
-        if (!PlayerLevelFixture::bootLevel(index, number)) return false;
+        if (!PlayerLevelFixture::bootLevel(index, number))
+            return false;
         recorder = std::make_unique<LevelLinksRecorder>();
         return true;
     }
@@ -65,11 +66,13 @@ TEST_F(PlayerDeathTest, DieChoosesSecondLifeOfferOrRealDeath) {
         {"no advertisement", false, false, false, 2, false, false, Outcome::realDeath},
         {"a points level with the player leading", false, false, true, 2, true, false, Outcome::offer},
         {"a points level with a bot leading", false, false, true, 2, true, true, Outcome::realDeath},
-        {"a used second life leaves only the real death", true, true, true, 2, false, false, Outcome::realDeath},
+        {"a used second life leaves only the real death", true, true, true, 2, false, false,
+         Outcome::realDeath},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.pointsGoal) setRemoteDocument("settingsByNumber", kPointsLevelTwo);
+        if (c.pointsGoal)
+            setRemoteDocument("settingsByNumber", kPointsLevelTwo);
         ASSERT_TRUE(bootLevel(1, c.levelNumber));
         startMatch();
         sdk().setRewardedAvailable(c.adAvailable);
@@ -79,7 +82,8 @@ TEST_F(PlayerDeathTest, DieChoosesSecondLifeOfferOrRealDeath) {
         LevelGoal::links.aliveBots = [bot] { return std::vector<BaseActor*>{bot}; };
         LevelGoal& goal = *levelManager()->LevelGoal;
         goal.ChangeGoalPointsOfActor(&player(), goal.goalType, 2);
-        if (c.botLeads) goal.ChangeGoalPointsOfActor(bot, goal.goalType, 5);
+        if (c.botLeads)
+            goal.ChangeGoalPointsOfActor(bot, goal.goalType, 5);
         if (c.pointsGoal) {
             ASSERT_EQ(goal.leader.get() == &player(), !c.botLeads);
         }
@@ -102,7 +106,8 @@ TEST_F(PlayerDeathTest, TheRealDeathDropsTheWholeTailAsFoodAndLosesTheLevel) {
     ASSERT_TRUE(bootLevel());
     startMatch();
     sdk().setRewardedAvailable(false);
-    for (int i = 0; i < 5; ++i) tail().AddPart();
+    for (int i = 0; i < 5; ++i)
+        tail().AddPart();
     runSeconds(1.0);
     const int segments = tail().PartsCount();
     const int pointsBefore = pointsOut();
@@ -173,7 +178,8 @@ TEST_F(PlayerDeathTest, TheSecondLifeKeepsThreeSegmentsShrinksTheWormAndEndsAfte
     startMatch();
     holdSecondLife(true);
     player().EnableHelmet(true);
-    for (int i = 0; i < 5; ++i) tail().AddPart();
+    for (int i = 0; i < 5; ++i)
+        tail().AddPart();
     runSeconds(1.0);
     const float speed = player().actorSpeed();
     const double died = now();
@@ -251,7 +257,8 @@ TEST_F(PlayerDeathTest, BoosterEffects) {
 
 TEST_F(PlayerDeathTest, TheTailCannotBeCutWhileTheWormIsInvisible) {
     ASSERT_TRUE(bootLevel());
-    for (int i = 0; i < 4; ++i) tail().AddPart();
+    for (int i = 0; i < 4; ++i)
+        tail().AddPart();
     player().resurrectionInvis = true;
     player().SplitTail(&tail().snakeParts[2]->gameObject());
     EXPECT_EQ(tail().deadPartIndex, -1);

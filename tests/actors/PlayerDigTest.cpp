@@ -16,13 +16,15 @@ protected:
     Way wayThrough() {
         const engine::Transform& t = player().transform();
         engine::RaycastHit hit;
-        EXPECT_TRUE(engine::Physics::raycast(t.position() - t.up() * 100.f, t.up(), hit, 150.f, engine::layerBit(0)));
+        EXPECT_TRUE(
+            engine::Physics::raycast(t.position() - t.up() * 100.f, t.up(), hit, 150.f, engine::layerBit(0)));
         const glm::vec3 target = hit.point + hit.normal * 0.3f;
         return {target, hit.point, hit.normal, glm::distance(t.position(), target)};
     }
     engine::GameObject* findFx() {
         for (engine::GameObject* g : engine::World::current().findGameObjectsWithTag("Untagged"))
-            if (g->name() == "DigOutFx") return g;
+            if (g->name() == "DigOutFx")
+                return g;
         return nullptr;
     }
     // Digs and returns the seconds until the worm is out.
@@ -53,7 +55,8 @@ TEST_F(PlayerDigTest, ADigLastsItsDistanceOverTheDigSpeedAndAtLeastOneSecond) {
         const Way here = wayThrough();
         const double seconds = digAndTime();
         EXPECT_NEAR(seconds, c.seconds, 2.5 * kFrame);
-        EXPECT_LT(glm::distance(player().transform().position(), here.target), 0.35f) << "out on the far side";
+        EXPECT_LT(glm::distance(player().transform().position(), here.target), 0.35f)
+            << "out on the far side";
         EXPECT_TRUE(player().ai->canMove());
     }
 }
@@ -79,7 +82,8 @@ TEST_F(PlayerDigTest, TheExitEffectAppearsOnceAtThreeQuartersBelowTheExit) {
     EXPECT_FALSE(player().fxSpawned);
     int count = 0;
     for (engine::GameObject* g : engine::World::current().findGameObjectsWithTag("Untagged"))
-        if (g->name() == "DigOutFx") ++count;
+        if (g->name() == "DigOutFx")
+            ++count;
     EXPECT_EQ(count, 0) << "the only effect now hangs hidden under the worm";
 }
 

@@ -32,7 +32,8 @@ public:
     // The built-in level table with every row changed by `change`.
     static std::string levelTable(const std::function<void(nlohmann::json& row)>& change) {
         nlohmann::json table = nlohmann::json::parse(BuiltInDocuments().settingsByNumber);
-        for (nlohmann::json& row : table["settingsList"]) change(row);
+        for (nlohmann::json& row : table["settingsList"])
+            change(row);
         change(table["defaultForOtherLevelLaps"]);
         return table.dump();
     }
@@ -67,7 +68,8 @@ protected:
     // Boots the level of that index and number and waits for the first
     // frame of its parts.
     bool bootLevel(int index = 0, int number = 2) {
-        if (!bootToLevel(index, number)) return false;
+        if (!bootToLevel(index, number))
+            return false;
         runFrames(2);
         return Player::Instance && SnakeTail::Instance;
     }

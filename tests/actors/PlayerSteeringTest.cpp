@@ -25,7 +25,8 @@ TEST_F(PlayerSteeringTest, StickAtRestOrInsideTheDeadZoneKeepsTheHeading) {
     ASSERT_TRUE(bootLevel());
     startMatch();
     runSeconds(0.5);
-    for (glm::vec2 stick : {glm::vec2(0.f), glm::vec2(0.05f, 0.f), glm::vec2(0.f, -0.05f), glm::vec2(0.03f, 0.04f)}) {
+    for (glm::vec2 stick :
+         {glm::vec2(0.f), glm::vec2(0.05f, 0.f), glm::vec2(0.f, -0.05f), glm::vec2(0.03f, 0.04f)}) {
         SCOPED_TRACE(testing::Message() << stick.x << ", " << stick.y);
         joystick->set(stick);
         runFrames(1);
@@ -89,7 +90,8 @@ TEST_F(PlayerSteeringTest, TheWormHandlesOnEveryLevel) {
     // it in view, and a held stick turns it round in a circle of a few units.
     // The level order holds every level scene, the extra ones too.
     nlohmann::json order = nlohmann::json::array();
-    for (const std::string& name : levelSceneNames()) order.push_back({{"name", name}, {"scale", 1.0}});
+    for (const std::string& name : levelSceneNames())
+        order.push_back({{"name", name}, {"scale", 1.0}});
     setRemoteDocument("levelsSettings", nlohmann::json{{"defaultLevels", order}}.dump());
     for (const std::string& name : levelSceneNames()) {
         SCOPED_TRACE(name);
@@ -98,7 +100,8 @@ TEST_F(PlayerSteeringTest, TheWormHandlesOnEveryLevel) {
         ASSERT_EQ(activeScene(), name);
         startMatch();
         runSeconds(1.0);
-        const glm::vec2 sticks[] = {{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}, {0.f, -1.f}, {0.7f, -0.7f}};
+        const glm::vec2 sticks[] = {{0.f, 0.f},  {1.f, 0.f},  {0.f, 1.f},
+                                    {-1.f, 0.f}, {0.f, -1.f}, {0.7f, -0.7f}};
         int frames = 0, inView = 0;
         glm::vec3 last = position();
         float slowest = 1e9f, farthestOff = 0.f;
@@ -108,12 +111,13 @@ TEST_F(PlayerSteeringTest, TheWormHandlesOnEveryLevel) {
                 runFrames(1);
                 ++frames;
                 const glm::vec3 p = position();
-                if (f > 10) slowest = std::min(slowest, glm::distance(p, last) / float(kFrame));
+                if (f > 10)
+                    slowest = std::min(slowest, glm::distance(p, last) / float(kFrame));
                 last = p;
                 farthestOff = std::max(farthestOff, engine::PathAgent::graph()->nearestPoint(p).distance);
                 const glm::vec3 v = engine::Camera::main()->worldToViewportPoint(p);
-                if (v.z > 0 && v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f) ++inView;
-
+                if (v.z > 0 && v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f)
+                    ++inView;
             }
         }
         EXPECT_LT(farthestOff, 0.01f);
@@ -127,7 +131,8 @@ TEST_F(PlayerSteeringTest, TheWormHandlesOnEveryLevel) {
             engine::Camera* cam = engine::Camera::main();
             const glm::vec3 a = cam->worldToViewportPoint(position());
             const glm::vec3 b = cam->worldToViewportPoint(position() + forward() * 0.5f);
-            const glm::vec2 heading = glm::normalize(glm::vec2(b.x - a.x, b.y - a.y) * glm::vec2(engine::Camera::aspect(), 1.f));
+            const glm::vec2 heading =
+                glm::normalize(glm::vec2(b.x - a.x, b.y - a.y) * glm::vec2(engine::Camera::aspect(), 1.f));
             EXPECT_GT(glm::dot(heading, stick), std::cos(glm::radians(30.f))) << stick.x << ", " << stick.y;
         }
         joystick->release();
@@ -175,7 +180,8 @@ TEST_F(SpeedRuleTest, RequestsAgainstSwordAndPlume) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         player().ActivePowerUps.clear();
-        if (c.powerUp) player().ActivePowerUps.push_back(c.powerUp);
+        if (c.powerUp)
+            player().ActivePowerUps.push_back(c.powerUp);
         player().boostedFromPlume = c.plume;
         player().plumeSpeedMult = P;
         player().setActorSpeed(c.request);
@@ -211,7 +217,8 @@ TEST_F(SpeedRuleTest, SetScaleTweensHeadAndTailToTheNewSize) {
     EXPECT_LT(midway, 20.f);
     runSeconds(0.2);
     EXPECT_FLOAT_EQ(player().transform().localScale().x, 20.f);
-    for (engine::Transform* segment : tail().snakeParts) EXPECT_FLOAT_EQ(segment->localScale().x, 20.f);
+    for (engine::Transform* segment : tail().snakeParts)
+        EXPECT_FLOAT_EQ(segment->localScale().x, 20.f);
     // A segment grown now takes the new size at once.
     tail().AddPart();
     EXPECT_FLOAT_EQ(tail().snakeParts.back()->localScale().x, 20.f);
@@ -219,15 +226,16 @@ TEST_F(SpeedRuleTest, SetScaleTweensHeadAndTailToTheNewSize) {
 
 TEST_F(PlayerSteeringTest, OnAPlumeLevelThePlumeIsMadeOnce) {
     setRemoteDocument("settingsByNumber", levelTable([](nlohmann::json& row) {
-        row["botAmount"] = 0;
-        row["splatoonMode"] = true;
-    }));
+                          row["botAmount"] = 0;
+                          row["splatoonMode"] = true;
+                      }));
     ASSERT_TRUE(bootLevel());
     runSeconds(1.0);
     EXPECT_TRUE(player().plumeInited);
     int plumes = 0;
     for (engine::GameObject* g : engine::World::current().findGameObjectsWithTag("Untagged"))
-        if (g->name() == player().gameObject().name() + "_PLUME") ++plumes;
+        if (g->name() == player().gameObject().name() + "_PLUME")
+            ++plumes;
     EXPECT_EQ(plumes, 1);
 }
 

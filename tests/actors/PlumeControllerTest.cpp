@@ -37,7 +37,8 @@ TEST_F(PlumeControllerTest, ThePlayersRibbonFloatsHigherThanABots) {
     startPlumeLevel();
     PlumeController* players = nullptr;
     for (PlumeController* c : PlumeController::Registered())
-        if (c->actor.get() == static_cast<BaseActor*>(&player())) players = c;
+        if (c->actor.get() == static_cast<BaseActor*>(&player()))
+            players = c;
     ASSERT_NE(players, nullptr) << "the player made its ribbon at its first plume frame";
     EXPECT_FLOAT_EQ(players->additionY, 0.3f * 1.2f);
     EXPECT_FLOAT_EQ(ribbons[0]->additionY, 0.3f);
@@ -137,7 +138,8 @@ TEST_F(PlumeControllerTest, TheIndexAnswersAsWalkingTheWholeRibbonsInARealMatch)
             ++checks;
         }
         for (LosePartsFromPlume* l : world().findObjectsOfType<LosePartsFromPlume>(true)) {
-            if (!l->actor) continue;
+            if (!l->actor)
+                continue;
             const bool walked = onOtherByWalking(*l);
             ASSERT_EQ(l->OnOtherRibbon(), walked) << "frame " << frame;
             onOther += walked ? 1 : 0;

@@ -18,7 +18,7 @@ struct Ribbon {
     int owner;
     std::vector<glm::vec3> points;
     engine::LinePoints line; // the storage a shared ribbon's index reads
-    size_t first = 0; // points before this were trimmed
+    size_t first = 0;        // points before this were trimmed
     bool enabled = true;
     bool removed = false;
     PlumeRibbonIndex::RibbonId id = 0;
@@ -31,16 +31,20 @@ protected:
     int owners[4] = {0, 1, 2, 3};
 
     bool ownByWalking(const Ribbon& r, uint64_t limit, const glm::vec3& q, float reach) {
-        if (r.removed) return false;
+        if (r.removed)
+            return false;
         for (size_t i = r.first; i < r.points.size() && i < limit; ++i)
-            if (glm::distance(r.points[i], q) <= reach) return true;
+            if (glm::distance(r.points[i], q) <= reach)
+                return true;
         return false;
     }
     bool otherByWalking(const std::vector<Ribbon>& all, int owner, const glm::vec3& q, float reach) {
         for (const Ribbon& r : all) {
-            if (r.removed || !r.enabled || r.owner == owner) continue;
+            if (r.removed || !r.enabled || r.owner == owner)
+                continue;
             for (size_t i = r.first; i < r.points.size(); ++i)
-                if (glm::distance(r.points[i], q) <= reach) return true;
+                if (glm::distance(r.points[i], q) <= reach)
+                    return true;
         }
         return false;
     }
@@ -80,7 +84,8 @@ TEST_F(PlumeRibbonIndexTest, RandomRibbonsGiveTheAnswersOfAWalk) {
         positives += walked ? 1 : 0;
         const Ribbon& own = ribbons[rng.below(6)];
         const uint64_t limit = rng.below(400);
-        ASSERT_EQ(index.findOwnPoint(own.id, limit, place, reach), ownByWalking(own, limit, place, reach)) << q;
+        ASSERT_EQ(index.findOwnPoint(own.id, limit, place, reach), ownByWalking(own, limit, place, reach))
+            << q;
     }
     EXPECT_GT(positives, 150);
     EXPECT_LT(positives, 3850);
@@ -92,12 +97,14 @@ TEST_F(PlumeRibbonIndexTest, ADistanceExactlyAtTheReachCountsEvenAcrossCells) {
     // Points on cell borders and the places exactly the reach away from them.
     const glm::vec3 p(0.5f, 1.0f, -1.5f);
     index.append(id, p);
-    for (const glm::vec3 d : {glm::vec3(0.6f, 0.f, 0.f), glm::vec3(0.f, -0.6f, 0.f), glm::vec3(0.f, 0.f, 1.2f)}) {
+    for (const glm::vec3 d :
+         {glm::vec3(0.6f, 0.f, 0.f), glm::vec3(0.f, -0.6f, 0.f), glm::vec3(0.f, 0.f, 1.2f)}) {
         const glm::vec3 q = p + d;
         const float reach = glm::distance(p, q);
         EXPECT_TRUE(index.findOtherPoint(&owners[0], q, reach));
         EXPECT_FALSE(index.findOtherPoint(&owners[0], q, std::nextafter(reach, 0.f)));
-        EXPECT_FALSE(index.findOtherPoint(&owners[1], q, reach)) << "the owner's own ribbon is no other ribbon";
+        EXPECT_FALSE(index.findOtherPoint(&owners[1], q, reach))
+            << "the owner's own ribbon is no other ribbon";
     }
     // A reach far wider than a cell, and a reach of zero on the point itself.
     EXPECT_TRUE(index.findOtherPoint(&owners[0], p + glm::vec3(30.f, 0.f, 0.f), 31.f));
@@ -123,7 +130,8 @@ TEST_F(PlumeRibbonIndexTest, PointsThatAreNotFiniteAreNeverInReach) {
 
 TEST_F(PlumeRibbonIndexTest, TrimmedAndRemovedPointsLeaveTheGrid) {
     const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
-    for (int i = 0; i < 100; ++i) index.append(id, glm::vec3(0.01f * i, 0.f, 0.f));
+    for (int i = 0; i < 100; ++i)
+        index.append(id, glm::vec3(0.01f * i, 0.f, 0.f));
     index.trimOldest(id, 60);
     EXPECT_EQ(index.pointCount(id), 40u);
     EXPECT_EQ(index.firstIndex(id), 60u);
@@ -173,7 +181,8 @@ TEST_F(PlumeRibbonIndexTest, SharedAndCopiedRibbonsGiveTheAnswersOfAWalkThroughL
                 // The hit names a point that is really there.
                 const Ribbon* found = nullptr;
                 for (const Ribbon& r : ribbons)
-                    if (r.id == hit.ribbon) found = &r;
+                    if (r.id == hit.ribbon)
+                        found = &r;
                 ASSERT_NE(found, nullptr);
                 ASSERT_LT(hit.index, found->points.size());
                 EXPECT_EQ(found->points[hit.index], hit.position);
@@ -206,7 +215,8 @@ TEST_F(PlumeRibbonIndexTest, InterleavedRibbonsCirclingTheSameCellsGiveTheAnswer
             const glm::vec3 place = rng.insideUnitSphere() * 1.5f;
             const float reach = rng.range(0.f, 0.6f);
             const int owner = static_cast<int>(rng.below(4));
-            ASSERT_EQ(index.findOtherPoint(&owners[owner], place, reach), otherByWalking(ribbons, owner, place, reach))
+            ASSERT_EQ(index.findOtherPoint(&owners[owner], place, reach),
+                      otherByWalking(ribbons, owner, place, reach))
                 << round << " " << q;
             const Ribbon& own = ribbons[rng.below(5)];
             const uint64_t limit = rng.below(uint32_t(own.points.size()) + 1);
@@ -218,7 +228,8 @@ TEST_F(PlumeRibbonIndexTest, InterleavedRibbonsCirclingTheSameCellsGiveTheAnswer
         for (int i = 0; i < 400; ++i)
             for (size_t r = 0; r < ribbons.size(); ++r) {
                 Ribbon& ribbon = ribbons[r];
-                if (ribbon.removed) continue;
+                if (ribbon.removed)
+                    continue;
                 // A circle of radius 1 around the middle, a little off it each time.
                 const float a = 0.05f * float(i + round * 400) + float(r);
                 const glm::vec3 p(std::cos(a), std::sin(a) * 0.7f, 0.2f * float(r) - 0.4f);
@@ -230,7 +241,8 @@ TEST_F(PlumeRibbonIndexTest, InterleavedRibbonsCirclingTheSameCellsGiveTheAnswer
         checkQuestions(round);
         // Cut every ribbon somewhere inside its points.
         for (Ribbon& ribbon : ribbons) {
-            if (ribbon.removed) continue;
+            if (ribbon.removed)
+                continue;
             const size_t cut = rng.below(300);
             index.trimOldest(ribbon.id, cut);
             ribbon.first = std::min(ribbon.points.size(), ribbon.first + cut);
@@ -250,10 +262,12 @@ TEST_F(PlumeRibbonIndexTest, InterleavedRibbonsCirclingTheSameCellsGiveTheAnswer
     // still on a live ribbon.
     index.setEnabled(ribbons[3].id, true);
     const glm::vec3 far(1e4f, 0.f, 0.f);
-    for (int owner = 0; owner < 4; ++owner) ASSERT_FALSE(index.findOtherPoint(&owners[owner], far, 9000.f));
+    for (int owner = 0; owner < 4; ++owner)
+        ASSERT_FALSE(index.findOtherPoint(&owners[owner], far, 9000.f));
     size_t live = 0;
     for (const Ribbon& ribbon : ribbons)
-        if (!ribbon.removed) live += ribbon.points.size() - ribbon.first;
+        if (!ribbon.removed)
+            live += ribbon.points.size() - ribbon.first;
     EXPECT_EQ(index.storedPoints(), live);
 }
 

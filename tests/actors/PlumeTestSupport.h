@@ -36,7 +36,8 @@ protected:
     // Brings the bot's tail to exactly n parts.
     void setParts(Bot& b, int n) {
         BotTail& tail = *b.tail;
-        while (tail.PartsCount() < n) tail.AddPart();
+        while (tail.PartsCount() < n)
+            tail.AddPart();
         if (tail.PartsCount() > n) {
             tail.SplitAt(n);
             runPhysicsStep();
@@ -45,21 +46,25 @@ protected:
     }
 
     // The surface point nearest to p, and its normal.
-    static engine::NavHit surfaceAt(const glm::vec3& p) { return engine::PathAgent::graph()->nearestPoint(p); }
+    static engine::NavHit surfaceAt(const glm::vec3& p) {
+        return engine::PathAgent::graph()->nearestPoint(p);
+    }
 
     // Puts the bot on the surface at p, heading along `heading`.
     static void place(Bot& b, const glm::vec3& p, const glm::vec3& heading) {
         const engine::NavHit h = surfaceAt(p);
         glm::vec3 forward = heading - h.normal * glm::dot(heading, h.normal);
-        if (glm::length(forward) < 1e-4f) forward = glm::cross(h.normal, glm::vec3(1.f, 0.f, 0.f));
-        b.transform().setPositionAndRotation(h.point,
-                                             engine::rotations::lookRotation(glm::normalize(forward), h.normal));
+        if (glm::length(forward) < 1e-4f)
+            forward = glm::cross(h.normal, glm::vec3(1.f, 0.f, 0.f));
+        b.transform().setPositionAndRotation(
+            h.point, engine::rotations::lookRotation(glm::normalize(forward), h.normal));
     }
 
     // A line of surface points from `from` along `dir`, `step` apart.
     static std::vector<glm::vec3> line(const glm::vec3& from, const glm::vec3& dir, int count, float step) {
         std::vector<glm::vec3> out;
-        for (int i = 0; i < count; ++i) out.push_back(surfaceAt(from + dir * (step * i)).point);
+        for (int i = 0; i < count; ++i)
+            out.push_back(surfaceAt(from + dir * (step * i)).point);
         return out;
     }
 
@@ -84,7 +89,8 @@ protected:
         const engine::LinePoints& points = c.Points();
         const glm::vec3 anchor = c.Position();
         for (long long i = 0; i < static_cast<long long>(points.size()) - c.boostCheckGap; ++i)
-            if (glm::distance(points[static_cast<size_t>(i)], anchor) <= c.width) return true;
+            if (glm::distance(points[static_cast<size_t>(i)], anchor) <= c.width)
+                return true;
         return false;
     }
     // The loss check by walking every other registered ribbon.
@@ -92,9 +98,11 @@ protected:
         const BaseActor* self = l.actor.get();
         const glm::vec3 here = self->transform().position();
         for (PlumeController* c : PlumeController::Registered()) {
-            if (c->actor.get() == self) continue;
+            if (c->actor.get() == self)
+                continue;
             for (const glm::vec3& p : c->Points())
-                if (glm::distance(p, here) <= l.width) return true;
+                if (glm::distance(p, here) <= l.width)
+                    return true;
         }
         return false;
     }

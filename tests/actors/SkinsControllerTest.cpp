@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/SkinsController.h"
+#include "foundation/ListExtention.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Store.h"
-#include "foundation/ListExtention.h"
 #include "ui/SkinData.h"
-#include "actors/SkinsController.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST_F(SkinsControllerTest, ElevenSkinsWithThePlayerWearingFourDealNineAndTheTen
     SkinsController* c = make(11);
     EXPECT_EQ(c->playerSkin, SkinsController::eSkinName::scaryface);
     std::vector<int> given;
-    for (int i = 0; i < 9; ++i) given.push_back(c->GetSkinIndexForBot());
+    for (int i = 0; i < 9; ++i)
+        given.push_back(c->GetSkinIndexForBot());
     std::vector<int> sorted = given;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10}));
@@ -134,6 +135,7 @@ TEST(ListExtentionTest, AShuffleIsAPermutationDrawnFromTheSharedGenerator) {
     engine::RandomGenerator replay(0);
     replay.setState(engine::Random::state());
     engine::Random::seed(5);
-    for (int n = 20; n > 1; --n) engine::Random::range(0, n);
+    for (int n = 20; n > 1; --n)
+        engine::Random::range(0, n);
     EXPECT_EQ(engine::Random::state(), replay.state());
 }

@@ -5,8 +5,8 @@
 #include "flow/LevelGoal.h"
 #include "items/PoolObject.h"
 #include "platform/graphics/Renderers.h"
-#include "platform/physics/Colliders.h"
 #include "platform/nav/PathAgent.h"
+#include "platform/physics/Colliders.h"
 
 using namespace orbit_test;
 
@@ -24,7 +24,8 @@ protected:
         tail().SplitAt(0);
         runFrames(1);
         tail().dead = false;
-        for (int i = 0; i < n; ++i) tail().AddPart();
+        for (int i = 0; i < n; ++i)
+            tail().AddPart();
         ASSERT_EQ(tail().PartsCount(), n);
     }
     void spreadTail(int frames) {
@@ -55,10 +56,12 @@ TEST_F(SnakeTailTest, AStillHeadAddsNoSampleAndTheSegmentsStay) {
     bootWithHeadInHand();
     const std::vector<glm::vec3> trail = tail().positions;
     std::vector<glm::vec3> placed;
-    for (engine::Transform* s : tail().snakeParts) placed.push_back(s->position());
+    for (engine::Transform* s : tail().snakeParts)
+        placed.push_back(s->position());
     runFrames(30);
     EXPECT_EQ(tail().positions, trail);
-    for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(tail().snakeParts[i]->position(), placed[i]);
+    for (size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(tail().snakeParts[i]->position(), placed[i]);
 }
 
 TEST_F(SnakeTailTest, AHeadMovingExactlyOneDiameterAFrameAddsOneSampleAFrameAndSegmentsSitOnTheOlderSample) {
@@ -72,10 +75,12 @@ TEST_F(SnakeTailTest, AHeadMovingExactlyOneDiameterAFrameAddsOneSampleAFrameAndS
         runFrames(1);
         ASSERT_EQ(tail().positions.size(), 5u);
         EXPECT_EQ(tail().positions[0], glm::vec3(0.25f * float(k), 8.f, 0.f)) << k;
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(tail().snakeParts[i]->position(), tail().positions[i + 1]) << k;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(tail().snakeParts[i]->position(), tail().positions[i + 1]) << k;
     }
     // After six steps the segments lie one diameter apart behind the head.
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(tail().snakeParts[i]->position(), glm::vec3(1.5f - 0.25f * (i + 1), 8.f, 0.f));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tail().snakeParts[i]->position(), glm::vec3(1.5f - 0.25f * (i + 1), 8.f, 0.f));
 }
 
 TEST_F(SnakeTailTest, SplittingAtTheFirstSegmentKeepsItAndDropsTheRestAsBouncingFood) {

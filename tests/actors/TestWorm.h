@@ -36,13 +36,15 @@ public:
     void SetScale(float) override {}
     void Die() override {
         ++deaths;
-        for (engine::GameObject* s : segments) s->setActive(false);
+        for (engine::GameObject* s : segments)
+            s->setActive(false);
         gameObject().setActive(false);
     }
     void AddScoreAndTail(int s, int) override { credited += s; }
     void SplitTail(engine::GameObject* part) override {
         splits.push_back(part);
-        if (part) part->setActive(false);
+        if (part)
+            part->setActive(false);
     }
     void KillLastTailPart() override {}
     void StartColorBlending(float) override {}
@@ -54,7 +56,8 @@ public:
 
     // Eats like a bot: a point ahead of its head flies to it.
     void OnTriggerEnter(engine::Collider& other) override {
-        if (!other.gameObject().compareTag("Point")) return;
+        if (!other.gameObject().compareTag("Point"))
+            return;
         if (PoolObject* po = other.gameObject().getComponent<PoolObject>())
             po->MoveToActorThenAddScore(transform().position(), this, 1, 1);
     }
@@ -83,7 +86,8 @@ inline engine::GameObject* makeTestSegment(TestWorm* owner, const glm::vec3& at,
     collider->setTrigger(true);
     auto* part = segment->addComponent<ActorTailPart>();
     part->thisActor = owner;
-    if (owner) owner->segments.push_back(segment);
+    if (owner)
+        owner->segments.push_back(segment);
     return segment;
 }
 

@@ -33,12 +33,14 @@ int run(const std::string& command) {
 // The first program on PATH of these names, or empty.
 std::string onPath(std::initializer_list<const char*> names) {
     const char* path = std::getenv("PATH");
-    if (!path) return {};
+    if (!path)
+        return {};
     for (const char* name : names) {
         std::stringstream dirs(path);
         std::string dir;
         while (std::getline(dirs, dir, ':'))
-            if (!dir.empty() && access((fs::path(dir) / name).c_str(), X_OK) == 0) return (fs::path(dir) / name).string();
+            if (!dir.empty() && access((fs::path(dir) / name).c_str(), X_OK) == 0)
+                return (fs::path(dir) / name).string();
     }
     return {};
 }
@@ -46,13 +48,15 @@ std::string onPath(std::initializer_list<const char*> names) {
 class BalanceProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(program())) GTEST_SKIP() << "the program is not built";
+        if (!fs::exists(program()))
+            GTEST_SKIP() << "the program is not built";
         char pattern[] = "/tmp/orbit-balance-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
     static std::string program() { return std::string(ORBIT_BINARY_DIR) + "/orbit"; }
     int balance(const std::string& args, const std::string& out) {
@@ -81,7 +85,8 @@ TEST_F(BalanceProgramTest, SameLinesWhateverTheNumberOfProcessesAndOneLinePerMat
         seen.insert({m["level"].get<int>(), m["seed"].get<int>()});
         EXPECT_TRUE(ends.count(m["end"].get<std::string>())) << line;
         EXPECT_EQ(m["result"] == "win", m["end"] == "goal" || m["end"] == "allBotsDead") << line;
-        EXPECT_EQ(m["killer"].is_string(), m["end"] == "playerKilled") << "a killed player names its killer: " << line;
+        EXPECT_EQ(m["killer"].is_string(), m["end"] == "playerKilled")
+            << "a killed player names its killer: " << line;
         EXPECT_GT(m["seconds"].get<double>(), 0.0);
         EXPECT_GE(m["playerLength"].get<int>(), 0);
     }
@@ -100,11 +105,13 @@ TEST_F(BalanceProgramTest, ComparesTwoConfigurationsAndTheReportIsAWellFormedPag
               "goalAmount": 0, "swordsAmount": 3, "shroomsAmount": 3, "digAmount": 3, "suicideBotBrains": false,
               "stupidBots": false, "botsEvadePowerups": false, "splatoonMode": true}}})";
     }
-    ASSERT_EQ(balance("--levels 2 --seeds 3 --jobs 2 --against " + (dir_ / "six-bots.json").string(), "ab"), 0)
+    ASSERT_EQ(balance("--levels 2 --seeds 3 --jobs 2 --against " + (dir_ / "six-bots.json").string(), "ab"),
+              0)
         << readFile(dir_ / "ab.stderr");
     const std::string jsonl = readFile(dir_ / "ab" / "results.jsonl");
     EXPECT_NE(jsonl.find("\"config\":\"against\""), std::string::npos);
-    EXPECT_NE(jsonl.find("\"bots\":6"), std::string::npos) << "configuration B was played with its own documents";
+    EXPECT_NE(jsonl.find("\"bots\":6"), std::string::npos)
+        << "configuration B was played with its own documents";
     const std::string html = readFile(dir_ / "ab" / "report.html");
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_NE(html.find("B: six-bots.json"), std::string::npos);
@@ -119,8 +126,9 @@ TEST_F(BalanceProgramTest, ComparesTwoConfigurationsAndTheReportIsAWellFormedPag
         const fs::path dom = dir_ / "dom.html";
         const std::string cmd = chromium + " --headless --disable-gpu" + sandbox +
                                 " --disable-background-networking --disable-component-update --no-first-run"
-                                " --user-data-dir=" + (dir_ / "profile").string() + " --dump-dom file://" +
-                                page.string() + " >" + dom.string() + " 2>/dev/null";
+                                " --user-data-dir=" +
+                                (dir_ / "profile").string() + " --dump-dom file://" + page.string() + " >" +
+                                dom.string() + " 2>/dev/null";
         ASSERT_EQ(run(cmd), 0);
         const std::string rendered = readFile(dom);
         EXPECT_NE(rendered.find("Per level"), std::string::npos);
@@ -128,7 +136,8 @@ TEST_F(BalanceProgramTest, ComparesTwoConfigurationsAndTheReportIsAWellFormedPag
     }
     const std::string python = onPath({"python3"});
     if (!python.empty()) {
-        EXPECT_EQ(run(python + " -c \"import sys,xml.etree.ElementTree as E; E.parse(sys.argv[1])\" " + page.string()),
+        EXPECT_EQ(run(python + " -c \"import sys,xml.etree.ElementTree as E; E.parse(sys.argv[1])\" " +
+                      page.string()),
                   0)
             << "the page parses as XML";
     }

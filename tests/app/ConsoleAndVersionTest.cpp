@@ -20,18 +20,22 @@ std::string readFile(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
 
 class ConsoleAndVersionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(binary())) GTEST_SKIP() << "the program is not built";
+        if (!fs::exists(binary()))
+            GTEST_SKIP() << "the program is not built";
         char pattern[] = "/tmp/orbit-console-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
     static std::string binary() { return std::string(ORBIT_BINARY_DIR) + "/orbit"; }
     // Runs the program with args; stdout and stderr land in out and err.
@@ -53,7 +57,8 @@ protected:
 TEST_F(ConsoleAndVersionTest, VersionPrintsTheProjectVersionAndCommitAndTheLogStartsWithIt) {
     ASSERT_EQ(run("--version"), 0) << err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(orbit (\d+\.\d+\.\d+( \(git [0-9a-f]{7,40}(-dirty)?\))?)\n)")))
+    ASSERT_TRUE(
+        std::regex_match(out, m, std::regex(R"(orbit (\d+\.\d+\.\d+( \(git [0-9a-f]{7,40}(-dirty)?\))?)\n)")))
         << "'" << out << "'";
     EXPECT_TRUE(err.empty()) << err;
     const std::string version = m[1];
@@ -97,7 +102,8 @@ TEST_F(ConsoleAndVersionTest, WithoutALogFileTheWarningsShowOnTheConsole) {
     std::ofstream(notAFolder) << "x";
     ASSERT_EQ(run("--headless --autopilot --levels 1 --seed 4 --data-dir " + notAFolder.string()), 0) << err;
     EXPECT_NE(err.find("[error] The data folder"), std::string::npos) << err;
-    EXPECT_NE(err.find("[warning] LEVEL_ORDER: "), std::string::npos) << "nowhere else to read them:\n" << err;
+    EXPECT_NE(err.find("[warning] LEVEL_ORDER: "), std::string::npos) << "nowhere else to read them:\n"
+                                                                      << err;
     EXPECT_EQ(err.find("[info]"), std::string::npos) << err;
 }
 

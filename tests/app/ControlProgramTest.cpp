@@ -39,23 +39,28 @@ protected:
         fs::path input = dir_ / "commands.jsonl";
         {
             std::ofstream out(input);
-            for (const auto& l : lines) out << l << '\n';
+            for (const auto& l : lines)
+                out << l << '\n';
         }
-        std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 " + extraArgs +
-                              " < " + input.string() + " 2>" + (dir_ / "stderr.txt").string();
+        std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 " +
+                              extraArgs + " < " + input.string() + " 2>" + (dir_ / "stderr.txt").string();
         ProgramRun r;
         FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
+        if (!pipe)
+            return r;
         char buffer[4096];
-        while (fgets(buffer, sizeof buffer, pipe)) r.rawOut += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            r.rawOut += buffer;
         int status = pclose(pipe);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         size_t start = 0;
         while (start < r.rawOut.size()) {
             size_t end = r.rawOut.find('\n', start);
-            if (end == std::string::npos) end = r.rawOut.size();
+            if (end == std::string::npos)
+                end = r.rawOut.size();
             std::string line = r.rawOut.substr(start, end - start);
-            if (!line.empty()) r.answers.push_back(json::parse(line, nullptr, false));
+            if (!line.empty())
+                r.answers.push_back(json::parse(line, nullptr, false));
             start = end + 1;
         }
         return r;
@@ -69,15 +74,18 @@ protected:
 };
 
 TEST_F(ControlProgramTest, BootsToTheFirstLevelAnswersInOrderAndQuitsCleanly) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
-    ProgramRun r = runProgram({R"({"cmd":"run","seconds":2})", "this is not json", R"({"cmd":"nope"})", R"({"cmd":"state"})",
-                 R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})",
-                 R"({"cmd":"state"})", R"({"cmd":"store","key":"OPENED_LEVELS_DATA"})", R"({"cmd":"events"})",
-                 R"({"cmd":"quit"})", R"({"cmd":"state"})"},
-                dataArg());
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
+    ProgramRun r = runProgram({R"({"cmd":"run","seconds":2})", "this is not json", R"({"cmd":"nope"})",
+                               R"({"cmd":"state"})", R"({"cmd":"click","button":"StartGameButton"})",
+                               R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+                               R"({"cmd":"store","key":"OPENED_LEVELS_DATA"})", R"({"cmd":"events"})",
+                               R"({"cmd":"quit"})", R"({"cmd":"state"})"},
+                              dataArg());
     ASSERT_EQ(r.exitCode, 0) << stderrText();
     ASSERT_EQ(r.answers.size(), 10u) << "one answer per line, nothing after quit:\n" << r.rawOut;
-    for (const json& a : r.answers) ASSERT_FALSE(a.is_discarded()) << "every answer is one JSON line";
+    for (const json& a : r.answers)
+        ASSERT_FALSE(a.is_discarded()) << "every answer is one JSON line";
     EXPECT_EQ(r.answers[0]["ok"], true);
     EXPECT_EQ(r.answers[1]["ok"], false) << "a malformed line gets an error and the program goes on";
     EXPECT_EQ(r.answers[2]["ok"], false);
@@ -90,11 +98,13 @@ TEST_F(ControlProgramTest, BootsToTheFirstLevelAnswersInOrderAndQuitsCleanly) {
     EXPECT_EQ(r.answers[6]["stage"], "game");
     const json& stored = r.answers[7];
     EXPECT_EQ(stored["type"], "string");
-    EXPECT_EQ(stored["value"].get<std::string>().rfind(R"({"openedLevels":[{"name":"Apple_abstract","scale":1.0})", 0),
+    EXPECT_EQ(stored["value"].get<std::string>().rfind(
+                  R"({"openedLevels":[{"name":"Apple_abstract","scale":1.0})", 0),
               0u);
     bool sawStart = false;
     for (const json& e : r.answers[8]["events"])
-        if (e["call"] == "start") sawStart = true;
+        if (e["call"] == "start")
+            sawStart = true;
     EXPECT_TRUE(sawStart) << "the SDK was started with the app key";
     EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.sqlite3"));
     EXPECT_TRUE(fs::exists(dir_ / "data" / "analytics.jsonl"));
@@ -102,13 +112,14 @@ TEST_F(ControlProgramTest, BootsToTheFirstLevelAnswersInOrderAndQuitsCleanly) {
 }
 
 TEST_F(ControlProgramTest, BadRemoteConfigAndAnUnusableDataFolderStillGiveAPlayableGame) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     fs::path config = dir_ / "remote.json";
     std::ofstream(config) << "{ this is : not json";
     fs::path notAFolder = dir_ / "file";
     std::ofstream(notAFolder) << "x";
     ProgramRun r = runProgram({R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})", R"({"cmd":"log"})"},
-                "--remote-config " + config.string() + " --data-dir " + notAFolder.string());
+                              "--remote-config " + config.string() + " --data-dir " + notAFolder.string());
     ASSERT_EQ(r.exitCode, 0) << stderrText();
     ASSERT_EQ(r.answers.size(), 3u) << r.rawOut;
     EXPECT_EQ(r.answers[1]["stage"], "menu");
@@ -117,9 +128,9 @@ TEST_F(ControlProgramTest, BadRemoteConfigAndAnUnusableDataFolderStillGiveAPlaya
     EXPECT_NE(err.find("cannot be used"), std::string::npos) << err;
 }
 
-
 TEST_F(ControlProgramTest, AShopSkinWonByAnAdvertisementIsStillWornAfterARestart) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     {
         // Level number 6 with the tutorial done: the second skin of the shop is reachable.
         fs::create_directories(dir_ / "data");
@@ -131,14 +142,13 @@ TEST_F(ControlProgramTest, AShopSkinWonByAnAdvertisementIsStillWornAfterARestart
         store.flush();
         store.close();
     }
-    ProgramRun first = runProgram({R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})",
-                                   R"({"cmd":"ads","rewarded":true,"reward":true})",
-                                   R"({"cmd":"click","button":"ShopButton"})",
-                                   // A screen takes presses from 0.3 s after it is shown.
-                                   R"({"cmd":"run","seconds":0.5})",
-                                   R"({"cmd":"click","button":"UISkinItem:cat"})", R"({"cmd":"state"})",
-                                   R"({"cmd":"quit"})"},
-                                  dataArg());
+    ProgramRun first = runProgram(
+        {R"({"cmd":"run","seconds":2})", R"({"cmd":"state"})",
+         R"({"cmd":"ads","rewarded":true,"reward":true})", R"({"cmd":"click","button":"ShopButton"})",
+         // A screen takes presses from 0.3 s after it is shown.
+         R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"UISkinItem:cat"})",
+         R"({"cmd":"state"})", R"({"cmd":"quit"})"},
+        dataArg());
     ASSERT_EQ(first.exitCode, 0) << stderrText();
     ASSERT_EQ(first.answers.size(), 8u) << first.rawOut;
     const json& before = first.answers[1]["skins"];
@@ -167,7 +177,8 @@ TEST_F(ControlProgramTest, AShopSkinWonByAnAdvertisementIsStillWornAfterARestart
     std::vector<std::string> skinCalls;
     for (std::string line; std::getline(record, line);) {
         json call = json::parse(line, nullptr, false);
-        if (call.is_discarded()) continue;
+        if (call.is_discarded())
+            continue;
         const std::string name = call.value("call", "");
         const json args = call.value("args", json::object());
         const std::string placement = args.value("placement", "");
@@ -177,19 +188,18 @@ TEST_F(ControlProgramTest, AShopSkinWonByAnAdvertisementIsStillWornAfterARestart
             skinCalls.push_back(name + " " + placement +
                                 (args.contains("watched") ? args["watched"].dump() : std::string()));
     }
-    EXPECT_EQ(skinCalls, (std::vector<std::string>{"rewardedOfferShown ad_rewarded_skin_shop", "trackItem CAT",
-                                                   "showRewarded ad_rewarded_skin_shop",
+    EXPECT_EQ(skinCalls, (std::vector<std::string>{"rewardedOfferShown ad_rewarded_skin_shop",
+                                                   "trackItem CAT", "showRewarded ad_rewarded_skin_shop",
                                                    "rewardedResult ad_rewarded_skin_shoptrue"}));
 }
 
 TEST_F(ControlProgramTest, StateShowsTheCloudAndThePreysAndGiveFeedsAPrey) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
-    const std::vector<std::string> start = {R"({"cmd":"run","seconds":1})",
-                                            R"({"cmd":"click","button":"StartGameButton"})",
-                                            R"({"cmd":"run","seconds":0.5})",
-                                            R"({"cmd":"click","button":"StartGameButton"})",
-                                            R"({"cmd":"run","seconds":4})",
-                                            R"({"cmd":"state"})"};
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
+    const std::vector<std::string> start = {
+        R"({"cmd":"run","seconds":1})",   R"({"cmd":"click","button":"StartGameButton"})",
+        R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})",
+        R"({"cmd":"run","seconds":4})",   R"({"cmd":"state"})"};
     // A prey level: preys walk, no cloud; a prey given to the worm is eaten.
     std::vector<std::string> prey = start;
     for (const char* line : {R"({"cmd":"give","to":"player","item":"prey"})", R"({"cmd":"frames","count":4})",
@@ -208,7 +218,8 @@ TEST_F(ControlProgramTest, StateShowsTheCloudAndThePreysAndGiveFeedsAPrey) {
     EXPECT_EQ(fed["player"]["tail"].get<int>(), walking["player"]["tail"].get<int>() + 1) << fed.dump();
     EXPECT_EQ(fed["player"]["score"].get<int>(), walking["player"]["score"].get<int>() + 1);
     EXPECT_EQ(r.answers[9]["ok"], false);
-    EXPECT_NE(r.answers[9]["error"].get<std::string>().find("prey"), std::string::npos) << "the error lists prey";
+    EXPECT_NE(r.answers[9]["error"].get<std::string>().find("prey"), std::string::npos)
+        << "the error lists prey";
 
     // A cloud level: the cloud's place and alpha, no preys.
     fs::remove_all(dir_ / "data");
@@ -226,23 +237,28 @@ TEST_F(ControlProgramTest, StateShowsTheCloudAndThePreysAndGiveFeedsAPrey) {
 }
 
 TEST_F(ControlProgramTest, LeaderIsTheShownNameAndButtonsListEachButtonOnce) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     ProgramRun r = runProgram({R"({"cmd":"run","seconds":1})", R"({"cmd":"buttons"})",
-                               R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":2})",
-                               R"({"cmd":"give","to":0,"item":"food3"})", R"({"cmd":"give","to":0,"item":"food3"})",
-                               R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"give","to":"player","item":"food3"})",
-                               R"({"cmd":"give","to":"player","item":"food3"})", R"({"cmd":"give","to":"player","item":"food3"})",
+                               R"({"cmd":"click","button":"StartGameButton"})",
+                               R"({"cmd":"run","seconds":2})", R"({"cmd":"give","to":0,"item":"food3"})",
+                               R"({"cmd":"give","to":0,"item":"food3"})", R"({"cmd":"run","seconds":1})",
+                               R"({"cmd":"state"})", R"({"cmd":"give","to":"player","item":"food3"})",
+                               R"({"cmd":"give","to":"player","item":"food3"})",
+                               R"({"cmd":"give","to":"player","item":"food3"})",
                                R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})"},
                               dataArg() + " --level 2");
     ASSERT_EQ(r.exitCode, 0) << stderrText();
     ASSERT_EQ(r.answers.size(), 13u) << r.rawOut;
     const json& buttons = r.answers[1]["buttons"];
     ASSERT_TRUE(buttons.is_array()) << r.rawOut;
-    EXPECT_EQ(buttons, json::array({"StartGameButton", "ShopButton", "MenuSettingsButton"})) << "each shown button once";
+    EXPECT_EQ(buttons, json::array({"StartGameButton", "ShopButton", "MenuSettingsButton"}))
+        << "each shown button once";
     const json& botLeads = r.answers[7];
     ASSERT_EQ(botLeads["stage"], "game") << botLeads.dump();
     EXPECT_EQ(botLeads["leader"], botLeads["bots"][0]["name"]) << botLeads.dump();
-    EXPECT_NE(botLeads["leader"].get<std::string>().rfind("Bot", 0), 0u) << "a shown name, not an object name";
+    EXPECT_NE(botLeads["leader"].get<std::string>().rfind("Bot", 0), 0u)
+        << "a shown name, not an object name";
     EXPECT_EQ(r.answers[12]["leader"], "You") << r.answers[12].dump();
 }
 
@@ -250,27 +266,32 @@ TEST_F(ControlProgramTest, WithoutADisplayTheProgramSaysWhyAndRunsTheHeadlessDem
 #ifndef ORBIT_HAS_RENDER
     GTEST_SKIP() << "this build of the program has no window";
 #endif
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     // SDL's dummy video driver opens no OpenGL window.
     const std::string command = "SDL_VIDEODRIVER=dummy " + std::string(ORBIT_BINARY_DIR) +
-                                "/orbit --levels 1 --seed 4 " + dataArg() + " 2>" + (dir_ / "stderr.txt").string();
+                                "/orbit --levels 1 --seed 4 " + dataArg() + " 2>" +
+                                (dir_ / "stderr.txt").string();
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     const std::string err = stderrText();
     EXPECT_NE(err.find("orbit: "), std::string::npos) << err;
-    EXPECT_NE(err.find("headless demo"), std::string::npos) << "it says why and what it does instead:\n" << err;
+    EXPECT_NE(err.find("headless demo"), std::string::npos) << "it says why and what it does instead:\n"
+                                                            << err;
     EXPECT_EQ(WEXITSTATUS(status), 0) << err;
     EXPECT_NE(out.find("Orbit headless demo: 1 level"), std::string::npos) << out;
     EXPECT_NE(out.find("Summary: 1 level played"), std::string::npos) << out;
 }
 
 TEST_F(ControlProgramTest, TheAutopilotKeepsMovingAndEatingOnEveryLevel) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     constexpr int kSeconds = 50;
     constexpr int kWindow = 8; // seconds within which the worm must get somewhere
     for (int level = 2; level <= 10; ++level) {
@@ -278,8 +299,9 @@ TEST_F(ControlProgramTest, TheAutopilotKeepsMovingAndEatingOnEveryLevel) {
         fs::remove_all(dir_ / "data");
         // From level 3 on the start button opens the booster offer, whose own
         // start button then plays without a booster.
-        std::vector<std::string> lines = {R"({"cmd":"run","seconds":1.5})", R"({"cmd":"click","button":"StartGameButton"})",
-                                          R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})"};
+        std::vector<std::string> lines = {
+            R"({"cmd":"run","seconds":1.5})", R"({"cmd":"click","button":"StartGameButton"})",
+            R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})"};
         for (int i = 0; i < kSeconds; ++i) {
             lines.push_back(R"({"cmd":"run","seconds":1})");
             lines.push_back(R"({"cmd":"state"})");
@@ -293,13 +315,16 @@ TEST_F(ControlProgramTest, TheAutopilotKeepsMovingAndEatingOnEveryLevel) {
         int firstScore = -1, lastScore = -1;
         for (size_t i = 5; i < r.answers.size(); i += 2) {
             const json& s = r.answers[i];
-            const bool alive = s["stage"] == "game" && s["player"].is_object() && s["player"]["alive"] == true;
+            const bool alive =
+                s["stage"] == "game" && s["player"].is_object() && s["player"]["alive"] == true;
             playing.push_back(alive);
-            at.push_back(alive ? glm::vec3(s["player"]["position"][0].get<float>(), s["player"]["position"][1].get<float>(),
+            at.push_back(alive ? glm::vec3(s["player"]["position"][0].get<float>(),
+                                           s["player"]["position"][1].get<float>(),
                                            s["player"]["position"][2].get<float>())
                                : glm::vec3(0.f));
             if (alive) {
-                if (firstScore < 0) firstScore = s["player"]["score"].get<int>();
+                if (firstScore < 0)
+                    firstScore = s["player"]["score"].get<int>();
                 lastScore = s["player"]["score"].get<int>();
             }
         }
@@ -311,8 +336,10 @@ TEST_F(ControlProgramTest, TheAutopilotKeepsMovingAndEatingOnEveryLevel) {
                 all = all && playing[j];
                 farthest = std::max(farthest, glm::distance(at[j], at[i - kWindow]));
             }
-            if (!all) continue;
-            EXPECT_GT(farthest, 1.0f) << "the worm stayed within one unit from second " << i - kWindow << " to " << i;
+            if (!all)
+                continue;
+            EXPECT_GT(farthest, 1.0f)
+                << "the worm stayed within one unit from second " << i - kWindow << " to " << i;
         }
         if (playing[kWindow * 2]) {
             EXPECT_GT(lastScore, firstScore) << "the worm ate";
@@ -325,13 +352,16 @@ TEST_F(ControlProgramTest, TheAutopilotKeepsMovingAndEatingOnEveryLevel) {
 namespace {
 
 std::string runDemo(const std::filesystem::path& dataDir) {
-    std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --autopilot --levels 2 --seed 9 --data-dir " +
-                          dataDir.string() + " 2>/dev/null";
+    std::string command = std::string(ORBIT_BINARY_DIR) +
+                          "/orbit --headless --autopilot --levels 2 --seed 9 --data-dir " + dataDir.string() +
+                          " 2>/dev/null";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
+    if (!pipe)
+        return out;
     char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     pclose(pipe);
     return out;
 }
@@ -339,7 +369,8 @@ std::string runDemo(const std::filesystem::path& dataDir) {
 } // namespace
 
 TEST(HeadlessDemoTest, TheSameSeedAndFreshDataGiveTheSameMatchesLineForLine) {
-    if (!std::filesystem::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!std::filesystem::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     char a[] = "/tmp/orbit-demo-a-XXXXXX", b[] = "/tmp/orbit-demo-b-XXXXXX";
     ASSERT_NE(mkdtemp(a), nullptr);
     ASSERT_NE(mkdtemp(b), nullptr);
@@ -352,7 +383,8 @@ TEST(HeadlessDemoTest, TheSameSeedAndFreshDataGiveTheSameMatchesLineForLine) {
 }
 
 TEST(HeadlessDemoTest, ACloudLevelAndAPreyLevelPlayToAnEnd) {
-    if (!std::filesystem::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!std::filesystem::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     char dir[] = "/tmp/orbit-demo-modes-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::filesystem::path config = std::filesystem::path(dir) / "remote.json";
@@ -360,10 +392,11 @@ TEST(HeadlessDemoTest, ACloudLevelAndAPreyLevelPlayToAnEnd) {
     const char* row = R"({"botAmount": 4, "botSpeed": 2.7, "goal": 1, "goalAmount": 12, "swordsAmount": 1,
         "shroomsAmount": 1, "digAmount": 1, "suicideBotBrains": false, "stupidBots": false,
         "botsEvadePowerups": false, "splatoonMode": false)";
-    std::ofstream(config) << R"({"levelsSettings": {"defaultLevels": [{"name": "Island_abstract", "scale": 1.0},
+    std::ofstream(config)
+        << R"({"levelsSettings": {"defaultLevels": [{"name": "Island_abstract", "scale": 1.0},
         {"name": "Stump_abstract", "scale": 1.0}]}, "settingsByNumber": {"settingsList": [)"
-                          << row << R"(, "number": 1}, )" << row << R"(, "number": 2}], "defaultForOtherLevelLaps": )"
-                          << row << R"(, "number": 0}}})";
+        << row << R"(, "number": 1}, )" << row << R"(, "number": 2}], "defaultForOtherLevelLaps": )" << row
+        << R"(, "number": 0}}})";
     const std::string command = std::string(ORBIT_BINARY_DIR) +
                                 "/orbit --headless --autopilot --levels 2 --seed 9 --data-dir " +
                                 (std::filesystem::path(dir) / "data").string() + " --remote-config " +
@@ -371,7 +404,8 @@ TEST(HeadlessDemoTest, ACloudLevelAndAPreyLevelPlayToAnEnd) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
         pclose(pipe);
     }
     std::filesystem::remove_all(dir);

@@ -30,22 +30,28 @@ protected:
         const fs::path input = dir_ / "commands.jsonl";
         {
             std::ofstream out(input);
-            for (const auto& l : lines) out << l << '\n';
+            for (const auto& l : lines)
+                out << l << '\n';
         }
-        const std::string command = std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 --data-dir " +
-                                    (dir_ / "data").string() + " " + args + " < " + input.string() + " 2>/dev/null";
+        const std::string command =
+            std::string(ORBIT_BINARY_DIR) + "/orbit --headless --control --seed 5 --data-dir " +
+            (dir_ / "data").string() + " " + args + " < " + input.string() + " 2>/dev/null";
         std::vector<json> answers;
         FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return answers;
+        if (!pipe)
+            return answers;
         char buffer[1 << 16];
         std::string out;
-        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
         pclose(pipe);
         size_t start = 0;
         while (start < out.size()) {
             size_t end = out.find('\n', start);
-            if (end == std::string::npos) end = out.size();
-            if (end > start) answers.push_back(json::parse(out.substr(start, end - start), nullptr, false));
+            if (end == std::string::npos)
+                end = out.size();
+            if (end > start)
+                answers.push_back(json::parse(out.substr(start, end - start), nullptr, false));
             start = end + 1;
         }
         return answers;
@@ -54,21 +60,25 @@ protected:
 };
 
 TEST_F(DisplayStateProgramTest, StateReportsArrowsPraiseAndTheRecordingSwitch) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
     // A level opened directly has the creatives panel (its HIDE UI button) and,
     // as level number 3, a booster offer before the match.
-    const std::vector<json> a = run(
-        {R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"click","button":"StartGameButton"})",
-         // A screen takes presses from 0.3 s after it is shown.
-         R"({"cmd":"run","seconds":0.5})",
-         R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
-         R"({"cmd":"give","to":"player","item":"food1"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
-         R"({"cmd":"give","to":"player","item":"shroom"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
-         R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})",
-         R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})"},
-        "--scene Duck_abstract");
+    const std::vector<json> a =
+        run({R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+             R"({"cmd":"click","button":"StartGameButton"})",
+             // A screen takes presses from 0.3 s after it is shown.
+             R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})",
+             R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+             R"({"cmd":"give","to":"player","item":"food1"})", R"({"cmd":"run","seconds":1})",
+             R"({"cmd":"state"})", R"({"cmd":"give","to":"player","item":"shroom"})",
+             R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
+             R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})",
+             R"({"cmd":"click","button":"DisableUIButton"})", R"({"cmd":"state"})"},
+            "--scene Duck_abstract");
     ASSERT_EQ(a.size(), 17u);
-    for (const json& answer : a) ASSERT_EQ(answer["ok"], true) << answer.dump();
+    for (const json& answer : a)
+        ASSERT_EQ(answer["ok"], true) << answer.dump();
 
     const json& menu = a[1];
     EXPECT_EQ(menu["locators"], json::array()) << "no bots before the match";
@@ -78,7 +88,8 @@ TEST_F(DisplayStateProgramTest, StateReportsArrowsPraiseAndTheRecordingSwitch) {
     const json& playing = a[6];
     ASSERT_EQ(playing["stage"], "game");
     std::vector<std::string> bots;
-    for (const json& b : playing["bots"]) bots.push_back(b["name"]);
+    for (const json& b : playing["bots"])
+        bots.push_back(b["name"]);
     for (const json& name : playing["locators"])
         EXPECT_NE(std::find(bots.begin(), bots.end(), name.get<std::string>()), bots.end()) << name;
 
@@ -89,17 +100,17 @@ TEST_F(DisplayStateProgramTest, StateReportsArrowsPraiseAndTheRecordingSwitch) {
 }
 
 TEST_F(DisplayStateProgramTest, StateReportsTheDisplayTextsAndTheEndScreensSummary) {
-    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit")) GTEST_SKIP() << "the program is not built";
-    const std::vector<json> a = run(
-        {R"({"cmd":"run","seconds":1})", R"({"cmd":"click","button":"StartGameButton"})",
-         // A screen takes presses from 0.3 s after it is shown.
-         R"({"cmd":"run","seconds":0.5})",
-         R"({"cmd":"click","button":"StartGameButton"})", R"({"cmd":"run","seconds":1})",
-         R"({"cmd":"give","to":"player","item":"food3"})", R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})",
-         R"({"cmd":"kill","player":true})", R"({"cmd":"run","seconds":1})",
-         R"({"cmd":"click","button":"NoThanksSecondChanceButton"})", R"({"cmd":"run","seconds":6})",
-         R"({"cmd":"state"})", R"({"cmd":"store","key":"BEST_LENGTH"})"},
-        "--scene Duck_abstract");
+    if (!fs::exists(std::string(ORBIT_BINARY_DIR) + "/orbit"))
+        GTEST_SKIP() << "the program is not built";
+    const std::vector<json> a =
+        run({R"({"cmd":"run","seconds":1})", R"({"cmd":"click","button":"StartGameButton"})",
+             // A screen takes presses from 0.3 s after it is shown.
+             R"({"cmd":"run","seconds":0.5})", R"({"cmd":"click","button":"StartGameButton"})",
+             R"({"cmd":"run","seconds":1})", R"({"cmd":"give","to":"player","item":"food3"})",
+             R"({"cmd":"run","seconds":1})", R"({"cmd":"state"})", R"({"cmd":"kill","player":true})",
+             R"({"cmd":"run","seconds":1})", R"({"cmd":"click","button":"NoThanksSecondChanceButton"})",
+             R"({"cmd":"run","seconds":6})", R"({"cmd":"state"})", R"({"cmd":"store","key":"BEST_LENGTH"})"},
+            "--scene Duck_abstract");
     ASSERT_EQ(a.size(), 14u);
     const json& playing = a[7];
     ASSERT_EQ(playing["stage"], "game") << playing.dump();

@@ -35,8 +35,10 @@ std::string integrityOf(const fs::path& file) {
     std::string result = "no answer";
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
-        if (sqlite3_step(stmt) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (sqlite3_step(stmt) == SQLITE_ROW) result += " (and more rows)";
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result += " (and more rows)";
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -44,7 +46,8 @@ std::string integrityOf(const fs::path& file) {
 }
 
 TEST(DurabilityTest, KilledTwentyTimesDuringPlayEveryRestartKeepsWhatWasReportedSaved) {
-    if (!fs::exists(ProgramProcess::programPath())) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(ProgramProcess::programPath()))
+        GTEST_SKIP() << "the program is not built";
     char pattern[] = "/tmp/orbit-durability-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
@@ -73,9 +76,9 @@ TEST(DurabilityTest, KilledTwentyTimesDuringPlayEveryRestartKeepsWhatWasReported
         if (fs::exists(data / "prefs.sqlite3")) {
             ASSERT_EQ(integrityOf(data / "prefs.sqlite3"), "ok");
         }
-        ProgramProcess program({"--headless", "--control", "--seed", std::to_string(round), "--data-dir",
-                                data.string()},
-                               dir / "stderr.txt");
+        ProgramProcess program(
+            {"--headless", "--control", "--seed", std::to_string(round), "--data-dir", data.string()},
+            dir / "stderr.txt");
         ASSERT_TRUE(program.started());
         auto ask = [&](const std::string& line) {
             std::optional<std::string> answer = program.ask(line);
@@ -99,9 +102,11 @@ TEST(DurabilityTest, KilledTwentyTimesDuringPlayEveryRestartKeepsWhatWasReported
                 ask(R"({"cmd":"run","seconds":0.5})");
                 ask(R"({"cmd":"click","button":"BoostersStartButton"})");
                 ask(R"({"cmd":"run","seconds":0.5})");
-                for (int bot = 0; bot < 21; ++bot) ask("{\"cmd\":\"kill\",\"bot\":" + std::to_string(bot) + "}");
+                for (int bot = 0; bot < 21; ++bot)
+                    ask("{\"cmd\":\"kill\",\"bot\":" + std::to_string(bot) + "}");
                 ask(R"({"cmd":"run","seconds":4})");
-                if (ask(R"({"cmd":"click","button":"NextLevelButton"})")["ok"] != true) break;
+                if (ask(R"({"cmd":"click","button":"NextLevelButton"})")["ok"] != true)
+                    break;
                 ask(R"({"cmd":"frames","count":3})");
                 json moved = ask(R"({"cmd":"state"})");
                 ASSERT_GT(moved["levelNumber"].get<int>(), reportedLevel);
@@ -137,7 +142,8 @@ TEST(DurabilityTest, KilledTwentyTimesDuringPlayEveryRestartKeepsWhatWasReported
     EXPECT_GE(movesOn, 5) << "the rounds moved on through levels";
     // A last restart after the last kill.
     ASSERT_EQ(integrityOf(data / "prefs.sqlite3"), "ok");
-    ProgramProcess last({"--headless", "--control", "--seed", "99", "--data-dir", data.string()}, dir / "stderr.txt");
+    ProgramProcess last({"--headless", "--control", "--seed", "99", "--data-dir", data.string()},
+                        dir / "stderr.txt");
     std::optional<std::string> run = last.ask(R"({"cmd":"run","seconds":2})");
     std::optional<std::string> state = last.ask(R"({"cmd":"state"})");
     ASSERT_TRUE(state.has_value());

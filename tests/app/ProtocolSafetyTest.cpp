@@ -26,14 +26,16 @@ using orbit_test::ProgramProcess;
 class ProtocolSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(ProgramProcess::programPath())) GTEST_SKIP() << "the program is not built";
+        if (!fs::exists(ProgramProcess::programPath()))
+            GTEST_SKIP() << "the program is not built";
         char pattern[] = "/tmp/orbit-safety-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
         std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        if (!dir_.empty())
+            fs::remove_all(dir_, ec);
     }
     std::vector<std::string> args(const fs::path& data) const {
         return {"--headless", "--control", "--seed", "3", "--data-dir", data.string()};
@@ -71,11 +73,12 @@ void writeStoreWithBadText(const fs::path& dataDir) {
     ASSERT_EQ(sqlite3_exec(db, engine::Store::kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
     // A string value that is not UTF-8, and a key that is not UTF-8 whose value
     // does not fit its type (the store warns naming the key).
-    ASSERT_EQ(sqlite3_exec(db,
-                           "INSERT INTO prefs VALUES('PlayerName', 'string', CAST(x'436166e92080ff' AS TEXT));"
-                           "INSERT INTO prefs VALUES(CAST(x'6b6579ff' AS TEXT), 'int', 'text');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "INSERT INTO prefs VALUES('PlayerName', 'string', CAST(x'436166e92080ff' AS TEXT));"
+                     "INSERT INTO prefs VALUES(CAST(x'6b6579ff' AS TEXT), 'int', 'text');",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -91,10 +94,12 @@ TEST_F(ProtocolSafetyTest, TextThatIsNotUtf8IsAnsweredWithReplacementsAndNeverEn
     ASSERT_EQ(log["ok"], true);
     bool sawKey = false;
     for (const json& e : log["entries"])
-        if (e["message"].get<std::string>().find("key\xEF\xBF\xBD") != std::string::npos) sawKey = true;
+        if (e["message"].get<std::string>().find("key\xEF\xBF\xBD") != std::string::npos)
+            sawKey = true;
     EXPECT_TRUE(sawKey) << log.dump();
     // A command naming a key that is not UTF-8 (escaped in JSON as Latin-1 would not be).
-    EXPECT_EQ(ask(program, "{\"cmd\":\"store\",\"key\":\"k\xff\"}")["ok"], false) << "a line that is not UTF-8 is no JSON";
+    EXPECT_EQ(ask(program, "{\"cmd\":\"store\",\"key\":\"k\xff\"}")["ok"], false)
+        << "a line that is not UTF-8 is no JSON";
     EXPECT_EQ(ask(program, R"({"cmd":"state"})")["ok"], true);
     expectCleanExit(program);
 }
@@ -107,7 +112,8 @@ TEST_F(ProtocolSafetyTest, ADataFolderPathThatIsNotUtf8IsLoggedSafely) {
     ASSERT_EQ(log["ok"], true);
     bool sawFolder = false;
     for (const json& e : log["entries"])
-        if (e["message"].get<std::string>().find("caf\xEF\xBF\xBD") != std::string::npos) sawFolder = true;
+        if (e["message"].get<std::string>().find("caf\xEF\xBF\xBD") != std::string::npos)
+            sawFolder = true;
     EXPECT_TRUE(sawFolder) << log.dump();
     expectCleanExit(program);
 }
@@ -123,7 +129,8 @@ TEST_F(ProtocolSafetyTest, OverlongAndDeepLinesAreRefusedAndManyKeysAreAnswered)
     EXPECT_NE(deep["error"].get<std::string>().find("nested deeper"), std::string::npos);
     // 60,000 keys in one command, under the length bound: an ordinary answer.
     std::string manyKeys = "{";
-    for (int i = 0; i < 60000; ++i) manyKeys += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < 60000; ++i)
+        manyKeys += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     manyKeys += R"("cmd":"frames","count":2})";
     ASSERT_LT(manyKeys.size(), 1u << 20);
     json answered = ask(program, manyKeys);
@@ -145,10 +152,10 @@ TEST_F(ProtocolSafetyTest, BotIndexesOutOfRangeAreErrorsNotBotZero) {
     json before = ask(program, R"({"cmd":"state"})");
     ASSERT_GE(before["bots"].size(), 1u);
     ASSERT_EQ(before["bots"][0]["alive"], true);
-    for (const char* line : {R"({"cmd":"kill","bot":4294967296})", R"({"cmd":"kill","bot":18446744073709551615})",
-                             R"({"cmd":"kill","bot":-4294967296})",
-                             R"({"cmd":"give","to":4294967296,"item":"sword"})",
-                             R"({"cmd":"joystick","x":1e300,"y":0})"}) {
+    for (const char* line :
+         {R"({"cmd":"kill","bot":4294967296})", R"({"cmd":"kill","bot":18446744073709551615})",
+          R"({"cmd":"kill","bot":-4294967296})", R"({"cmd":"give","to":4294967296,"item":"sword"})",
+          R"({"cmd":"joystick","x":1e300,"y":0})"}) {
         json answer = ask(program, line);
         EXPECT_EQ(answer["ok"], false) << line;
     }

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 class RayIsaProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(binary())) GTEST_SKIP() << "the program is not built";
+        if (!fs::exists(binary()))
+            GTEST_SKIP() << "the program is not built";
         char pattern[] = "/tmp/orbit-rayisa-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -37,7 +38,8 @@ protected:
         script << R"({"cmd":"state"})" << '\n';
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
     static std::string binary() { return std::string(ORBIT_BINARY_DIR) + "/orbit"; }
 
@@ -45,19 +47,24 @@ protected:
     std::string endState(const std::string& isa, const std::string& environment = "") {
         // A fresh data folder each time: the same store at the start.
         const fs::path data = dir_ / ("data-" + std::to_string(++runs_));
-        std::string command = environment + " " + binary() + " --headless --autopilot --seed 8 --scene Clock_abstract --ray-isa '" + isa +
-                              "' --data-dir " + data.string() + " --script " + (dir_ / "match.jsonl").string() +
-                              " 2>/dev/null";
+        std::string command = environment + " " + binary() +
+                              " --headless --autopilot --seed 8 --scene Clock_abstract --ray-isa '" + isa +
+                              "' --data-dir " + data.string() + " --script " +
+                              (dir_ / "match.jsonl").string() + " 2>/dev/null";
         std::string out, last;
         FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return "no program";
+        if (!pipe)
+            return "no program";
         char buffer[8192];
-        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
         pclose(pipe);
         size_t end = out.find_last_not_of('\n');
-        if (end == std::string::npos) return "no answers";
+        if (end == std::string::npos)
+            return "no answers";
         size_t start = out.rfind('\n', end);
-        return out.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+        return out.substr(start == std::string::npos ? 0 : start + 1,
+                          end + 1 - (start == std::string::npos ? 0 : start + 1));
     }
     fs::path dir_;
     int runs_ = 0;
@@ -66,7 +73,8 @@ protected:
 TEST_F(RayIsaProgramTest, TheSameSeededMatchEndsTheSameWithEveryInstructionSet) {
     const std::string reference = endState("sse2");
     ASSERT_NE(reference.find(R"("scene":"Clock_abstract")"), std::string::npos) << reference;
-    ASSERT_EQ(reference.find(R"("stage":"menu")"), std::string::npos) << "the match was played: " << reference;
+    ASSERT_EQ(reference.find(R"("stage":"menu")"), std::string::npos)
+        << "the match was played: " << reference;
     std::vector<std::string> isas = engine::CollisionWorld::rayIsasOfThisProcessor();
     isas.push_back(""); // Embree's own choice, the widest this processor has
     for (const std::string& isa : isas)

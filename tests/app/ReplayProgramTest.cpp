@@ -32,18 +32,22 @@ int run(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string program() { return std::string(ORBIT_BINARY_DIR) + "/orbit"; }
+std::string program() {
+    return std::string(ORBIT_BINARY_DIR) + "/orbit";
+}
 
 class ReplayProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(program())) GTEST_SKIP() << "the program is not built";
+        if (!fs::exists(program()))
+            GTEST_SKIP() << "the program is not built";
         char pattern[] = "/tmp/orbit-replay-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
 
     // One lost match per round on level 1: start, steer right, eat, die,
@@ -51,27 +55,40 @@ protected:
     void playRounds(int rounds) {
         std::ofstream script(dir_ / "script.jsonl");
         for (int i = 0; i < rounds; ++i)
-            script << R"({"cmd":"run","seconds":1})" "\n"
-                   << R"({"cmd":"click","button":"StartGameButton"})" "\n"
-                   << R"({"cmd":"run","seconds":1})" "\n"
-                   << R"({"cmd":"joystick","x":1,"y":0})" "\n"
-                   << R"({"cmd":"run","seconds":1})" "\n"
-                   << R"({"cmd":"give","item":"food2","to":"player"})" "\n"
-                   << R"({"cmd":"run","seconds":1})" "\n"
-                   << R"({"cmd":"kill","player":true})" "\n"
-                   << R"({"cmd":"run","seconds":4})" "\n"
-                   << R"({"cmd":"click","button":"RetryButton"})" "\n"
-                   << R"({"cmd":"run","seconds":1})" "\n";
-        script << R"({"cmd":"quit"})" "\n";
+            script << R"({"cmd":"run","seconds":1})"
+                      "\n"
+                   << R"({"cmd":"click","button":"StartGameButton"})"
+                      "\n"
+                   << R"({"cmd":"run","seconds":1})"
+                      "\n"
+                   << R"({"cmd":"joystick","x":1,"y":0})"
+                      "\n"
+                   << R"({"cmd":"run","seconds":1})"
+                      "\n"
+                   << R"({"cmd":"give","item":"food2","to":"player"})"
+                      "\n"
+                   << R"({"cmd":"run","seconds":1})"
+                      "\n"
+                   << R"({"cmd":"kill","player":true})"
+                      "\n"
+                   << R"({"cmd":"run","seconds":4})"
+                      "\n"
+                   << R"({"cmd":"click","button":"RetryButton"})"
+                      "\n"
+                   << R"({"cmd":"run","seconds":1})"
+                      "\n";
+        script << R"({"cmd":"quit"})"
+                  "\n";
         script.close();
-        ASSERT_EQ(run(program() + " --headless --seed 9 --data-dir " + (dir_ / "data").string() + " --script " +
-                      (dir_ / "script.jsonl").string() + " >/dev/null 2>&1"),
+        ASSERT_EQ(run(program() + " --headless --seed 9 --data-dir " + (dir_ / "data").string() +
+                      " --script " + (dir_ / "script.jsonl").string() + " >/dev/null 2>&1"),
                   0);
     }
     std::vector<fs::path> replays() const {
         std::vector<fs::path> files;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec)) files.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec))
+            files.push_back(e.path());
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -110,8 +127,8 @@ TEST_F(ReplayProgramTest, RecordedMatchesVerifyFromTheFileAlone) {
     // The replay neither needs nor touches a data folder: a fresh HOME stays empty.
     fs::create_directories(dir_ / "home");
     for (const fs::path& f : files) {
-        EXPECT_EQ(run("HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME=" + (dir_ / "home").string() + " " +
-                      program() + " --headless --replay " + f.string() + " --verify >/dev/null 2>" +
+        EXPECT_EQ(run("HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME=" + (dir_ / "home").string() +
+                      " " + program() + " --headless --replay " + f.string() + " --verify >/dev/null 2>" +
                       (dir_ / "verify.err").string()),
                   0)
             << f << ": " << err();
@@ -143,7 +160,8 @@ TEST_F(ReplayProgramTest, RefusesFilesItCannotPlayAsRecorded) {
     const fs::path file = replays().front();
     const fs::path other = dir_ / "other-build.orbitreplay";
     fs::copy_file(file, other);
-    editLine(other, "\"format\":\"orbit-replay\"", [](json& j) { j["program"] = "0.0.1 (git 000000000000)"; });
+    editLine(other, "\"format\":\"orbit-replay\"",
+             [](json& j) { j["program"] = "0.0.1 (git 000000000000)"; });
     EXPECT_EQ(verify(other), 2);
     EXPECT_NE(err().find("recorded by Orbit 0.0.1"), std::string::npos) << err();
 

@@ -11,12 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -197,7 +197,8 @@ protected:
     }
     std::vector<std::string> args(std::vector<std::string> more) const {
         // --verbose: the test waits for the window's information lines on stderr.
-        std::vector<std::string> a = {orbitBinary(), "--verbose", "--data-dir", (dir_ / "data").string(), "--seed", "7"};
+        std::vector<std::string> a = {orbitBinary(), "--verbose", "--data-dir", (dir_ / "data").string(),
+                                      "--seed",      "7"};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     }
@@ -205,7 +206,9 @@ protected:
         std::string text = readFile(dir_ / "state.json");
         return nlohmann::json::parse(text, nullptr, false);
     }
-    std::string log() const { return readFile(dir_ / "err.txt"); }
+    std::string log() const {
+        return readFile(dir_ / "err.txt");
+    }
 
     VirtualDisplay display_;
     fs::path dir_;
@@ -294,7 +297,8 @@ TEST_F(WindowedGame, AWindowedMatchIsRecordedAndVerifiesHeadless) {
 
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec)) files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec))
+        files.push_back(e.path());
     ASSERT_FALSE(files.empty()) << "the match should have ended within the run:\n" << log();
     const std::string text = readFile(files.front());
     EXPECT_NE(text.find("\"windowed\":true"), std::string::npos);
@@ -308,8 +312,8 @@ TEST_F(WindowedGame, AWindowedMatchIsRecordedAndVerifiesHeadless) {
 
     // The viewer draws the match; the player's data folder stays as it was.
     const auto before = fs::last_write_time(dir_ / "data" / "prefs.sqlite3", ec);
-    pid = spawn({orbitBinary(), "--replay", files.front().string(), "--screenshot", (dir_ / "viewer.png").string(),
-                 "--after", "2"},
+    pid = spawn({orbitBinary(), "--replay", files.front().string(), "--screenshot",
+                 (dir_ / "viewer.png").string(), "--after", "2"},
                 env(), (dir_ / "viewer.out").string(), (dir_ / "viewer.err").string());
     ASSERT_GT(pid, 0);
     EXPECT_EQ(waitFor(pid, 90.0), 0) << readFile(dir_ / "viewer.err");
@@ -374,7 +378,8 @@ TEST_F(WindowedGame, FocusLossShowsThePauseScreenAndResumingCountsDown) {
     ASSERT_TRUE(s.is_object()) << log();
     const std::string text = log();
     EXPECT_NE(text.find("Window: sent escape"), std::string::npos) << text;
-    EXPECT_NE(text.find("PauseMenu: paused"), std::string::npos) << "the focus loss shows the pause screen\n" << text;
+    EXPECT_NE(text.find("PauseMenu: paused"), std::string::npos) << "the focus loss shows the pause screen\n"
+                                                                 << text;
     ASSERT_EQ(s["clicks"].size(), 2u) << "the start button was there after Esc on the menu, and RESUME after "
                                          "the focus came back: "
                                       << s.dump();
@@ -387,9 +392,10 @@ TEST_F(WindowedGame, FocusLossShowsThePauseScreenAndResumingCountsDown) {
 }
 
 TEST_F(WindowedGame, EscClosesTheSkinsShopBackToTheMenuAndThenDoesNothing) {
-    pid_t pid = spawn(args({"--screenshot", (dir_ / "menu.png").string(), "--after", "4"}),
-                      env({{"ORBIT_CLICK", "ShopButton@1.5"}, {"ORBIT_WINDOW_EVENTS", "escape@2.5,escape@3.2"}}),
-                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    pid_t pid =
+        spawn(args({"--screenshot", (dir_ / "menu.png").string(), "--after", "4"}),
+              env({{"ORBIT_CLICK", "ShopButton@1.5"}, {"ORBIT_WINDOW_EVENTS", "escape@2.5,escape@3.2"}}),
+              (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(waitFor(pid, 90.0), 0) << log();
     nlohmann::json s = state();
@@ -429,12 +435,13 @@ TEST_F(WindowedGame, AMatchPausedByButtonAndByFocusLossVerifiesAsAReplay) {
         "defaultForOtherLevelLaps": {"number": 0, "botAmount": 5, "botSpeed": 2.7, "goal": 5, "goalAmount": 0,
         "swordsAmount": 3, "shroomsAmount": 3, "digAmount": 3, "suicideBotBrains": false, "stupidBots": false,
         "botsEvadePowerups": false, "splatoonMode": true}}})";
-    pid_t pid = spawn(args({"--autopilot", "--remote-config", remote.string(), "--screenshot",
-                            (dir_ / "game.png").string(), "--after", "30"}),
-                      env({{"ORBIT_CLICK", "StartGameButton@1.5,CloseFirstTutorialButton@3,PauseButton@4,"
-                                           "PauseResumeButton@4.6,PauseResumeButton@6.2,CloseSecondTutorialButton@7"},
-                           {"ORBIT_WINDOW_EVENTS", "focuslost@5.5,focusgained@5.8"}}),
-                      (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
+    pid_t pid =
+        spawn(args({"--autopilot", "--remote-config", remote.string(), "--screenshot",
+                    (dir_ / "game.png").string(), "--after", "30"}),
+              env({{"ORBIT_CLICK", "StartGameButton@1.5,CloseFirstTutorialButton@3,PauseButton@4,"
+                                   "PauseResumeButton@4.6,PauseResumeButton@6.2,CloseSecondTutorialButton@7"},
+                   {"ORBIT_WINDOW_EVENTS", "focuslost@5.5,focusgained@5.8"}}),
+              (dir_ / "out.txt").string(), (dir_ / "err.txt").string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(waitFor(pid, 150.0), 0) << log();
     const std::string text = log();
@@ -442,7 +449,8 @@ TEST_F(WindowedGame, AMatchPausedByButtonAndByFocusLossVerifiesAsAReplay) {
 
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec)) files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays", ec))
+        files.push_back(e.path());
     ASSERT_FALSE(files.empty()) << "the match should have ended within the run:\n" << text;
     pid = spawn({orbitBinary(), "--headless", "--replay", files.front().string(), "--verify"}, {},
                 (dir_ / "verify.out").string(), (dir_ / "verify.err").string());

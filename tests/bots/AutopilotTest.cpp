@@ -38,7 +38,8 @@ TEST_F(AutopilotTest, AMatchWithBotsPlaysOut) {
     row.splatoonMode = true;
     int finished = 0;
     for (int run = 0; run < 3; ++run) {
-        if (run > 0) restartSession();
+        if (run > 0)
+            restartSession();
         engine::Random::seed(100 + run);
         ASSERT_TRUE(bootMatch(row));
         setAutopilot(true);

@@ -20,21 +20,22 @@ namespace {
 
 class BaseMovementBrainTest : public BotsFixture {
 protected:
-    void startStill(const LevelRow& row) {
-        startStillMatch(row);
-    }
+    void startStill(const LevelRow& row) { startStillMatch(row); }
     // The first level scene has been played (won) this often.
     void storePlays(int plays) {
         engine::Store& store = engine::Store::shared();
-        store.setString("PLAYED_TIMES_DATA", R"({"nameAndPlayedTimes":[{"name":"Apple_abstract","playedTimes":)" +
-                                                 std::to_string(plays) + "}]}");
+        store.setString("PLAYED_TIMES_DATA",
+                        R"({"nameAndPlayedTimes":[{"name":"Apple_abstract","playedTimes":)" +
+                            std::to_string(plays) + "}]}");
         store.flush();
     }
     static float cosineTo(const Bot& b, const glm::vec3& place) {
         const glm::vec3 d = place - b.transform().position();
         return glm::dot(b.transform().forward(), glm::normalize(d));
     }
-    static float distanceToPlayer(const glm::vec3& p) { return glm::distance(p, player().transform().position()); }
+    static float distanceToPlayer(const glm::vec3& p) {
+        return glm::distance(p, player().transform().position());
+    }
 };
 
 TEST_F(BaseMovementBrainTest, TheDifficultyGrowsWithThePlaysOfTheScene) {
@@ -43,11 +44,13 @@ TEST_F(BaseMovementBrainTest, TheDifficultyGrowsWithThePlaysOfTheScene) {
         float save, switchDirection, probability;
     };
     // The built-in progression: every play counts.
-    const Case cases[] = {{0, 3.5f, 3.f, 0.03f}, {4, 3.f, 2.6f, 0.1f}, {20, 1.f, 1.f, 0.1f}, {40, 1.f, 1.f, 0.1f}};
+    const Case cases[] = {
+        {0, 3.5f, 3.f, 0.03f}, {4, 3.f, 2.6f, 0.1f}, {20, 1.f, 1.f, 0.1f}, {40, 1.f, 1.f, 0.1f}};
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.plays) + " plays");
-        if (!first) restartSession();
+        if (!first)
+            restartSession();
         first = false;
         storePlays(c.plays);
         LevelRow row;
@@ -65,7 +68,8 @@ TEST_F(BaseMovementBrainTest, TheDifficultyGrowsWithThePlaysOfTheScene) {
 
 TEST_F(BaseMovementBrainTest, AStepOfZeroPlaysNeverChangesItsValue) {
     storePlays(9);
-    setRemoteDocument("progressionBySceneAndGoals", R"({"killAll":true,"progressions":[{"sceneName":"Apple_abstract",
+    setRemoteDocument("progressionBySceneAndGoals",
+                      R"({"killAll":true,"progressions":[{"sceneName":"Apple_abstract",
         "decreaseBotSaveCooldownEachNPlayedTimes":0,"decreaseBotSwitchDirectionCooldownEachNPlayedTimes":3,
         "growProbabilityToGoForLevelGoalEachNPlayedTimes":0}]})");
     LevelRow row;
@@ -98,15 +102,19 @@ TEST_F(BaseMovementBrainTest, TheBrainFollowsTheTuningAndTheGoal) {
         {"stupid before the goal", row(eLevelGoal::collectPoints, false, true), false, typeid(StupidBrain)},
         {"collectPoints", row(eLevelGoal::collectPoints, false, false), false, typeid(CollectPointsBrain)},
         {"killAll", row(eLevelGoal::killAll, false, false), false, typeid(KillAllMovementBrain)},
-        {"collectSwords", row(eLevelGoal::collectSwords, false, false), false, typeid(CollectLevelTargetsBrain)},
-        {"collectShrooms", row(eLevelGoal::collectShrooms, false, false), false, typeid(CollectLevelTargetsBrain)},
+        {"collectSwords", row(eLevelGoal::collectSwords, false, false), false,
+         typeid(CollectLevelTargetsBrain)},
+        {"collectShrooms", row(eLevelGoal::collectShrooms, false, false), false,
+         typeid(CollectLevelTargetsBrain)},
         {"collectDigs", row(eLevelGoal::collectDigs, false, false), false, typeid(CollectLevelTargetsBrain)},
-        {"a cloud level before everything", row(eLevelGoal::killAll, true, true), true, typeid(CloudLevelBrain)},
+        {"a cloud level before everything", row(eLevelGoal::killAll, true, true), true,
+         typeid(CloudLevelBrain)},
     };
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first) restartSession();
+        if (!first)
+            restartSession();
         first = false;
         useLevelRow(c.row);
         ASSERT_TRUE(bootLevel());
@@ -206,13 +214,15 @@ TEST_F(BaseMovementBrainTest, DodgePointsLieOffToTheSideBehindTheBot) {
         int inBand = 0;
         for (int i = 0; i < 40; ++i) {
             const float c = cosineTo(b, b.mb->GetDodgePoint(smooth));
-            if (c <= -0.1f && c >= lower) ++inBand;
+            if (c <= -0.1f && c >= lower)
+                ++inBand;
         }
         // Only when 51 draws all miss the band is a place outside it kept.
         EXPECT_GE(inBand, 38);
     }
     int inFront = 0;
-    for (int i = 0; i < 40; ++i) inFront += cosineTo(b, b.mb->GetFrontPoint()) > 0.15f ? 1 : 0;
+    for (int i = 0; i < 40; ++i)
+        inFront += cosineTo(b, b.mb->GetFrontPoint()) > 0.15f ? 1 : 0;
     EXPECT_GE(inFront, 38);
 }
 
@@ -319,7 +329,8 @@ TEST_F(BaseMovementBrainTest, WithNoPowerUpOfTheKindTheGoalItemLiesFiveUnitsAway
     startStill(row);
     const glm::vec3 from = bot(0).transform().position();
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(glm::distance(BasePowerUp::GetClosestPowerUp(eLevelGoal::collectSwords, from), from), 5.f, 1e-4f);
+        EXPECT_NEAR(glm::distance(BasePowerUp::GetClosestPowerUp(eLevelGoal::collectSwords, from), from), 5.f,
+                    1e-4f);
 }
 
 } // namespace

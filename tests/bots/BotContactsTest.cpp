@@ -11,7 +11,16 @@ namespace orbit_test {
 namespace {
 
 enum class Mode { normal, rage, shovel, rageAndShovel };
-enum class Target { botTail, ragingBotTail, playerTail, botHead, ragingBotHead, playerHead, ragingPlayerHead, neither };
+enum class Target {
+    botTail,
+    ragingBotTail,
+    playerTail,
+    botHead,
+    ragingBotHead,
+    playerHead,
+    ragingPlayerHead,
+    neither
+};
 enum class Outcome { subjectDies, otherBotDies, playerDies, otherBotTailCut, playerTailCut, nothing };
 
 struct ContactRow {
@@ -44,8 +53,12 @@ protected:
         return hit;
     }
     engine::Collider* colliderOf(engine::GameObject& g) { return g.getComponent<engine::Collider>(); }
-    engine::GameObject& botPart(Bot& b, int i) { return b.tail->snakeParts.at(static_cast<size_t>(i))->gameObject(); }
-    engine::GameObject& playerPart(int i) { return SnakeTail::Instance->snakeParts.at(static_cast<size_t>(i))->gameObject(); }
+    engine::GameObject& botPart(Bot& b, int i) {
+        return b.tail->snakeParts.at(static_cast<size_t>(i))->gameObject();
+    }
+    engine::GameObject& playerPart(int i) {
+        return SnakeTail::Instance->snakeParts.at(static_cast<size_t>(i))->gameObject();
+    }
     bool playerKilled() { return player().IsDead() || player().resurrectionInvis; }
 };
 
@@ -59,12 +72,15 @@ TEST_F(BotContactsTest, EveryRowOfTheTable) {
         {"rage, head of the player", Mode::rage, Target::playerHead, Outcome::playerDies, true, 0},
         {"rage, neither part nor actor", Mode::rage, Target::neither, Outcome::nothing, false, 0},
         {"shovel, tail of a bot", Mode::shovel, Target::botTail, Outcome::otherBotTailCut, true, 0},
-        {"shovel, tail of a raging bot", Mode::shovel, Target::ragingBotTail, Outcome::otherBotTailCut, true, 0},
+        {"shovel, tail of a raging bot", Mode::shovel, Target::ragingBotTail, Outcome::otherBotTailCut, true,
+         0},
         {"shovel, tail of the player", Mode::shovel, Target::playerTail, Outcome::playerTailCut, true, 0},
         {"shovel, head of a bot not in rage", Mode::shovel, Target::botHead, Outcome::otherBotDies, true, 0},
-        {"shovel, head of the player not in rage", Mode::shovel, Target::playerHead, Outcome::playerDies, true, 0},
+        {"shovel, head of the player not in rage", Mode::shovel, Target::playerHead, Outcome::playerDies,
+         true, 0},
         {"shovel, head of a raging bot", Mode::shovel, Target::ragingBotHead, Outcome::subjectDies, true, 0},
-        {"shovel, head of the raging player", Mode::shovel, Target::ragingPlayerHead, Outcome::subjectDies, true, 1},
+        {"shovel, head of the raging player", Mode::shovel, Target::ragingPlayerHead, Outcome::subjectDies,
+         true, 1},
         {"shovel, neither part nor actor", Mode::shovel, Target::neither, Outcome::nothing, false, 0},
         {"rage and shovel act as rage", Mode::rageAndShovel, Target::botTail, Outcome::otherBotDies, true, 0},
         {"normal, tail of a bot", Mode::normal, Target::botTail, Outcome::subjectDies, false, 0},
@@ -82,7 +98,8 @@ TEST_F(BotContactsTest, EveryRowOfTheTable) {
             level.botAmount = 3;
             ASSERT_TRUE(bootMatch(level)) << logText();
             freezePlayer();
-            for (Bot* b : spawned()) freeze(*b);
+            for (Bot* b : spawned())
+                freeze(*b);
         }
         first = false;
         Bot& subject = bot(0);
@@ -92,13 +109,27 @@ TEST_F(BotContactsTest, EveryRowOfTheTable) {
 
         engine::Collider* collider = nullptr;
         switch (row.target) {
-        case Target::ragingBotTail: other.inRageMode = true; [[fallthrough]];
-        case Target::botTail: collider = colliderOf(botPart(other, 2)); break;
-        case Target::playerTail: collider = colliderOf(playerPart(1)); break;
-        case Target::ragingBotHead: other.inRageMode = true; [[fallthrough]];
-        case Target::botHead: collider = colliderOf(other.gameObject()); break;
-        case Target::ragingPlayerHead: player().inRageMode = true; [[fallthrough]];
-        case Target::playerHead: collider = colliderOf(player().gameObject()); break;
+        case Target::ragingBotTail:
+            other.inRageMode = true;
+            [[fallthrough]];
+        case Target::botTail:
+            collider = colliderOf(botPart(other, 2));
+            break;
+        case Target::playerTail:
+            collider = colliderOf(playerPart(1));
+            break;
+        case Target::ragingBotHead:
+            other.inRageMode = true;
+            [[fallthrough]];
+        case Target::botHead:
+            collider = colliderOf(other.gameObject());
+            break;
+        case Target::ragingPlayerHead:
+            player().inRageMode = true;
+            [[fallthrough]];
+        case Target::playerHead:
+            collider = colliderOf(player().gameObject());
+            break;
         case Target::neither: {
             engine::GameObject* stray = engine::GameObject::create("Stray");
             stray->setTag("EnemyTail");
@@ -140,9 +171,9 @@ TEST_F(BotContactsTest, WhatLiesBeyondTheReachOrIsNoWormIsPassedOver) {
     EXPECT_FALSE(subject.IsDead());
     EXPECT_FALSE(other.IsDead());
     // A food point right ahead is no worm.
-    engine::GameObject* food = pool().SpawnFromPool(ObjectPooler::kPoints, subject.transform().position() +
-                                                                              subject.transform().forward() * 0.2f,
-                                                    subject.transform().rotation());
+    engine::GameObject* food = pool().SpawnFromPool(
+        ObjectPooler::kPoints, subject.transform().position() + subject.transform().forward() * 0.2f,
+        subject.transform().rotation());
     ASSERT_NE(food, nullptr);
     EXPECT_TRUE(subject.ProcessHit(hitOn(colliderOf(*food))));
     EXPECT_FALSE(subject.IsDead());
@@ -152,8 +183,8 @@ TEST_F(BotContactsTest, FoodSightedAheadBecomesTheDestination) {
     Bot& subject = bot(0);
     subject.mb->chaseTarget = false;
     const engine::Transform& tr = subject.transform();
-    engine::GameObject* food = pool().SpawnFromPool(ObjectPooler::kPoints, tr.position() + tr.forward() * 3.f,
-                                                    tr.rotation());
+    engine::GameObject* food =
+        pool().SpawnFromPool(ObjectPooler::kPoints, tr.position() + tr.forward() * 3.f, tr.rotation());
     ASSERT_NE(food, nullptr);
     engine::RaycastHit hit = hitOn(colliderOf(*food), 3.f);
     EXPECT_TRUE(subject.ProcessHit(hit));
@@ -185,14 +216,16 @@ TEST_F(BotContactsTest, OnlySuicideBotsLookToTheirSides) {
         level.suicideBotBrains = suicide;
         ASSERT_TRUE(bootMatch(level)) << logText();
         freezePlayer();
-        for (Bot* b : spawned()) freeze(*b);
+        for (Bot* b : spawned())
+            freeze(*b);
         Bot& subject = bot(0);
         Bot& other = bot(1);
         ASSERT_EQ(subject.isSuicideBotBrain, suicide);
         other.tail->setEnabled(false);
         for (const float side : {1.f, -1.f}) {
             engine::GameObject& part = botPart(other, side > 0 ? 2 : 3);
-            part.transform().setPosition(subject.transform().position() + subject.transform().right() * (0.4f * side));
+            part.transform().setPosition(subject.transform().position() +
+                                         subject.transform().right() * (0.4f * side));
             colliderOf(part)->syncPose();
         }
         // Nothing lies straight ahead.

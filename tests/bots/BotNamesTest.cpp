@@ -15,7 +15,8 @@ class BotNamesTest : public BotsFixture {
 protected:
     std::vector<std::string> namesOfTheMatch() {
         std::vector<std::string> out;
-        for (Bot* b : spawned()) out.push_back(b->botName);
+        for (Bot* b : spawned())
+            out.push_back(b->botName);
         return out;
     }
 };
@@ -39,8 +40,10 @@ TEST_F(BotNamesTest, NamesAreUniqueInAMatchAndShuffledAfreshForTheNext) {
     ASSERT_TRUE(bootMatch(row));
     const std::vector<std::string> first = namesOfTheMatch();
     EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), 21u);
-    const std::set<std::string> male(botNamesSettings()->maleNames.begin(), botNamesSettings()->maleNames.end());
-    for (const std::string& n : first) EXPECT_TRUE(male.count(n)) << n << " is a male name of the list";
+    const std::set<std::string> male(botNamesSettings()->maleNames.begin(),
+                                     botNamesSettings()->maleNames.end());
+    for (const std::string& n : first)
+        EXPECT_TRUE(male.count(n)) << n << " is a male name of the list";
 
     // The retry reloads the scene: a new shuffle.
     world().loadScene(world().activeScene().name());
@@ -58,7 +61,8 @@ TEST_F(BotNamesTest, ARunDryQueueStillHandsOutUniqueNames) {
     BotNames& names = *BotNames::Instance;
     const size_t female = names.female.size();
     std::set<std::string> handed;
-    for (size_t i = 0; i < female + 5; ++i) handed.insert(names.GetRandomName(false));
+    for (size_t i = 0; i < female + 5; ++i)
+        handed.insert(names.GetRandomName(false));
     EXPECT_EQ(handed.size(), female + 5);
     EXPECT_TRUE(log().contains(engine::LogLevel::Warning, "female names are used up"));
     // The male queue is untouched.

@@ -12,12 +12,11 @@ namespace {
 
 class BotTailTest : public BotsFixture {
 protected:
-    void startStill(LevelRow row) {
-        startStillMatch(row);
-    }
+    void startStill(LevelRow row) { startStillMatch(row); }
     // Brings the tail to exactly n parts (a cut below n, or new parts).
     void setParts(BotTail& tail, int n) {
-        while (tail.PartsCount() < n) tail.AddPart();
+        while (tail.PartsCount() < n)
+            tail.AddPart();
         if (tail.PartsCount() > n) {
             tail.SplitAt(n);
             runPhysicsStep();
@@ -35,7 +34,8 @@ protected:
     std::set<engine::GameObject*> foodOut() {
         std::set<engine::GameObject*> out;
         for (engine::GameObject* g : world().findGameObjectsWithTag("Point"))
-            if (g->activeInHierarchy()) out.insert(g);
+            if (g->activeInHierarchy())
+                out.insert(g);
         return out;
     }
 };
@@ -45,14 +45,16 @@ TEST_F(BotTailTest, AFreshTailHasFiveToSevenParts) {
     row.botAmount = 21;
     startStill(row);
     std::map<int, int> lengths;
-    for (Bot* b : spawned()) ++lengths[b->tail->PartsCount()];
+    for (Bot* b : spawned())
+        ++lengths[b->tail->PartsCount()];
     for (const auto& [length, count] : lengths) {
         EXPECT_GE(length, 5);
         EXPECT_LE(length, 7);
     }
     // Six is the most likely length (4/9).
     EXPECT_GT(lengths[6], 0);
-    for (Bot* b : spawned()) EXPECT_EQ(b->tail->positions.size(), b->tail->snakeParts.size() + 1);
+    for (Bot* b : spawned())
+        EXPECT_EQ(b->tail->positions.size(), b->tail->snakeParts.size() + 1);
 }
 
 TEST_F(BotTailTest, ACutOfSixPartsToOneLowersTheScoreOnlyWhenItStaysPositive) {
@@ -68,7 +70,8 @@ TEST_F(BotTailTest, ACutOfSixPartsToOneLowersTheScoreOnlyWhenItStaysPositive) {
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(toString(c.goal)) + " from " + std::to_string(c.scoreBefore));
-        if (!first) restartSession();
+        if (!first)
+            restartSession();
         first = false;
         LevelRow row;
         row.goal = c.goal;
@@ -90,7 +93,8 @@ TEST_F(BotTailTest, ACutOfSixPartsToOneLowersTheScoreOnlyWhenItStaysPositive) {
         EXPECT_EQ(tail.deadPartIndex, -1);
         // Five lost parts, five food points where they lay.
         int dropped = 0;
-        for (engine::GameObject* g : foodOut()) dropped += before.count(g) ? 0 : 1;
+        for (engine::GameObject* g : foodOut())
+            dropped += before.count(g) ? 0 : 1;
         EXPECT_GE(dropped, 5);
     }
 }
@@ -111,19 +115,22 @@ TEST_F(BotTailTest, ADyingBotOfSevenPartsLeavesSevenBouncingPoints) {
     EXPECT_TRUE(tail.positions.empty());
     EXPECT_EQ(pool().spawnedCount(ObjectPooler::kBotParts), [&] {
         int n = 0;
-        for (Bot* other : spawned()) n += other->tail->PartsCount();
+        for (Bot* other : spawned())
+            n += other->tail->PartsCount();
         return n;
     }());
     std::vector<engine::GameObject*> dropped;
     for (engine::GameObject* g : foodOut())
-        if (!before.count(g)) dropped.push_back(g);
+        if (!before.count(g))
+            dropped.push_back(g);
     // Other food may have been placed meanwhile; the tail's lie on its anchors.
     int onAnchors = 0;
     for (const glm::vec3& anchor : anchors)
         for (engine::GameObject* g : dropped)
             if (onAnchor(*g, anchor)) {
                 ++onAnchors;
-                EXPECT_TRUE(g->getComponent<PoolObject>()->mySequence.isPlaying()) << "a dropped point bounces";
+                EXPECT_TRUE(g->getComponent<PoolObject>()->mySequence.isPlaying())
+                    << "a dropped point bounces";
                 break;
             }
     EXPECT_EQ(onAnchors, 7);
@@ -174,7 +181,8 @@ TEST_F(BotTailTest, TheTailFollowsTheHeadsTrail) {
     freezePlayer();
     Bot& b = bot(0);
     for (Bot* other : spawned())
-        if (other != &b) freeze(*other);
+        if (other != &b)
+            freeze(*other);
     b.setDetectCollisionsRange(-1.f);
     runSeconds(3.0);
     BotTail& tail = *b.tail;

@@ -16,15 +16,14 @@ namespace {
 
 class BotTest : public BotsFixture {
 protected:
-    void startStill(LevelRow row = {}) {
-        startStillMatch(row);
-    }
+    void startStill(LevelRow row = {}) { startStillMatch(row); }
     // A food point of that size at an offset from the bot's head (forward, right).
     engine::GameObject* foodAt(Bot& b, float ahead, float side, float scale = 1.f) {
         const engine::Transform& tr = b.transform();
         engine::GameObject* food = pool().SpawnFromPool(
             ObjectPooler::kPoints, tr.position() + tr.forward() * ahead + tr.right() * side, tr.rotation());
-        if (food) food->transform().setLocalScale(scale);
+        if (food)
+            food->transform().setLocalScale(scale);
         return food;
     }
 };
@@ -53,9 +52,11 @@ TEST_F(BotTest, APointIsEatenOnlyWhenItLiesAheadOfTheMouth) {
         b.OnTriggerEnter(*food->getComponent<engine::Collider>());
         EXPECT_EQ(food->getComponent<PoolObject>()->moving, c.eaten);
         runSeconds(0.3);
-        if (c.eaten) ++expected;
+        if (c.eaten)
+            ++expected;
         EXPECT_EQ(b.levelGoalScore(), expected);
-        if (!c.eaten) pool().ReturnToPool(food);
+        if (!c.eaten)
+            pool().ReturnToPool(food);
     }
     EXPECT_EQ(b.tail->PartsCount(), parts + expected);
     EXPECT_EQ(b._animator->triggerCount("Eat"), expected);
@@ -159,7 +160,8 @@ TEST_F(BotTest, EachBotHasItsOwnLayerAndSeesEveryOtherWorm) {
         EXPECT_EQ(b.thisBotLayer, engine::layerBit(layer));
         uint32_t expected = engine::layerBit(8) | engine::layerBit(9) | engine::layerBit(10);
         for (int other = 11; other <= 14; ++other)
-            if (other != layer) expected |= engine::layerBit(other);
+            if (other != layer)
+                expected |= engine::layerBit(other);
         EXPECT_EQ(b.maskForThisBot, expected);
         for (engine::Transform* part : b.tail->snakeParts) {
             EXPECT_EQ(part->gameObject().layer(), layer);
@@ -218,7 +220,8 @@ TEST_F(BotTest, ASkinlessBotsTailWearsTheHeadsColour) {
     startStill(row);
     int skinless = 0;
     for (Bot* b : spawned()) {
-        if (b->tail->customSkin) continue;
+        if (b->tail->customSkin)
+            continue;
         ++skinless;
         ASSERT_NE(b->chosenMaterial, nullptr);
         EXPECT_EQ(b->renderersToSwapMaterials.front()->sharedMaterial(), b->chosenMaterial);

@@ -39,7 +39,8 @@ TEST_F(BotsControllerTest, BotsStartAwayFromThePlayerAndSetUpOneAfterAnother) {
     levelManager()->StartLevel();
     const double start = now();
     ASSERT_EQ(spawned().size(), 5u);
-    for (Bot* b : spawned()) EXPECT_GE(glm::distance(b->transform().position(), playerAt), 8.f - 0.5f);
+    for (Bot* b : spawned())
+        EXPECT_GE(glm::distance(b->transform().position(), playerAt), 8.f - 0.5f);
     EXPECT_EQ(BotsController::Instance->aliveBots.size(), 5u);
     double initedAt[5] = {0, 0, 0, 0, 0};
     bool boardStarted = false;
@@ -49,13 +50,15 @@ TEST_F(BotsControllerTest, BotsStartAwayFromThePlayerAndSetUpOneAfterAnother) {
     while (now() < start + 1.0) {
         runFrames(1);
         for (int i = 0; i < 5; ++i)
-            if (initedAt[i] == 0 && bot(i).inited) initedAt[i] = now() - start;
+            if (initedAt[i] == 0 && bot(i).inited)
+                initedAt[i] = now() - start;
         if (!boardStarted && !board->_namesAndScores.empty()) {
             boardStarted = true;
             boardAt = now() - start;
         }
     }
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(initedAt[i], 0.1 * (i + 1), kFrame + 1e-6) << "bot " << i + 1;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(initedAt[i], 0.1 * (i + 1), kFrame + 1e-6) << "bot " << i + 1;
     ASSERT_TRUE(boardStarted);
     EXPECT_NEAR(boardAt, 0.5, kFrame + 1e-6);
 }
@@ -77,7 +80,8 @@ TEST_F(BotsControllerTest, KillingEveryBotWinsAMatchWhoseGoalIsToCollect) {
     row.goalAmount = 5;
     ASSERT_TRUE(bootMatch(row));
     freezePlayer();
-    for (Bot* b : spawned()) freeze(*b);
+    for (Bot* b : spawned())
+        freeze(*b);
     LevelLinksRecorder recorder;
     for (Bot* b : spawned()) {
         EXPECT_EQ(levelManager()->LevelStage(), eLevelStage::game);

@@ -40,7 +40,8 @@ TEST_F(FairHeadTest, WithTheMagnetABotsContactRayStillFindsOnlyTheSmallDeadlyHea
         engine::RaycastHit hit;
         ASSERT_TRUE(engine::Physics::raycast(from, t.position() - from, hit, 5.f, bot.maskForThisBot, true));
         ASSERT_NE(hit.gameObject(), nullptr);
-        EXPECT_EQ(hit.gameObject(), &player().gameObject()) << "the first hit is the head itself, not its reach";
+        EXPECT_EQ(hit.gameObject(), &player().gameObject())
+            << "the first hit is the head itself, not its reach";
         EXPECT_GT(hit.distance, ahead - 0.5f) << "the deadly head is about 0.35 units across";
         EXPECT_LT(hit.distance, ahead);
         EXPECT_TRUE(bot.ProcessHit(hit));
@@ -54,7 +55,8 @@ TEST_F(FairHeadTest, FoodInFrontDoesNotHideAPowerUpFromTheEvasionRay) {
     const engine::Transform& t = bot.transform();
     ObjectPooler& pools = *ObjectPooler::Instance.get();
     bot.ai->setCanMove(false);
-    engine::GameObject* sword = pools.SpawnFromPool(ObjectPooler::kSwords, t.position() + t.forward() * 2.0f, t.rotation());
+    engine::GameObject* sword =
+        pools.SpawnFromPool(ObjectPooler::kSwords, t.position() + t.forward() * 2.0f, t.rotation());
     ASSERT_NE(sword, nullptr);
     runFrames(1);
     ASSERT_NE(bot.mb, nullptr);
@@ -62,8 +64,8 @@ TEST_F(FairHeadTest, FoodInFrontDoesNotHideAPowerUpFromTheEvasionRay) {
     ASSERT_EQ(bot.mb->powerUpToEvadeHit.gameObject(), sword) << "the evasion ray sees the sword";
     // A food point between them, its collider (a quarter unit below the point)
     // on the ray's line.
-    engine::GameObject* food =
-        pools.SpawnFromPool(ObjectPooler::kPoints, t.position() + t.forward() * 1.0f + t.up() * 0.25f, t.rotation());
+    engine::GameObject* food = pools.SpawnFromPool(
+        ObjectPooler::kPoints, t.position() + t.forward() * 1.0f + t.up() * 0.25f, t.rotation());
     ASSERT_NE(food, nullptr);
     runFrames(1);
     engine::RaycastHit anything;

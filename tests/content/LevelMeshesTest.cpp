@@ -14,7 +14,8 @@ namespace {
 const engine::Mesh& cachedMesh(const std::string& name) {
     static std::map<std::string, engine::Mesh> cache;
     auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(name, buildLevelMesh(name)).first;
+    if (it == cache.end())
+        it = cache.emplace(name, buildLevelMesh(name)).first;
     return it->second;
 }
 
@@ -53,12 +54,14 @@ TEST_P(LevelMesh, IsSmoothEnoughToCrawlOver) {
 TEST_P(LevelMesh, VertexNormalsAreUnitAndAgreeWithTheFaces) {
     const engine::Mesh& mesh = cachedMesh(GetParam());
     ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
-    for (const glm::vec3& n : mesh.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    for (const glm::vec3& n : mesh.normals)
+        ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
         const uint32_t* i = &mesh.indices[3 * t];
-        glm::vec3 face = glm::normalize(glm::cross(mesh.vertices[i[1]] - mesh.vertices[i[0]],
-                                                   mesh.vertices[i[2]] - mesh.vertices[i[0]]));
-        for (int k = 0; k < 3; ++k) ASSERT_GT(glm::dot(face, mesh.normals[i[k]]), 0.5f) << "triangle " << t;
+        glm::vec3 face = glm::normalize(
+            glm::cross(mesh.vertices[i[1]] - mesh.vertices[i[0]], mesh.vertices[i[2]] - mesh.vertices[i[0]]));
+        for (int k = 0; k < 3; ++k)
+            ASSERT_GT(glm::dot(face, mesh.normals[i[k]]), 0.5f) << "triangle " << t;
     }
 }
 
@@ -74,10 +77,9 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LevelMesh, ::testing::ValuesIn(allLevelMeshN
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(LevelMeshes, NamesFollowTheBuiltInLevelOrder) {
-    const std::vector<std::string> expected = {"Apple_abstract", "Banana_abstract",   "Cola_abstract",
-                                               "Duck_abstract",  "Egypt_abstract",    "Head_abstract",
-                                               "UFO_abstract",   "Clock_abstract",    "PizzaFlat_abstract",
-                                               "EarthFlat_abstract"};
+    const std::vector<std::string> expected = {
+        "Apple_abstract", "Banana_abstract", "Cola_abstract",  "Duck_abstract",      "Egypt_abstract",
+        "Head_abstract",  "UFO_abstract",    "Clock_abstract", "PizzaFlat_abstract", "EarthFlat_abstract"};
     EXPECT_EQ(levelMeshNames(), expected);
     // The extra objects come after the ten.
     const std::vector<std::string> extras = {"Island_abstract", "Stump_abstract"};
@@ -114,7 +116,8 @@ TEST(LevelMeshes, EachObjectHasItsOwnMainColour) {
         }
         EXPECT_EQ(levelMeshColorRGBA(names[i]), glm::vec4(c, 1.0f));
         ASSERT_NE(findLevelMeshInfo(names[i]), nullptr);
-        for (size_t j = 0; j < i; ++j) EXPECT_GT(glm::length(c - levelMeshColor(names[j])), 0.05f) << names[i];
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(glm::length(c - levelMeshColor(names[j])), 0.05f) << names[i];
     }
 }
 

@@ -4,11 +4,11 @@
 // a tail segment, faceless, or the level object without its mottle.
 #include <string>
 
+#include "actors/SkinsController.h"
 #include "config/LevelScaleController.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Renderers.h"
 #include "support/BotsFixture.h"
-#include "actors/SkinsController.h"
 
 namespace orbit_test {
 namespace {
@@ -41,7 +41,8 @@ TEST_F(LookRolesTest, HeadsTailsAndTheLevelObjectCarryTheirLookRoles) {
             ++heads;
         } else {
             EXPECT_EQ(r->lookRole, engine::LookRole::Plain);
-            if (skin) ++tailSkins;
+            if (skin)
+                ++tailSkins;
         }
     }
     EXPECT_EQ(grounds, 1);

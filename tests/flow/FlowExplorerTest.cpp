@@ -21,8 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -45,7 +45,8 @@ class ProgramSession {
 public:
     ProgramSession(const std::vector<std::string>& args, const fs::path& stderrFile) {
         int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -54,9 +55,11 @@ public:
         posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
         close(out[1]);
@@ -71,25 +74,30 @@ public:
     // program answered nothing).
     json send(const std::string& line) {
         commands_.push_back(line);
-        if (!started()) return json::value_t::discarded;
+        if (!started())
+            return json::value_t::discarded;
         std::fputs((line + "\n").c_str(), toChild_);
         std::fflush(toChild_);
         std::string answer;
         char buffer[65536];
         while (std::fgets(buffer, sizeof buffer, fromChild_)) {
             answer += buffer;
-            if (!answer.empty() && answer.back() == '\n') break;
+            if (!answer.empty() && answer.back() == '\n')
+                break;
         }
         return json::parse(answer, nullptr, false);
     }
 
     // Closes the input and waits for the exit code.
     int finish() {
-        if (toChild_) std::fclose(toChild_);
+        if (toChild_)
+            std::fclose(toChild_);
         toChild_ = nullptr;
-        if (fromChild_) std::fclose(fromChild_);
+        if (fromChild_)
+            std::fclose(fromChild_);
         fromChild_ = nullptr;
-        if (pid_ <= 0) return exitCode_;
+        if (pid_ <= 0)
+            return exitCode_;
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -122,7 +130,8 @@ std::string timedAndFoodConfig() {
 
 // The plays a "PLAYED_TIMES_DATA" answer holds: the sum of every scene's count.
 int playsIn(const json& storeAnswer) {
-    if (!storeAnswer.is_object() || !storeAnswer.contains("value") || !storeAnswer["value"].is_string()) return 0;
+    if (!storeAnswer.is_object() || !storeAnswer.contains("value") || !storeAnswer["value"].is_string())
+        return 0;
     json record = json::parse(storeAnswer["value"].get<std::string>(), nullptr, false);
     int plays = 0;
     std::function<void(const json&)> walk = [&](const json& j) {
@@ -134,7 +143,8 @@ int playsIn(const json& storeAnswer) {
                     walk(*it);
             }
         } else if (j.is_array()) {
-            for (const json& e : j) walk(e);
+            for (const json& e : j)
+                walk(e);
         }
     };
     walk(record);
@@ -150,7 +160,8 @@ std::string integrityOf(const fs::path& db) {
     std::string result;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(handle, "pragma integrity_check", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) result += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            result += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     } else {
         result = sqlite3_errmsg(handle);
     }
@@ -181,17 +192,23 @@ public:
     RunResult run() {
         RunResult result;
         fs::create_directories(dir_);
-        std::vector<std::string> args = {kProgram.string(), "--headless", "--control",
-                                         "--seed",           std::to_string(setup_.seed),
-                                         "--level",          std::to_string(setup_.level),
-                                         "--data-dir",       (dir_ / "data").string()};
+        std::vector<std::string> args = {kProgram.string(),
+                                         "--headless",
+                                         "--control",
+                                         "--seed",
+                                         std::to_string(setup_.seed),
+                                         "--level",
+                                         std::to_string(setup_.level),
+                                         "--data-dir",
+                                         (dir_ / "data").string()};
         if (setup_.timedConfig) {
             result.remoteConfig = timedAndFoodConfig();
             std::ofstream(dir_ / "remote.json") << result.remoteConfig;
             args.push_back("--remote-config");
             args.push_back((dir_ / "remote.json").string());
         }
-        for (const std::string& a : args) result.commandLine += (result.commandLine.empty() ? "" : " ") + a;
+        for (const std::string& a : args)
+            result.commandLine += (result.commandLine.empty() ? "" : " ") + a;
         ProgramSession session(args, dir_ / "stderr.txt");
         if (!session.started()) {
             result.failures.push_back("the program did not start");
@@ -201,9 +218,11 @@ public:
         explore();
         session.send(R"({"cmd":"quit"})");
         const int code = session.finish();
-        if (code != 0) fail("the program exited with " + std::to_string(code));
+        if (code != 0)
+            fail("the program exited with " + std::to_string(code));
         const std::string integrity = integrityOf(dir_ / "data" / "prefs.sqlite3");
-        if (integrity != "ok") fail("the store's integrity check says: " + integrity);
+        if (integrity != "ok")
+            fail("the store's integrity check says: " + integrity);
         session_ = nullptr;
         result.failures = failures_;
         result.commands = session.commands();
@@ -214,18 +233,23 @@ private:
     json send(const json& command) { return session_->send(command.dump()); }
 
     void fail(const std::string& what) {
-        if (failures_.size() < 5) failures_.push_back("at " + std::to_string(clock_) + " s: " + what);
+        if (failures_.size() < 5)
+            failures_.push_back("at " + std::to_string(clock_) + " s: " + what);
     }
 
     static bool has(const json& list, const std::string& name) {
-        if (!list.is_array()) return false;
+        if (!list.is_array())
+            return false;
         for (const json& e : list)
-            if (e == name) return true;
+            if (e == name)
+                return true;
         return false;
     }
 
     void explore() {
-        send({{"cmd", "ads"}, {"rewarded", setup_.adsAvailable}, {"interstitial", setup_.adsAvailable},
+        send({{"cmd", "ads"},
+              {"rewarded", setup_.adsAvailable},
+              {"interstitial", setup_.adsAvailable},
               {"reward", true}});
         send({{"cmd", "run"}, {"seconds", 1.0}});
         clock_ = 1.0;
@@ -250,7 +274,8 @@ private:
             send({{"cmd", "pause"}, {"on", false}});
             appPaused_ = false;
         }
-        if (((stage_ == "game" && has(screens_, "TimeUI")) || has(screens_, "winScreenUI")) && uniform() < 0.5) {
+        if (((stage_ == "game" && has(screens_, "TimeUI")) || has(screens_, "winScreenUI")) &&
+            uniform() < 0.5) {
             // A death while the timed pause counts down, or after the win.
             send({{"cmd", "kill"}, {"player", true}});
             return;
@@ -268,13 +293,16 @@ private:
         } else if (r < 0.45) {
             const char* food[] = {"food1", "food2", "food3"};
             const int times = 1 + pick(4);
-            for (int i = 0; i < times; ++i) send({{"cmd", "give"}, {"to", "player"}, {"item", food[pick(3)]}});
+            for (int i = 0; i < times; ++i)
+                send({{"cmd", "give"}, {"to", "player"}, {"item", food[pick(3)]}});
         } else if (r < 0.50) {
-            if (bots > 0) send({{"cmd", "give"}, {"to", pick(bots)}, {"item", "food3"}});
+            if (bots > 0)
+                send({{"cmd", "give"}, {"to", pick(bots)}, {"item", "food3"}});
         } else if (r < 0.56) {
             send({{"cmd", "kill"}, {"player", true}});
         } else if (r < 0.63) {
-            if (bots > 0) send({{"cmd", "kill"}, {"bot", pick(bots)}});
+            if (bots > 0)
+                send({{"cmd", "kill"}, {"bot", pick(bots)}});
         } else if (r < 0.66) {
             const char* items[] = {"sword", "shroom", "dig"};
             send({{"cmd", "give"}, {"to", "player"}, {"item", items[pick(3)]}});
@@ -310,7 +338,8 @@ private:
 
         // A scene load: the time since the load went back, or another scene.
         if (scene != scene_ || sceneTime + 1e-6 < sceneTime_) {
-            if (!scene_.empty()) checkCountsOfThisScene(false);
+            if (!scene_.empty())
+                checkCountsOfThisScene(false);
             scene_ = scene;
             ended_ = false;
             won_ = false;
@@ -318,7 +347,8 @@ private:
             stuckSince_ = -1;
         }
         sceneTime_ = sceneTime;
-        if (stage.empty()) return; // the boot scene
+        if (stage.empty())
+            return; // the boot scene
 
         // Playing, or a pressable button, within 3 s. The timed pause goes
         // on only through its own screen: the in-game pause button over a
@@ -329,18 +359,23 @@ private:
         } else if (stuckSince_ < 0) {
             stuckSince_ = clock_;
         } else if (clock_ - stuckSince_ > 3.5) {
-            fail("stuck in stage " + stage + " with screens " + screens.dump() + " and no pressable button for " +
-                 std::to_string(clock_ - stuckSince_) + " s");
+            fail("stuck in stage " + stage + " with screens " + screens.dump() +
+                 " and no pressable button for " + std::to_string(clock_ - stuckSince_) + " s");
         }
 
         // An ended level stays ended, a won one stays won.
-        if (ended_ && stage != "levelEnd") fail("the ended level is back in stage " + stage);
-        if (stage == "levelEnd") ended_ = true;
-        if (has(screens, "winScreenUI")) won_ = true;
-        if (has(screens, "loseScreenUI")) lost_ = true;
+        if (ended_ && stage != "levelEnd")
+            fail("the ended level is back in stage " + stage);
+        if (stage == "levelEnd")
+            ended_ = true;
+        if (has(screens, "winScreenUI"))
+            won_ = true;
+        if (has(screens, "loseScreenUI"))
+            lost_ = true;
         if (won_ && (has(screens, "secondChanceUI") || has(screens, "loseScreenUI")))
             fail("the won level shows " + screens.dump());
-        if (lost_ && has(screens, "winScreenUI")) fail("the lost level shows " + screens.dump());
+        if (lost_ && has(screens, "winScreenUI"))
+            fail("the lost level shows " + screens.dump());
     }
 
     // At a scene load (or the end of the run): the level's end was tracked at
@@ -350,7 +385,8 @@ private:
         int ends = 0;
         if (events.is_object() && events["events"].is_array())
             for (const json& e : events["events"])
-                if (e.value("call", "") == "trackLevelCompleted" || e.value("call", "") == "trackLevelFailed") ++ends;
+                if (e.value("call", "") == "trackLevelCompleted" || e.value("call", "") == "trackLevelFailed")
+                    ++ends;
         const int plays = playsIn(send({{"cmd", "store"}, {"key", "PLAYED_TIMES_DATA"}}));
         if (ends - endsSeen_ > 1)
             fail("one level scene tracked " + std::to_string(ends - endsSeen_) + " level ends");
@@ -382,14 +418,18 @@ private:
 
 std::string report(const RunSetup& setup, const RunResult& r, const fs::path& scriptFile) {
     std::ostringstream out;
-    out << "seed " << setup.seed << ", level " << setup.level << (setup.timedConfig ? ", timed/food config" : "")
-        << (setup.adsAvailable ? ", ads on" : ", ads off") << ":\n";
-    for (const std::string& f : r.failures) out << "  " << f << "\n";
+    out << "seed " << setup.seed << ", level " << setup.level
+        << (setup.timedConfig ? ", timed/food config" : "") << (setup.adsAvailable ? ", ads on" : ", ads off")
+        << ":\n";
+    for (const std::string& f : r.failures)
+        out << "  " << f << "\n";
     out << "replay: " << r.commandLine << " (with a fresh --data-dir; --control replaced by --script "
         << scriptFile.string() << ")\n";
-    if (!r.remoteConfig.empty()) out << "remote config: " << r.remoteConfig << "\n";
+    if (!r.remoteConfig.empty())
+        out << "remote config: " << r.remoteConfig << "\n";
     out << "commands:\n";
-    for (const std::string& c : r.commands) out << c << "\n";
+    for (const std::string& c : r.commands)
+        out << c << "\n";
     return out.str();
 }
 
@@ -401,7 +441,8 @@ constexpr double kSecondsPerRun = 45;
 class FlowExplorer : public ::testing::TestWithParam<int> {};
 
 TEST_P(FlowExplorer, NoDeadEndsNoEndedLevelComingBackNoDoubleCounts) {
-    if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(kProgram))
+        GTEST_SKIP() << "the program is not built";
     const int level = GetParam();
     char pattern[] = "/tmp/orbit-explorer-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -418,10 +459,11 @@ TEST_P(FlowExplorer, NoDeadEndsNoEndedLevelComingBackNoDoubleCounts) {
         RunResult r = Explorer(setup, dir).run();
         if (!r.failures.empty()) {
             ++failedRuns;
-            const fs::path script = fs::temp_directory_path() /
-                                    ("orbit-explorer-seed" + std::to_string(setup.seed) + ".jsonl");
+            const fs::path script =
+                fs::temp_directory_path() / ("orbit-explorer-seed" + std::to_string(setup.seed) + ".jsonl");
             std::ofstream file(script);
-            for (const std::string& c : r.commands) file << c << "\n";
+            for (const std::string& c : r.commands)
+                file << c << "\n";
             if (!r.remoteConfig.empty())
                 std::ofstream(fs::temp_directory_path() /
                               ("orbit-explorer-seed" + std::to_string(setup.seed) + "-remote.json"))
@@ -431,9 +473,11 @@ TEST_P(FlowExplorer, NoDeadEndsNoEndedLevelComingBackNoDoubleCounts) {
                 ADD_FAILURE() << report(setup, r, script);
             } else {
                 std::string findings;
-                for (const std::string& f : r.failures) findings += "  " + f + "\n";
+                for (const std::string& f : r.failures)
+                    findings += "  " + f + "\n";
                 ADD_FAILURE() << "seed " << setup.seed << ", level " << level << ":\n"
-                              << findings << "replay: " << r.commandLine << " (script " << script.string() << ")";
+                              << findings << "replay: " << r.commandLine << " (script " << script.string()
+                              << ")";
             }
         }
     }
@@ -441,6 +485,8 @@ TEST_P(FlowExplorer, NoDeadEndsNoEndedLevelComingBackNoDoubleCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FlowExplorer, ::testing::Range(1, 11),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 } // namespace

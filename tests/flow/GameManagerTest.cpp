@@ -25,13 +25,15 @@ namespace {
 
 bool anyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const std::string& l : lines)
-        if (l.rfind(prefix, 0) == 0) return true;
+        if (l.rfind(prefix, 0) == 0)
+            return true;
     return false;
 }
 
 bool anyContains(const std::vector<std::string>& lines, const std::string& text) {
     for (const std::string& l : lines)
-        if (l.find(text) != std::string::npos) return true;
+        if (l.find(text) != std::string::npos)
+            return true;
     return false;
 }
 
@@ -150,10 +152,8 @@ TEST_F(GameManagerTest, PreviousLevelStepsBackFromIndexTwoOnAndKeepsTheNumber) {
         const char* expectedScene;
     };
     const Case cases[] = {
-        {0, 0, "Apple_abstract"},
-        {1, 1, "Banana_abstract"}, // index 1 reloads itself
-        {2, 1, "Banana_abstract"},
-        {5, 4, "Egypt_abstract"},
+        {0, 0, "Apple_abstract"},  {1, 1, "Banana_abstract"}, // index 1 reloads itself
+        {2, 1, "Banana_abstract"}, {5, 4, "Egypt_abstract"},
         {15, 0, "Apple_abstract"}, // an index the order no longer has starts over
     };
     for (const Case& c : cases) {
@@ -222,9 +222,7 @@ TEST_F(GameManagerTest, MoneyOperationsFollowTheirRules) {
         raised.emplace_back("add", amount);
         EXPECT_EQ(GameManager::GetMoney(), 20) << "raised before the grant";
     });
-    GameManager::onMinusMoney.add([&](int amount) {
-        raised.emplace_back("minus", amount);
-    });
+    GameManager::onMinusMoney.add([&](int amount) { raised.emplace_back("minus", amount); });
     EXPECT_EQ(GameManager::GetMoney(), 0) << "absent balance";
 
     GameManager::AddMoney(20);
@@ -237,7 +235,8 @@ TEST_F(GameManagerTest, MoneyOperationsFollowTheirRules) {
     GameManager::MinusMoney(1000);
     GameManager::MinusMoney(50);
     EXPECT_EQ(GameManager::GetMoney(), -30) << "no lower bound";
-    EXPECT_EQ(raised, (std::vector<std::pair<std::string, int>>{{"add", 1000}, {"minus", 1000}, {"minus", 50}}));
+    EXPECT_EQ(raised,
+              (std::vector<std::pair<std::string, int>>{{"add", 1000}, {"minus", 1000}, {"minus", 50}}));
     EXPECT_EQ(Store::shared().getInt(GameManager::kMoneyKey), -30);
 }
 
@@ -298,7 +297,8 @@ TEST_F(GameManagerTest, LevelOrderWithNoLevelSceneOfTheBuildPlaysTheBuiltInOrder
         ASSERT_TRUE(boot(3.0)) << logText();
         EXPECT_EQ(activeScene(), "Apple_abstract");
         EXPECT_TRUE(GameManager::bootError.empty());
-        EXPECT_TRUE(anyContains(messages(LogLevel::Error), "\"levelsSettings\" names no level scene")) << logText();
+        EXPECT_TRUE(anyContains(messages(LogLevel::Error), "\"levelsSettings\" names no level scene"))
+            << logText();
         EXPECT_EQ(gameManager()->levelOrderAndScale.GetMaximumLevels(), 9);
         const int loads = static_cast<int>(world().findObjectsOfType<GameManager>().size());
         runSeconds(2.0);
@@ -309,8 +309,9 @@ TEST_F(GameManagerTest, LevelOrderWithNoLevelSceneOfTheBuildPlaysTheBuiltInOrder
 
 // The boot scene listed among levels is dropped; the levels around it play.
 TEST_F(GameManagerTest, TheBootSceneIsNeverALevel) {
-    setRemoteDocument("levelsSettings",
-                      R"({"defaultLevels":[{"name":"Boot","scale":1.0},{"name":"Cola_abstract","scale":1.0}]})");
+    setRemoteDocument(
+        "levelsSettings",
+        R"({"defaultLevels":[{"name":"Boot","scale":1.0},{"name":"Cola_abstract","scale":1.0}]})");
     ASSERT_TRUE(boot(3.0)) << logText();
     EXPECT_EQ(activeScene(), "Cola_abstract");
     EXPECT_EQ(gameManager()->levelOrderAndScale.GetMaximumLevels(), 0);
@@ -350,7 +351,8 @@ TEST_F(GameManagerTest, BadRemoteDocumentsAreLoggedAndTheGameStaysPlayable) {
         {"splatooneModeSettings", R"({"boostMult":"fast","unknownKey":1})", "boostMult"},
         {"splatooneModeSettings", "", "\"splatooneModeSettings\" is not a valid JSON object"},
         {"generalSettings", "not json", "\"generalSettings\" is not a valid JSON object"},
-        {"generalSettings", R"({"playerSpeed":"quick","levelToStartShowTimeUI":2.5,"bogus":true})", "playerSpeed"},
+        {"generalSettings", R"({"playerSpeed":"quick","levelToStartShowTimeUI":2.5,"bogus":true})",
+         "playerSpeed"},
         {"progressionBySceneAndGoals", "{{{", "\"progressionBySceneAndGoals\" is not a valid JSON object"},
         {"progressionBySceneAndGoals", R"({"progressions":{"a":1},"killAll":"yes"})", "progressions"},
     };
@@ -468,19 +470,24 @@ class RemoteBoundsTest : public GameFixture {};
 // Remote pool sizes and level scales beyond their bounds are bounded, with a
 // warning; the level still plays.
 TEST_F(RemoteBoundsTest, PoolSizesAndScalesFromTheRemoteConfigurationAreBounded) {
-    const std::string row = R"({"number":1,"botAmount":1,"botSpeed":2.7,"goal":5,"goalAmount":0,)"
-                            R"("swordsAmount":2147483647,"shroomsAmount":10000000,"digAmount":-5,"splatoonMode":true})";
-    setRemoteDocument("settingsByNumber", R"({"settingsList":[)" + row + R"(],"defaultForOtherLevelLaps":)" + row + "}");
-    setRemoteDocument("levelsSettings",
-                      R"({"defaultLevels":[{"name":"Apple_abstract","scale":3.4e38},{"name":"Banana_abstract","scale":1e-30}]})");
+    const std::string row =
+        R"({"number":1,"botAmount":1,"botSpeed":2.7,"goal":5,"goalAmount":0,)"
+        R"("swordsAmount":2147483647,"shroomsAmount":10000000,"digAmount":-5,"splatoonMode":true})";
+    setRemoteDocument("settingsByNumber",
+                      R"({"settingsList":[)" + row + R"(],"defaultForOtherLevelLaps":)" + row + "}");
+    setRemoteDocument(
+        "levelsSettings",
+        R"({"defaultLevels":[{"name":"Apple_abstract","scale":3.4e38},{"name":"Banana_abstract","scale":1e-30}]})");
     ASSERT_TRUE(boot()) << logText();
     const LevelNumberAndSettings& tuned = levelManager()->currentLevelSettings;
     EXPECT_EQ(tuned.swordsAmount, kMaxPowerUpPoolSize);
     EXPECT_EQ(tuned.shroomsAmount, kMaxPowerUpPoolSize);
     EXPECT_EQ(tuned.digAmount, 0);
-    EXPECT_TRUE(anyContains(messages(engine::LogLevel::Warning), "\"settingsList[0].swordsAmount\" is 2147483647"))
+    EXPECT_TRUE(
+        anyContains(messages(engine::LogLevel::Warning), "\"settingsList[0].swordsAmount\" is 2147483647"))
         << logText();
-    EXPECT_TRUE(anyContains(messages(engine::LogLevel::Warning), "\"defaultLevels[0].scale\" is 3.4e+38")) << logText();
+    EXPECT_TRUE(anyContains(messages(engine::LogLevel::Warning), "\"defaultLevels[0].scale\" is 3.4e+38"))
+        << logText();
     EXPECT_FLOAT_EQ(gameManager()->levelOrderAndScale.GetCurrentSceneScale(0, false), kMaxLevelScale);
     EXPECT_FLOAT_EQ(gameManager()->levelOrderAndScale.GetCurrentSceneScale(1, false), kMinLevelScale);
     levelManager()->StartLevel();

@@ -36,11 +36,13 @@ protected:
         }
     }
     int playsOf(const std::string& scene) {
-        const nlohmann::json record =
-            nlohmann::json::parse(engine::Store::shared().getString("PLAYED_TIMES_DATA", "{}"), nullptr, false);
-        if (!record.is_object() || !record.contains("nameAndPlayedTimes")) return 0;
+        const nlohmann::json record = nlohmann::json::parse(
+            engine::Store::shared().getString("PLAYED_TIMES_DATA", "{}"), nullptr, false);
+        if (!record.is_object() || !record.contains("nameAndPlayedTimes"))
+            return 0;
         for (const auto& e : record["nameAndPlayedTimes"])
-            if (e["name"] == scene) return e["playedTimes"].get<int>();
+            if (e["name"] == scene)
+                return e["playedTimes"].get<int>();
         return 0;
     }
 };
@@ -73,9 +75,11 @@ TEST_F(LevelEndsStayEndedTest, AGoalReachedDuringTheTutorialEndsTheLevelOnceAndF
     ASSERT_TRUE(bootToLevel(0, 1));
     runSeconds(0.5);
     ASSERT_TRUE(press("StartGameButton"));
-    ASSERT_TRUE(runUntil([&] { return engine::findShownButton("CloseFirstTutorialButton") != nullptr; }, 4.0));
+    ASSERT_TRUE(
+        runUntil([&] { return engine::findShownButton("CloseFirstTutorialButton") != nullptr; }, 4.0));
     // A window is open; the worm eats its way to the goal.
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(BotsDebug::GiveItem(player(), "food3"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(BotsDebug::GiveItem(player(), "food3"));
     ASSERT_TRUE(runUntil([&] { return stage() == eLevelStage::levelEnd; }, 2.0));
     // Whatever of the tutorial is still pressable is pressed, as a player would.
     for (int i = 0; i < 20 * 60; ++i) {
@@ -99,7 +103,8 @@ TEST_F(LevelEndsStayEndedTest, ADeathAfterTheWinLeavesTheWinScreenAndNext) {
     runSeconds(1.0);
     const int bots = static_cast<int>(BotsDebug::BotsState().size());
     ASSERT_GT(bots, 0);
-    for (int i = 0; i < bots; ++i) BotsDebug::KillBot(i);
+    for (int i = 0; i < bots; ++i)
+        BotsDebug::KillBot(i);
     ASSERT_EQ(stage(), eLevelStage::levelEnd);
     // While slowing down after the win, before and after the win screen
     // shows, the worm runs into something.
@@ -129,7 +134,8 @@ TEST_F(LevelEndsStayEndedTest, ASkipPressedAgainAfterACancelledAdvertisementCoun
     player().Die();
     sdk().setRewardedAvailable(true);
     sdk().setRewardWatched(false);
-    ASSERT_TRUE(runUntil([&] { return engine::findShownButton("SkipLevelForRewardedButton") != nullptr; }, 4.0));
+    ASSERT_TRUE(
+        runUntil([&] { return engine::findShownButton("SkipLevelForRewardedButton") != nullptr; }, 4.0));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(press("SkipLevelForRewardedButton"));
         runSeconds(0.5);

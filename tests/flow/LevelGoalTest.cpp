@@ -56,7 +56,8 @@ private:
 
 // A table of one tuned row (level number 2) with the given goal.
 std::string tableWithGoal(eLevelGoal goal, int amount) {
-    nlohmann::json row = {{"number", 2}, {"botAmount", 2}, {"goal", static_cast<int>(goal)}, {"goalAmount", amount}};
+    nlohmann::json row = {
+        {"number", 2}, {"botAmount", 2}, {"goal", static_cast<int>(goal)}, {"goalAmount", amount}};
     return nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", {{"number", 0}}}}.dump();
 }
 
@@ -78,7 +79,9 @@ protected:
         ASSERT_EQ(levelManager()->LevelStage(), eLevelStage::game);
     }
     LevelGoal& goal() { return *levelManager()->LevelGoal; }
-    void change(TestActor* actor, eLevelGoal type, int amount) { goal().ChangeGoalPointsOfActor(actor, type, amount); }
+    void change(TestActor* actor, eLevelGoal type, int amount) {
+        goal().ChangeGoalPointsOfActor(actor, type, amount);
+    }
 
     TestActor* bot1 = nullptr;
     TestActor* bot2 = nullptr;
@@ -180,7 +183,8 @@ TEST_F(LevelGoalTest, ReachingACollectionGoalEndsTheLevel) {
         if (c.playerReaches)
             EXPECT_TRUE(followed.empty());
         else
-            EXPECT_EQ(followed, (std::vector<engine::Transform*>{&bot2->transform()})) << "the camera goes to the bot";
+            EXPECT_EQ(followed, (std::vector<engine::Transform*>{&bot2->transform()}))
+                << "the camera goes to the bot";
         // Further pick-ups end nothing more and count nothing.
         change(player, eLevelGoal::collectSwords, 5);
         EXPECT_LT(player->levelGoalScore(), 5);

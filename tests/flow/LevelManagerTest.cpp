@@ -39,8 +39,8 @@ std::string progressionWithGoals(bool points, bool shrooms, bool dig, bool sword
 
 // A level table of one tuned row.
 std::string tableWithRow(int number, int goal, int goalAmount) {
-    nlohmann::json row = {{"number", number}, {"botAmount", 2}, {"botSpeed", 2.7}, {"goal", goal},
-                          {"goalAmount", goalAmount}};
+    nlohmann::json row = {
+        {"number", number}, {"botAmount", 2}, {"botSpeed", 2.7}, {"goal", goal}, {"goalAmount", goalAmount}};
     nlohmann::json fallback = {{"number", 0}, {"botAmount", 5}, {"goal", 5}};
     return nlohmann::json{{"settingsList", {row}}, {"defaultForOtherLevelLaps", fallback}}.dump();
 }
@@ -48,16 +48,19 @@ std::string tableWithRow(int number, int goal, int goalAmount) {
 int storedScenePlays(const std::string& scene) {
     const std::string text = Store::shared().getString(GoalAndProgressionSettings::kPlayedTimesKey);
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return -1;
+    if (!doc.is_object())
+        return -1;
     for (const auto& entry : doc["nameAndPlayedTimes"])
-        if (entry["name"] == scene) return entry["playedTimes"].get<int>();
+        if (entry["name"] == scene)
+            return entry["playedTimes"].get<int>();
     return -1;
 }
 
 int storedGoalPlays(const char* goal) {
-    if (!Store::shared().hasKey(GoalAndProgressionSettings::kPlayedGoalsKey)) return 0;
-    const nlohmann::json doc =
-        nlohmann::json::parse(Store::shared().getString(GoalAndProgressionSettings::kPlayedGoalsKey), nullptr, false);
+    if (!Store::shared().hasKey(GoalAndProgressionSettings::kPlayedGoalsKey))
+        return 0;
+    const nlohmann::json doc = nlohmann::json::parse(
+        Store::shared().getString(GoalAndProgressionSettings::kPlayedGoalsKey), nullptr, false);
     return doc[goal]["playedTimes"].get<int>();
 }
 
@@ -123,7 +126,8 @@ TEST_F(LevelManagerTest, GoalPastTheTableComesFromThePlayHistory) {
         SCOPED_TRACE(c.name);
         restartSession();
         setRemoteDocument("progressionBySceneAndGoals", c.progression);
-        if (!c.storedGoals.empty()) Store::shared().setString(GoalAndProgressionSettings::kPlayedGoalsKey, c.storedGoals);
+        if (!c.storedGoals.empty())
+            Store::shared().setString(GoalAndProgressionSettings::kPlayedGoalsKey, c.storedGoals);
         ASSERT_TRUE(bootToLevel(c.index, 11)) << logText();
         EXPECT_EQ(levelManager()->currentGoal, c.goal);
         EXPECT_EQ(levelManager()->currentGoalAmount, c.amount);
@@ -138,7 +142,8 @@ TEST_F(LevelManagerTest, TunedDigGoalInAFlatSceneBecomesKillAllWithTheRowsAmount
         int index;
         eLevelGoal goal;
     };
-    for (const Case c : {Case{0, eLevelGoal::collectDigs}, Case{8, eLevelGoal::killAll}, Case{9, eLevelGoal::killAll}}) {
+    for (const Case c :
+         {Case{0, eLevelGoal::collectDigs}, Case{8, eLevelGoal::killAll}, Case{9, eLevelGoal::killAll}}) {
         SCOPED_TRACE("index " + std::to_string(c.index));
         restartSession();
         setRemoteDocument("settingsByNumber", tableWithRow(4, 3, 4));
@@ -232,7 +237,8 @@ TEST_F(LevelManagerTest, FirstFrameShowsTheMenuAndTheTaskWindowAndHidesTheFinish
     EXPECT_EQ(levelManager()->finishFX.size(), tagged);
     EXPECT_NE(std::find(levelManager()->finishFX.begin(), levelManager()->finishFX.end(), engine::Ref(fx)),
               levelManager()->finishFX.end());
-    for (const auto& each : levelManager()->finishFX) EXPECT_FALSE(each->activeSelf());
+    for (const auto& each : levelManager()->finishFX)
+        EXPECT_FALSE(each->activeSelf());
     EXPECT_EQ(links.count("menu"), 1);
     EXPECT_EQ(links.count("taskWindow"), 1);
     EXPECT_EQ(links.count("tutorialPanel"), 0) << "only level number 1 shows the tutorial panel";
@@ -259,7 +265,8 @@ TEST_F(LevelManagerTest, StartOnTheFirstLevelRunsTheTutorialUntilItIsCompleted) 
         levelManager()->StartLevel();
         EXPECT_EQ(levelManager()->LevelStage(), eLevelStage::game);
         std::vector<std::string> names;
-        for (const auto& call : links.calls()) names.push_back(call.name);
+        for (const auto& call : links.calls())
+            names.push_back(call.name);
         EXPECT_EQ(names, c.afterStart);
     }
 }
@@ -307,7 +314,8 @@ TEST_F(LevelManagerTest, TimedPauseComesFromLevelNumberThreeOn) {
         EXPECT_EQ(levelManager()->LevelStage(), eLevelStage::game);
         EXPECT_TRUE(worm->canMove());
         runSeconds(0.1);
-        EXPECT_EQ(levelManager()->LevelStage(), eLevelStage::pause) << "paused 2.9 s after the countdown began";
+        EXPECT_EQ(levelManager()->LevelStage(), eLevelStage::pause)
+            << "paused 2.9 s after the countdown began";
         EXPECT_FALSE(worm->canMove());
 
         levelManager()->ResumeGameAfterPause();
@@ -362,7 +370,9 @@ TEST_F(LevelManagerTest, EndScreensComeAfterTheirDelays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restartSession();
-        if (c.collectionGoal) setRemoteDocument("progressionBySceneAndGoals", progressionWithGoals(true, false, false, false, false));
+        if (c.collectionGoal)
+            setRemoteDocument("progressionBySceneAndGoals",
+                              progressionWithGoals(true, false, false, false, false));
         std::vector<std::pair<int, bool>> ends;
         std::vector<double> endTimes;
         LevelManager::onLevelEnd.add([&](int level, bool complete) {
@@ -371,7 +381,8 @@ TEST_F(LevelManagerTest, EndScreensComeAfterTheirDelays) {
         });
         ASSERT_TRUE(bootToLevel(0, 11));
         LevelLinksRecorder links;
-        ASSERT_EQ(levelManager()->currentGoal, c.collectionGoal ? eLevelGoal::collectPoints : eLevelGoal::killAll);
+        ASSERT_EQ(levelManager()->currentGoal,
+                  c.collectionGoal ? eLevelGoal::collectPoints : eLevelGoal::killAll);
         levelManager()->StartLevel();
         runSeconds(1.0);
         const double end = now();

@@ -87,7 +87,8 @@ TEST_F(LevelScaleTest, ScaleThatIsNoPositiveNumberPlaysUnscaled) {
         SCOPED_TRACE(scale);
         restartSession();
         setRemoteDocument("levelsSettings",
-                          std::string(R"({"defaultLevels":[{"name":"Cola_abstract","scale":)") + scale + "}]}");
+                          std::string(R"({"defaultLevels":[{"name":"Cola_abstract","scale":)") + scale +
+                              "}]}");
         ASSERT_TRUE(boot()) << logText();
         EXPECT_EQ(levelObject().localScale(), glm::vec3(1.0f));
         EXPECT_FLOAT_EQ(LevelScaleController::Instance()->levelScale, 1.f);
@@ -100,7 +101,8 @@ TEST_F(LevelScaleTest, LevelOpenedDirectlyKeepsItsEditorScale) {
     world().loadSceneNow("Probe_abstract");
     ASSERT_TRUE(gameManager()->isCreatedOnLevel);
     EXPECT_FLOAT_EQ(levelManager()->levelScale, 1.f) << "a level opened directly plays unscaled";
-    EXPECT_EQ(levelObject().localScale(), glm::vec3(2.0f)) << "but the scale controller keeps its editor value";
+    EXPECT_EQ(levelObject().localScale(), glm::vec3(2.0f))
+        << "but the scale controller keeps its editor value";
 }
 
 } // namespace

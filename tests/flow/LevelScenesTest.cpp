@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "config/LevelScaleController.h"
 #include "bots/CloudBot.h"
+#include "config/LevelScaleController.h"
 #include "content/bots/LevelModeContent.h"
 #include "content/scenes/Scenes.h"
-#include "items/ObjectPooler.h"
-#include "items/PointsGenerator.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "items/ObjectPooler.h"
+#include "items/PointsGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
@@ -25,8 +25,8 @@ using orbit_test::GameFixture;
 namespace {
 
 const std::vector<std::string> kDefaultOrder = {
-    "Apple_abstract", "Banana_abstract", "Cola_abstract",     "Duck_abstract",      "Egypt_abstract",
-    "Head_abstract",  "UFO_abstract",    "Clock_abstract",    "PizzaFlat_abstract", "EarthFlat_abstract",
+    "Apple_abstract", "Banana_abstract", "Cola_abstract",  "Duck_abstract",      "Egypt_abstract",
+    "Head_abstract",  "UFO_abstract",    "Clock_abstract", "PizzaFlat_abstract", "EarthFlat_abstract",
 };
 
 // The extra scenes after the ten: a cloud level and a prey level.
@@ -87,7 +87,8 @@ TEST_F(LevelScenesTest, EveryLevelSceneHoldsTheCommonLevelParts) {
         EXPECT_EQ(renderer->mesh, collider->mesh);
         ASSERT_NE(renderer->sharedMaterial(), nullptr);
         ASSERT_NE(scale->playerSpawnPoint, nullptr);
-        EXPECT_EQ(scale->playerSpawnPoint->parent(), scale->levelGo) << "the spawn point moves with the level object";
+        EXPECT_EQ(scale->playerSpawnPoint->parent(), scale->levelGo)
+            << "the spawn point moves with the level object";
 
         // The spawn point lies on the surface: a ray down onto it hits the level object.
         engine::RaycastHit hit;

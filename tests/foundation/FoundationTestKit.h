@@ -32,7 +32,8 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "orbit-foundation-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
     ~TempDir() {
@@ -59,8 +60,8 @@ inline void resetFoundationState() {
 }
 
 inline void useSaveType(Kelp::Keepsake::ESaveType type) {
-    Kelp::EngineSingleton::AssetRegistry::create<Kelp::Keepsake::KeepsakeSettings>("KeepsakeSettings")->saveType =
-        type;
+    Kelp::EngineSingleton::AssetRegistry::create<Kelp::Keepsake::KeepsakeSettings>("KeepsakeSettings")
+        ->saveType = type;
     Kelp::Keepsake::KeepsakeSettings::ResetInstance();
 }
 
@@ -77,8 +78,8 @@ inline std::optional<std::string> fileValue(const std::filesystem::path& dataDir
     }
     sqlite3_stmt* stmt = nullptr;
     std::optional<std::string> out;
-    if (sqlite3_prepare_v2(db, "SELECT type, CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT type, CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(stmt) == SQLITE_ROW) {
             auto text = [&](int col) {
@@ -101,17 +102,20 @@ inline std::optional<std::string> fileValue(const std::filesystem::path& dataDir
 // normally.
 inline std::string runInChildProcess(const std::function<std::string()>& body) {
     int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
+    if (pipe(fds) != 0)
+        return "pipe failed";
     std::fflush(nullptr);
     pid_t pid = fork();
-    if (pid < 0) return "fork failed";
+    if (pid < 0)
+        return "fork failed";
     if (pid == 0) {
         close(fds[0]);
         std::string report = body();
         std::size_t done = 0;
         while (done < report.size()) {
             ssize_t n = write(fds[1], report.data() + done, report.size() - done);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             done += static_cast<std::size_t>(n);
         }
         close(fds[1]);
@@ -122,14 +126,17 @@ inline std::string runInChildProcess(const std::function<std::string()>& body) {
     char buf[512];
     for (;;) {
         ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         report.append(buf, static_cast<std::size_t>(n));
     }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) report += " signal " + std::to_string(WTERMSIG(status));
-    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) report += " exit " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        report += " signal " + std::to_string(WTERMSIG(status));
+    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        report += " exit " + std::to_string(WEXITSTATUS(status));
     return report;
 }
 
@@ -138,14 +145,16 @@ inline std::vector<std::string> messages(const engine::LogCapture& log, engine::
                                          const std::string& prefix = "") {
     std::vector<std::string> out;
     for (const auto& e : log.entries())
-        if (e.level == level && e.message.rfind(prefix, 0) == 0) out.push_back(e.message);
+        if (e.level == level && e.message.rfind(prefix, 0) == 0)
+            out.push_back(e.message);
     return out;
 }
 
 inline std::size_t countMessage(const engine::LogCapture& log, const std::string& message) {
     std::size_t n = 0;
     for (const auto& e : log.entries())
-        if (e.message == message) ++n;
+        if (e.message == message)
+            ++n;
     return n;
 }
 

@@ -25,10 +25,10 @@ protected:
         return g ? g->getComponent<BasePowerUp>() : nullptr;
     }
     // The power-up the bot holds of that kind, or nullptr.
-    template <class T>
-    static T* held(Bot& b) {
+    template <class T> static T* held(Bot& b) {
         for (HeldPowerUp* p : b.ActivePowerUps)
-            if (auto* t = dynamic_cast<T*>(p)) return t;
+            if (auto* t = dynamic_cast<T*>(p))
+                return t;
         return nullptr;
     }
 };
@@ -53,9 +53,9 @@ TEST_F(BasePowerUpTest, TheNearestPowerUpOfTheKindTheGoalAsksFor) {
         BasePowerUp* nearest;
     };
     // nearSword and tieSword lie at the same distance: the one enabled first wins.
-    for (const Case& c : {Case{eLevelGoal::collectSwords, nearSword}, Case{eLevelGoal::collectShrooms, shroom},
-                          Case{eLevelGoal::collectDigs, dig}, Case{eLevelGoal::collectPoints, shroom},
-                          Case{eLevelGoal::killAll, shroom}}) {
+    for (const Case& c : {Case{eLevelGoal::collectSwords, nearSword},
+                          Case{eLevelGoal::collectShrooms, shroom}, Case{eLevelGoal::collectDigs, dig},
+                          Case{eLevelGoal::collectPoints, shroom}, Case{eLevelGoal::killAll, shroom}}) {
         SCOPED_TRACE(toString(c.goal));
         EXPECT_EQ(BasePowerUp::GetClosestPowerUp(c.goal, here), c.nearest->transform().position());
     }
@@ -130,7 +130,8 @@ TEST_F(BasePowerUpTest, ASwordsEndGivesTheSpeedOfThePlumeStateTheWormIsInThen) {
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first) restartSession();
+        if (!first)
+            restartSession();
         first = false;
         startStill();
         Bot& b = bot(0);
@@ -145,7 +146,8 @@ TEST_F(BasePowerUpTest, ASwordsEndGivesTheSpeedOfThePlumeStateTheWormIsInThen) {
         runSeconds(0.3);
         ASSERT_TRUE(BotsDebug::GiveItem(b, "sword"));
         runSeconds(2.0);
-        if (c.boostedAtEnd != c.boostedAtPickUp) setBoost(c.boostedAtEnd);
+        if (c.boostedAtEnd != c.boostedAtPickUp)
+            setBoost(c.boostedAtEnd);
         ASSERT_TRUE(runUntil([&] { return b.ActivePowerUps.empty(); }, 10.0));
         runSeconds(0.3);
         EXPECT_NEAR(b.actorSpeed(), d * c.endSpeedOverDefault, 1e-4f);
@@ -160,7 +162,8 @@ TEST_F(BasePowerUpTest, AShroomDoublesTheWormThenRestoresIt) {
     ASSERT_NE(held<ShroomPowerUp>(b), nullptr);
     EXPECT_TRUE(b.inRageMode);
     EXPECT_NEAR(b.transform().localScale().x, 20.f, 1e-4f);
-    for (engine::Transform* part : b.tail->snakeParts) EXPECT_NEAR(part->localScale().x, 20.f, 1e-4f);
+    for (engine::Transform* part : b.tail->snakeParts)
+        EXPECT_NEAR(part->localScale().x, 20.f, 1e-4f);
     ASSERT_TRUE(runUntil([&] { return b.ActivePowerUps.empty(); }, 10.0));
     runSeconds(0.3);
     EXPECT_FALSE(b.inRageMode);
@@ -227,7 +230,8 @@ TEST_F(BasePowerUpTest, APickUpCountsForTheGoalOfItsKindOnly) {
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(toString(c.goal)) + " " + c.item);
-        if (!first) restartSession();
+        if (!first)
+            restartSession();
         first = false;
         LevelRow row;
         row.goal = c.goal;

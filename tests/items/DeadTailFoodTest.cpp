@@ -15,7 +15,8 @@ protected:
     int foodOut() {
         int n = 0;
         for (engine::GameObject* g : world().findGameObjectsWithTag("Point"))
-            if (g->activeInHierarchy()) ++n;
+            if (g->activeInHierarchy())
+                ++n;
         return n;
     }
     int tailOf(int bot) { return BotsDebug::BotsState().at(static_cast<size_t>(bot)).tail; }
@@ -28,11 +29,13 @@ TEST_F(DeadTailFoodTest, ALongDeadTailLeavesAPointPerPartBesideTheTimersFood) {
     runSeconds(0.5);
     ASSERT_TRUE(press("StartGameButton"));
     runSeconds(5.0);
-    if (BotsDebug::BotsState().empty() || !BotsDebug::BotsState()[0].alive) GTEST_SKIP() << "the bot died early";
+    if (BotsDebug::BotsState().empty() || !BotsDebug::BotsState()[0].alive)
+        GTEST_SKIP() << "the bot died early";
     PointsGenerator& generator = *PointsGenerator::Instance.get();
     EXPECT_LE(generator.TimerPointsOut(), PointsGenerator::kTimerPointsCap) << "the timer's share, no more";
     EXPECT_GT(generator.TimerPointsOut(), PointsGenerator::kTimerPointsCap - 30);
-    for (int i = 0; i < 62; ++i) ASSERT_TRUE(BotsDebug::GiveItemToBot(0, "food3"));
+    for (int i = 0; i < 62; ++i)
+        ASSERT_TRUE(BotsDebug::GiveItemToBot(0, "food3"));
     runSeconds(1.0);
     const int parts = tailOf(0);
     ASSERT_GE(parts, 180);
@@ -56,7 +59,8 @@ TEST_F(DeadTailFoodTest, PastThePoolTheNewestLostPartsTakeThePlaceOfTheOldestFoo
     // Far more lost parts than the pool holds, all at once (as a few long
     // tails dying together would leave).
     const glm::vec3 where = generator.GetRandomPosRotOnSurface(false).position;
-    for (int i = 0; i < 1200; ++i) generator.PlacePointOnPosition(where, glm::quat(1.f, 0.f, 0.f, 0.f));
+    for (int i = 0; i < 1200; ++i)
+        generator.PlacePointOnPosition(where, glm::quat(1.f, 0.f, 0.f, 0.f));
     EXPECT_EQ(foodOut(), 1000) << "the surface holds the pool, no more";
     EXPECT_EQ(generator.TimerPointsOut(), 0) << "the timer's points made room first";
     EXPECT_EQ(generator.TailPointsOut(), 1000) << "then the oldest lost parts' points";

@@ -12,7 +12,9 @@ using namespace orbit_test;
 
 namespace {
 
-float distanceToSurface(const glm::vec3& p) { return engine::PathAgent::graph()->nearestPoint(p).distance; }
+float distanceToSurface(const glm::vec3& p) {
+    return engine::PathAgent::graph()->nearestPoint(p).distance;
+}
 
 engine::Template preyTemplate() {
     return engine::Template("TestPrey", [] {
@@ -123,7 +125,8 @@ TEST_F(PointsGeneratorTest, SpawnPlacesKeepEightUnitsFromThePlayer) {
         const PointsGenerator::PosRot any = points().GetRandomPosRotOnSurface(false);
         ASSERT_TRUE(any.found);
         EXPECT_NEAR(distanceToSurface(any.position), 0.5f, 0.02f);
-        if (glm::distance(any.position, at) < 7.f) ++closeWithoutOnStart;
+        if (glm::distance(any.position, at) < 7.f)
+            ++closeWithoutOnStart;
     }
     EXPECT_GT(closeWithoutOnStart, 0);
 }
@@ -194,7 +197,8 @@ TEST_F(PointsGeneratorTest, PointsAroundThePlayerAndAroundAPoint) {
     const engine::Transform& t = player().transform();
     for (int i = 0; i < 50; ++i) {
         const glm::vec3 p = points().GetRandomPointAroundPlayer();
-        if (p == t.position()) continue; // a miss falls back to the player's place
+        if (p == t.position())
+            continue; // a miss falls back to the player's place
         EXPECT_NEAR(distanceToSurface(p), 0.5f, 0.05f);
     }
     // Around a point deep inside the object the ray reaches the surface near it.
@@ -203,7 +207,8 @@ TEST_F(PointsGeneratorTest, PointsAroundThePlayerAndAroundAPoint) {
     int hits = 0;
     for (int i = 0; i < 50; ++i) {
         const glm::vec3 p = points().GetRandomPointAroundSomePoint(inside, 2.f);
-        if (p == inside) continue;
+        if (p == inside)
+            continue;
         ++hits;
         EXPECT_NEAR(distanceToSurface(p), 0.5f, 0.05f);
     }

@@ -1,10 +1,10 @@
 // The game's pool rules and the pooled items' bounce and flights, in a
 // booted level scene.
+#include "items/PoolObject.h"
 #include "actors/PlayerLevelFixture.h"
 #include "actors/TestWorm.h"
 #include "content/actors/ActorContent.h"
 #include "items/BasePowerUp.h"
-#include "items/PoolObject.h"
 #include "platform/core/Template.h"
 
 using namespace orbit_test;
@@ -49,8 +49,10 @@ protected:
         engine::GameObject* g = engine::GameObject::create("TestPooler");
         engine::ConstructionScope scope(world());
         auto* p = g->addComponent<ObjectPooler>();
-        for (const char* name : kFoodTemplateNames) p->pointsPrefabs.push_back(*engine::TemplateRegistry::find(name));
-        p->pools.push_back({ObjectPooler::kPoints, *engine::TemplateRegistry::find("spherePoint"), 10, false});
+        for (const char* name : kFoodTemplateNames)
+            p->pointsPrefabs.push_back(*engine::TemplateRegistry::find(name));
+        p->pools.push_back(
+            {ObjectPooler::kPoints, *engine::TemplateRegistry::find("spherePoint"), 10, false});
         p->pools.push_back({ObjectPooler::kSwords, powerUpTemplate("Sword"), 9, fixedPowerUps});
         p->pools.push_back({ObjectPooler::kShrooms, powerUpTemplate("Shroom"), 9, fixedPowerUps});
         p->pools.push_back({ObjectPooler::kDig, powerUpTemplate("DigUp"), 9, fixedPowerUps});
@@ -66,13 +68,13 @@ protected:
 TEST_F(PoolObjectTest, PoolsAreSizedFromTheLevelRowAndFoodByThePointsPrefabName) {
     setRemoteDocument("generalSettings", R"({"pointsPrefabName": "pumpkin"})");
     setRemoteDocument("settingsByNumber", levelTable([](nlohmann::json& row) {
-        row["botAmount"] = 0;
-        if (row["number"] == 4) {
-            row["swordsAmount"] = 2;
-            row["shroomsAmount"] = 2;
-            row["digAmount"] = 1;
-        }
-    }));
+                          row["botAmount"] = 0;
+                          if (row["number"] == 4) {
+                              row["swordsAmount"] = 2;
+                              row["shroomsAmount"] = 2;
+                              row["digAmount"] = 1;
+                          }
+                      }));
     ASSERT_TRUE(bootLevel(0, 4));
     ObjectPooler* p = makePooler(true);
     EXPECT_EQ(p->swordsAmount, 2);
@@ -89,7 +91,8 @@ TEST_F(PoolObjectTest, PoolsAreSizedFromTheLevelRowAndFoodByThePointsPrefabName)
     EXPECT_EQ(food->transform().localScale(), glm::vec3(1.f)) << "food templates stand at scale one";
     EXPECT_EQ(food->getComponent<PoolObject>()->poolName, ObjectPooler::kPoints);
     // The level's own pool uses the same rule.
-    engine::GameObject* levelFood = pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* levelFood =
+        pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(levelFood->name(), "pumpkin");
 }
 
@@ -97,16 +100,17 @@ TEST_F(PoolObjectTest, AFoodNameTheSceneDoesNotHaveKeepsThePoolsOwnTemplate) {
     setRemoteDocument("generalSettings", R"({"pointsPrefabName": "kiwi"})");
     ASSERT_TRUE(bootLevel());
     EXPECT_TRUE(log().contains(engine::LogLevel::Warning, "no food template is named 'kiwi'"));
-    engine::GameObject* food = pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* food =
+        pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
     ASSERT_NE(food, nullptr);
     EXPECT_EQ(food->name(), "spherePoint");
 }
 
 TEST_F(PoolObjectTest, AFixedSizeSwordsPoolHandsOutNoMoreThanTheLevelsAmountAtOnce) {
     setRemoteDocument("settingsByNumber", levelTable([](nlohmann::json& row) {
-        row["botAmount"] = 0;
-        row["swordsAmount"] = 2;
-    }));
+                          row["botAmount"] = 0;
+                          row["swordsAmount"] = 2;
+                      }));
     ASSERT_TRUE(bootLevel(0, 2));
     ObjectPooler* p = makePooler(true);
     engine::GameObject* a = p->SpawnFromPool(ObjectPooler::kSwords, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
@@ -124,7 +128,8 @@ TEST_F(PoolObjectTest, UnknownPoolsAndDoubleReturns) {
     EXPECT_EQ(pool().SpawnFromPool("Nowhere", glm::vec3(0.f), glm::quat(1, 0, 0, 0)), nullptr);
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Nowhere"));
 
-    engine::GameObject* food = pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* food =
+        pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
     pool().ReturnToPool(food);
     EXPECT_TRUE(food->getComponent<PoolObject>()->isPooled);
     capture.clear();
@@ -143,7 +148,8 @@ TEST_F(PoolObjectTest, UnknownPoolsAndDoubleReturns) {
 TEST_F(PoolObjectTest, OnlyFoodDroppedFromATailBouncesAndAReturnStopsIt) {
     ASSERT_TRUE(bootLevel());
     const glm::vec3 at = player().transform().position() + glm::vec3(0.f, 0.f, -4.f);
-    engine::GameObject* dropped = pool().SpawnFromPool(ObjectPooler::kPoints, at, glm::quat(1, 0, 0, 0), true);
+    engine::GameObject* dropped =
+        pool().SpawnFromPool(ObjectPooler::kPoints, at, glm::quat(1, 0, 0, 0), true);
     PoolObject* bouncing = dropped->getComponent<PoolObject>();
     EXPECT_TRUE(bouncing->mySequence.isPlaying());
     // The drawn part bobs; the point itself, with its collider, stays where it was put.
@@ -167,7 +173,8 @@ TEST_F(PoolObjectTest, OnlyFoodDroppedFromATailBouncesAndAReturnStopsIt) {
     EXPECT_EQ(colliderNow.min, colliderRest.min);
     EXPECT_EQ(colliderNow.max, colliderRest.max);
 
-    engine::GameObject* timed = pool().SpawnFromPool(ObjectPooler::kPoints, at + glm::vec3(2, 0, 0), glm::quat(1, 0, 0, 0));
+    engine::GameObject* timed =
+        pool().SpawnFromPool(ObjectPooler::kPoints, at + glm::vec3(2, 0, 0), glm::quat(1, 0, 0, 0));
     const glm::vec3 rest = timed->transform().position();
     EXPECT_EQ(stillPosition(timed, 30), rest);
 
@@ -188,7 +195,8 @@ TEST_F(PoolObjectTest, OnlyFoodDroppedFromATailBouncesAndAReturnStopsIt) {
 TEST_F(PoolObjectTest, AnEatenPointFliesAQuarterSecondShrinkingToOneThenCreditsAndRests) {
     ASSERT_TRUE(bootLevel());
     TestWorm* eater = makeTestWorm(glm::vec3(0.f, -30.f, 0.f));
-    engine::GameObject* point = pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* point =
+        pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
     point->transform().setLocalScale(2.f);
     PoolObject* po = point->getComponent<PoolObject>();
     po->MoveToActorThenAddScore(glm::vec3(0.f, -30.f, 0.f), eater, 3, 3);
@@ -210,13 +218,14 @@ TEST_F(PoolObjectTest, AnEatenPointFliesAQuarterSecondShrinkingToOneThenCreditsA
 
 TEST_F(PoolObjectTest, ATakenPowerUpFliesThenActivatesOnItsTakerOrGoesBackWithoutOne) {
     setRemoteDocument("settingsByNumber", levelTable([](nlohmann::json& row) {
-        row["botAmount"] = 0;
-        row["swordsAmount"] = 2;
-    }));
+                          row["botAmount"] = 0;
+                          row["swordsAmount"] = 2;
+                      }));
     ASSERT_TRUE(bootLevel(0, 4));
     ObjectPooler* p = makePooler(true);
     TestWorm* taker = makeTestWorm(glm::vec3(0.f, -30.f, 0.f));
-    engine::GameObject* object = p->SpawnFromPool(ObjectPooler::kSwords, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* object =
+        p->SpawnFromPool(ObjectPooler::kSwords, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
     auto* powerUp = object->getComponent<PowerUpStandIn>();
     PoolObject* po = object->getComponent<PoolObject>();
     po->MoveToActorThenActivatePowerUp(glm::vec3(0.f, -30.f, 0.f), taker, powerUp);
@@ -228,10 +237,11 @@ TEST_F(PoolObjectTest, ATakenPowerUpFliesThenActivatesOnItsTakerOrGoesBackWithou
     EXPECT_TRUE(object->activeSelf()) << "the power-up returns itself when its effect ends";
 
     // A taker gone before the arrival gets nothing; the object goes back.
-    engine::GameObject* second = p->SpawnFromPool(ObjectPooler::kSwords, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* second =
+        p->SpawnFromPool(ObjectPooler::kSwords, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
     TestWorm* gone = makeTestWorm(glm::vec3(0.f, -30.f, 0.f));
-    second->getComponent<PoolObject>()->MoveToActorThenActivatePowerUp(glm::vec3(0.f, -30.f, 0.f), gone,
-                                                                       second->getComponent<PowerUpStandIn>());
+    second->getComponent<PoolObject>()->MoveToActorThenActivatePowerUp(
+        glm::vec3(0.f, -30.f, 0.f), gone, second->getComponent<PowerUpStandIn>());
     engine::destroy(&gone->gameObject());
     runSeconds(0.3);
     EXPECT_EQ(second->getComponent<PowerUpStandIn>()->prepared, 0);
@@ -241,7 +251,8 @@ TEST_F(PoolObjectTest, ATakenPowerUpFliesThenActivatesOnItsTakerOrGoesBackWithou
 TEST_F(PoolObjectTest, AFlightCutShortDoesNotBlockTheNextOne) {
     ASSERT_TRUE(bootLevel());
     TestWorm* eater = makeTestWorm(glm::vec3(0.f, -30.f, 0.f));
-    engine::GameObject* point = pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* point =
+        pool().SpawnFromPool(ObjectPooler::kPoints, glm::vec3(0.f, -25.f, 0.f), glm::quat(1, 0, 0, 0));
     PoolObject* po = point->getComponent<PoolObject>();
     po->MoveToActorThenAddScore(glm::vec3(0.f, -30.f, 0.f), eater, 1, 1);
     point->setActive(false); // the scene took it away mid-flight

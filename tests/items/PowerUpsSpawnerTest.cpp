@@ -20,7 +20,8 @@ protected:
     void startStill() {
         ASSERT_TRUE(startMatch());
         freezePlayer();
-        for (Bot* b : spawned()) freeze(*b);
+        for (Bot* b : spawned())
+            freeze(*b);
     }
     // Game seconds since the match started at which each placement of the
     // pool happened, over `seconds` of play.
@@ -65,7 +66,8 @@ TEST_F(PowerUpsSpawnerTest, EachKindIsPlacedAQuarterSecondIntoTheGameThenEveryIn
         const auto it = placed.find(e.pool);
         ASSERT_NE(it, placed.end());
         ASSERT_EQ(it->second.size(), e.times.size());
-        for (size_t i = 0; i < e.times.size(); ++i) EXPECT_NEAR(it->second[i], e.times[i], frame);
+        for (size_t i = 0; i < e.times.size(); ++i)
+            EXPECT_NEAR(it->second[i], e.times[i], frame);
     }
     // Each lies 0.5 above the surface.
     for (BasePowerUp* p : BasePowerUp::EnabledPowerUps()) {
@@ -94,7 +96,8 @@ TEST_F(PowerUpsSpawnerTest, TheGoalAndTheLevelShapeDecideTheKinds) {
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first) restartSession();
+        if (!first)
+            restartSession();
         first = false;
         LevelRow row;
         row.goal = c.goal;

@@ -1,8 +1,8 @@
 // The shroom's duration on a real level: a second shroom stacks onto the
 // running one, and paused time does not count.
+#include "items/ShroomPowerUp.h"
 #include "bots/BotsDebug.h"
 #include "bots/BotsTestFixture.h"
-#include "items/ShroomPowerUp.h"
 
 namespace orbit_test {
 namespace {
@@ -15,7 +15,8 @@ protected:
     }
     static ShroomPowerUp* heldShroom(Bot& b) {
         for (HeldPowerUp* p : b.ActivePowerUps)
-            if (auto* s = dynamic_cast<ShroomPowerUp*>(p)) return s;
+            if (auto* s = dynamic_cast<ShroomPowerUp*>(p))
+                return s;
         return nullptr;
     }
 };

@@ -17,8 +17,8 @@ namespace {
 
 std::string describe(IPlayerStats& s) {
     std::ostringstream out;
-    out << s.WormsKilled() << "," << s.CollectedFood() << "," << s.CollectedSword() << "," << s.CollectedMushrooms()
-        << "," << s.CollectedDig();
+    out << s.WormsKilled() << "," << s.CollectedFood() << "," << s.CollectedSword() << ","
+        << s.CollectedMushrooms() << "," << s.CollectedDig();
     return out.str();
 }
 
@@ -26,8 +26,7 @@ std::string describe(IPlayerStats& s) {
 // opened on the data folder, the "PLAYER" tracker, some play, an orderly quit.
 class PlayerTrackerRestartTest : public ::testing::Test {
 protected:
-    template <class Play>
-    std::string runGame(Play play) {
+    template <class Play> std::string runGame(Play play) {
         return runInChildProcess([&] {
             LogCapture quiet;
             foundation_test::resetFoundationState();
@@ -45,7 +44,8 @@ protected:
 
 TEST_F(PlayerTrackerRestartTest, TotalsContinueFromTheStoredValuesAfterARestart) {
     std::string first = runGame([](PlayerTracker& player) {
-        for (int i = 0; i < 3; ++i) player.TrackAction(EActionType::WormKilled);
+        for (int i = 0; i < 3; ++i)
+            player.TrackAction(EActionType::WormKilled);
         player.TrackAction(EActionType::FoodCollected);
         player.TrackAction(EActionType::FoodCollected);
         player.TrackAction(EActionType::SwordCollected);
@@ -57,7 +57,8 @@ TEST_F(PlayerTrackerRestartTest, TotalsContinueFromTheStoredValuesAfterARestart)
     EXPECT_EQ(fileValue(dir.path(), "PLAYER_TFC"), "int:2");
     EXPECT_EQ(fileValue(dir.path(), "PLAYER_TSC"), "int:1");
     EXPECT_EQ(fileValue(dir.path(), "PLAYER_TMC"), "int:1");
-    EXPECT_EQ(fileValue(dir.path(), "PLAYER_TDC"), "int:0") << "read at the end of the run, so stored with its default";
+    EXPECT_EQ(fileValue(dir.path(), "PLAYER_TDC"), "int:0")
+        << "read at the end of the run, so stored with its default";
 
     std::string second = runGame([](PlayerTracker& player) {
         std::string atStart = describe(player.TotalStats()) + "|" + describe(player.LevelStats());

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/FoundationTestKit.h"
@@ -27,16 +27,18 @@ protected:
     PlayerTrackerTest() : serial(++runs) {}
     ~PlayerTrackerTest() override {
         // Trackers outlive the test: take its handlers (which see its locals) off them.
-        for (auto& [notification, handle] : handlers) notification->remove(handle);
+        for (auto& [notification, handle] : handlers)
+            notification->remove(handle);
     }
 
     // A tracker of this test's own (plus a suffix), also when tests repeat.
     PlayerTracker& tracker(const std::string& suffix = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name() + "#" +
-                           std::to_string(serial) + suffix;
+        std::string name =
+            std::string(info->test_suite_name()) + "." + info->name() + "#" + std::to_string(serial) + suffix;
         for (char& c : name)
-            if (c == '/') c = '.';
+            if (c == '/')
+                c = '.';
         return PlayerTracker::GetTracker(name);
     }
     // Adds a handler to a tracker's set for the length of the test.
@@ -60,8 +62,8 @@ Counts countsOf(const IPlayerStats& s) {
 }
 
 void PrintTo(const Counts& c, std::ostream* os) {
-    *os << "{kills " << c.kills << ", food " << c.food << ", swords " << c.swords << ", mushrooms " << c.mushrooms
-        << ", digs " << c.digs << "}";
+    *os << "{kills " << c.kills << ", food " << c.food << ", swords " << c.swords << ", mushrooms "
+        << c.mushrooms << ", digs " << c.digs << "}";
 }
 
 struct ActionCase {
@@ -94,13 +96,15 @@ TEST_P(TrackActionTest, OneActionCountsOnceInBothSets) {
     EXPECT_EQ(fileValue(dir.path(), t.Name() + c.suffix), "int:1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, TrackActionTest,
-                         ::testing::Values(ActionCase{"WormKilled", EActionType::WormKilled, "_TWK", {1, 0, 0, 0, 0}, 1},
-                                           ActionCase{"FoodCollected", EActionType::FoodCollected, "_TFC", {0, 1, 0, 0, 0}, 0},
-                                           ActionCase{"SwordCollected", EActionType::SwordCollected, "_TSC", {0, 0, 1, 0, 0}, 0},
-                                           ActionCase{"MushroomsCollected", EActionType::MushroomsCollected, "_TMC", {0, 0, 0, 1, 0}, 0},
-                                           ActionCase{"DigCollected", EActionType::DigCollected, "_TDC", {0, 0, 0, 0, 1}, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Actions, TrackActionTest,
+    ::testing::Values(ActionCase{"WormKilled", EActionType::WormKilled, "_TWK", {1, 0, 0, 0, 0}, 1},
+                      ActionCase{"FoodCollected", EActionType::FoodCollected, "_TFC", {0, 1, 0, 0, 0}, 0},
+                      ActionCase{"SwordCollected", EActionType::SwordCollected, "_TSC", {0, 0, 1, 0, 0}, 0},
+                      ActionCase{
+                          "MushroomsCollected", EActionType::MushroomsCollected, "_TMC", {0, 0, 0, 1, 0}, 0},
+                      ActionCase{"DigCollected", EActionType::DigCollected, "_TDC", {0, 0, 0, 0, 1}, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PlayerTrackerTest, UnknownActionDoesNothing) {
     PlayerTracker& t = tracker();
@@ -116,7 +120,8 @@ TEST_F(PlayerTrackerTest, ThreeFoodCreditsRaiseThePerMatchNotificationThreeTimes
     PlayerTracker& t = tracker();
     int updates = 0;
     whenUpdated(t.LevelStats(), [&] { ++updates; });
-    for (int i = 0; i < 3; ++i) t.TrackAction(EActionType::FoodCollected);
+    for (int i = 0; i < 3; ++i)
+        t.TrackAction(EActionType::FoodCollected);
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(t.LevelStats().CollectedFood(), 3);
     EXPECT_EQ(t.TotalStats().CollectedFood(), 3);

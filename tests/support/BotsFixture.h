@@ -113,7 +113,8 @@ protected:
     // Boots the level scene of that index with level number 2 and waits for
     // the first frame of its parts.
     bool bootLevel(int index = 0) {
-        if (!bootToLevel(index, kLevelNumber)) return false;
+        if (!bootToLevel(index, kLevelNumber))
+            return false;
         runFrames(2);
         return Player::Instance && BotsController::Instance;
     }
@@ -123,7 +124,8 @@ protected:
         return runUntil(
             [] {
                 for (Bot* b : spawned())
-                    if (!b->inited && !b->IsDead()) return false;
+                    if (!b->inited && !b->IsDead())
+                        return false;
                 return true;
             },
             5.0);
@@ -139,27 +141,32 @@ protected:
     void startStillMatch(const LevelRow& row = {}, const StillMatch& still = {}) {
         useLevelRow(row);
         ASSERT_TRUE(bootLevel()) << logText();
-        if (still.spawnerOff) PowerUpsSpawner::Instance->setEnabled(false);
+        if (still.spawnerOff)
+            PowerUpsSpawner::Instance->setEnabled(false);
         ASSERT_TRUE(startMatch()) << logText();
         freezePlayer();
         for (Bot* b : spawned()) {
             freeze(*b);
-            if (still.botsAwake) b->setEnabled(true);
-            if (!still.botsSenseContacts) b->setDetectCollisionsRange(-1.f);
+            if (still.botsAwake)
+                b->setEnabled(true);
+            if (!still.botsSenseContacts)
+                b->setDetectCollisionsRange(-1.f);
         }
     }
 
     // Runs frames until at least one more physics step has run.
     void runPhysicsStep() {
         const double before = world().time().fixedTime();
-        while (world().time().fixedTime() == before) runFrames(1);
+        while (world().time().fixedTime() == before)
+            runFrames(1);
     }
 
     static std::vector<Bot*> spawned() {
         std::vector<Bot*> out;
         if (BotsController* c = BotsController::Instance.get())
             for (const auto& ref : c->spawnedBots)
-                if (Bot* b = ref.get()) out.push_back(b);
+                if (Bot* b = ref.get())
+                    out.push_back(b);
         return out;
     }
     static Bot& bot(int i) { return *spawned().at(static_cast<size_t>(i)); }
@@ -170,12 +177,14 @@ protected:
     // and its agent no longer moves it.
     static void freeze(Bot& b) {
         b.setEnabled(false);
-        if (b.ai) b.ai->setCanMove(false);
+        if (b.ai)
+            b.ai->setCanMove(false);
     }
     // Stops the player's worm where it is, out of reach of every contact.
     static void freezePlayer() {
         Player& p = player();
-        if (p.ai) p.ai->setCanMove(false);
+        if (p.ai)
+            p.ai->setCanMove(false);
         p.setDetectCollisionsRange(-1.f);
         p._detectCollisionsRange = -1.f;
     }

@@ -11,7 +11,6 @@
 #include "config/LevelOrderAndScale.h"
 #include "config/LevelScaleController.h"
 #include "config/OrbitApp.h"
-#include "ui/ScreensReset.h"
 #include "content/Content.h"
 #include "content/scenes/Scenes.h"
 #include "flow/GameManager.h"
@@ -21,6 +20,7 @@
 #include "platform/sdk/PublisherSdkSystem.h"
 #include "platform/services/Random.h"
 #include "platform/services/Store.h"
+#include "ui/ScreensReset.h"
 
 namespace orbit_test {
 
@@ -28,7 +28,8 @@ namespace orbit_test {
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orbit-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
 
@@ -84,7 +85,8 @@ void GameFixture::setRemoteDocument(const std::string& document, const std::stri
 
 void GameFixture::writeRemoteDocuments() {
     nlohmann::json file = nlohmann::json::object();
-    for (const auto& [name, text] : remoteDocuments_) file[name] = text;
+    for (const auto& [name, text] : remoteDocuments_)
+        file[name] = text;
     ASSERT_TRUE(loadRemoteConfigText(file.dump()));
 }
 
@@ -115,35 +117,47 @@ bool GameFixture::bootToLevel(int index, int number, double maxSeconds) {
 }
 
 void GameFixture::runFrames(int frames) {
-    for (int i = 0; i < frames; ++i) world_->step(kFrame);
+    for (int i = 0; i < frames; ++i)
+        world_->step(kFrame);
 }
 
 void GameFixture::runSeconds(double seconds) {
     const double end = now() + seconds - 1e-9;
-    while (now() < end) world_->step(kFrame);
+    while (now() < end)
+        world_->step(kFrame);
 }
 
 bool GameFixture::runUntil(const std::function<bool()>& condition, double maxSeconds) {
     const double end = now() + maxSeconds;
     while (!condition()) {
-        if (now() >= end) return false;
+        if (now() >= end)
+            return false;
         world_->step(kFrame);
     }
     return true;
 }
 
-std::string GameFixture::activeScene() const { return world_->activeScene().name(); }
+std::string GameFixture::activeScene() const {
+    return world_->activeScene().name();
+}
 
-double GameFixture::now() const { return world_->time().time(); }
+double GameFixture::now() const {
+    return world_->time().time();
+}
 
-GameManager* GameFixture::gameManager() const { return GameManager::InstanceOrNull(); }
+GameManager* GameFixture::gameManager() const {
+    return GameManager::InstanceOrNull();
+}
 
-LevelManager* GameFixture::levelManager() const { return LevelManager::Instance(); }
+LevelManager* GameFixture::levelManager() const {
+    return LevelManager::Instance();
+}
 
 std::vector<std::string> GameFixture::messages(engine::LogLevel level, bool orAbove) const {
     std::vector<std::string> out;
     for (const engine::LogEntry& e : log_->entries())
-        if (e.level == level || (orAbove && e.level > level)) out.push_back(e.message);
+        if (e.level == level || (orAbove && e.level > level))
+            out.push_back(e.message);
     return out;
 }
 
@@ -163,7 +177,8 @@ std::function<void()> noted(LevelLinksRecorder* recorder, const char* name, std:
                             void (LevelLinksRecorder::*note)(const std::string&)) {
     return [recorder, name, previous, note] {
         (recorder->*note)(name);
-        if (previous) previous();
+        if (previous)
+            previous();
     };
 }
 
@@ -184,16 +199,20 @@ LevelLinksRecorder::LevelLinksRecorder() : saved_(LevelManager::links) {
     l.startTutorial = noted(this, "startTutorial", saved_.startTutorial, n);
     l.fillTaskWindow = [this, previous = saved_.fillTaskWindow](eLevelGoal goal, int amount) {
         note("taskWindow");
-        if (previous) previous(goal, amount);
+        if (previous)
+            previous(goal, amount);
     };
     l.startPlayerShroomEffect = [this, previous = saved_.startPlayerShroomEffect](float seconds) {
         note("shroomEffect");
-        if (previous) previous(seconds);
+        if (previous)
+            previous(seconds);
     };
     l.tutorialCompleted = [this] { return tutorialCompleted; };
 }
 
-LevelLinksRecorder::~LevelLinksRecorder() { LevelManager::links = saved_; }
+LevelLinksRecorder::~LevelLinksRecorder() {
+    LevelManager::links = saved_;
+}
 
 void LevelLinksRecorder::note(const std::string& name) {
     engine::World* world = engine::World::currentOrNull();
@@ -203,14 +222,16 @@ void LevelLinksRecorder::note(const std::string& name) {
 std::vector<double> LevelLinksRecorder::timesOf(const std::string& name) const {
     std::vector<double> out;
     for (const Call& c : calls_)
-        if (c.name == name) out.push_back(c.time);
+        if (c.name == name)
+            out.push_back(c.time);
     return out;
 }
 
 int LevelLinksRecorder::count(const std::string& name) const {
     int n = 0;
     for (const Call& c : calls_)
-        if (c.name == name) ++n;
+        if (c.name == name)
+            ++n;
     return n;
 }
 

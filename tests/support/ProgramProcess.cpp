@@ -21,11 +21,15 @@ double secondsSince(Clock::time_point start) {
 }
 } // namespace
 
-std::filesystem::path ProgramProcess::programPath() { return std::filesystem::path(ORBIT_BINARY_DIR) / "orbit"; }
+std::filesystem::path ProgramProcess::programPath() {
+    return std::filesystem::path(ORBIT_BINARY_DIR) / "orbit";
+}
 
-ProgramProcess::ProgramProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile) {
+ProgramProcess::ProgramProcess(const std::vector<std::string>& args,
+                               const std::filesystem::path& stderrFile) {
     int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0) return;
+    if (pipe(toChild) != 0)
+        return;
     if (pipe(fromChild) != 0) {
         close(toChild[0]);
         close(toChild[1]);
@@ -35,14 +39,16 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& args, const std::
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
+    for (std::string& a : argv)
+        raw.push_back(a.data());
     raw.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(toChild[0], 0);
         dup2(fromChild[1], 1);
         const int err = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (err >= 0) dup2(err, 2);
+        if (err >= 0)
+            dup2(err, 2);
         close(toChild[1]);
         close(fromChild[0]);
         execv(program.c_str(), raw.data());
@@ -66,18 +72,23 @@ ProgramProcess::~ProgramProcess() {
         kill(pid_, SIGKILL);
         wait(10.0);
     }
-    if (in_ >= 0) close(in_);
-    if (out_ >= 0) close(out_);
+    if (in_ >= 0)
+        close(in_);
+    if (out_ >= 0)
+        close(out_);
 }
 
 bool ProgramProcess::send(const std::string& line) {
-    if (in_ < 0) return false;
+    if (in_ < 0)
+        return false;
     std::string text = line + "\n";
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = write(in_, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -93,35 +104,44 @@ std::optional<std::string> ProgramProcess::readLine(double maxSeconds) {
             return line;
         }
         const double left = maxSeconds - secondsSince(start);
-        if (out_ < 0 || left <= 0) return std::nullopt;
+        if (out_ < 0 || left <= 0)
+            return std::nullopt;
         pollfd p{out_, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left * 1000) + 1);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return std::nullopt;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return std::nullopt;
         char chunk[65536];
         const ssize_t n = read(out_, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
         buffered_.append(chunk, static_cast<std::size_t>(n));
     }
 }
 
 std::optional<std::string> ProgramProcess::ask(const std::string& line, double maxSeconds) {
-    if (!send(line)) return std::nullopt;
+    if (!send(line))
+        return std::nullopt;
     return readLine(maxSeconds);
 }
 
 void ProgramProcess::closeInput() {
-    if (in_ >= 0) close(in_);
+    if (in_ >= 0)
+        close(in_);
     in_ = -1;
 }
 
 void ProgramProcess::signal(int sig) {
-    if (pid_ > 0 && !status_) kill(pid_, sig);
+    if (pid_ > 0 && !status_)
+        kill(pid_, sig);
 }
 
 std::optional<int> ProgramProcess::wait(double maxSeconds) {
-    if (status_ || pid_ <= 0) return status_;
+    if (status_ || pid_ <= 0)
+        return status_;
     const auto start = Clock::now();
     for (;;) {
         int status = 0;
@@ -130,8 +150,10 @@ std::optional<int> ProgramProcess::wait(double maxSeconds) {
             status_ = status;
             return status_;
         }
-        if (r < 0 && errno != EINTR) return std::nullopt;
-        if (secondsSince(start) >= maxSeconds) return std::nullopt;
+        if (r < 0 && errno != EINTR)
+            return std::nullopt;
+        if (secondsSince(start) >= maxSeconds)
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

@@ -126,7 +126,8 @@ TEST_F(BackKeyTest, TheSkinOfferOnTheWinScreenClosesAsNoThanksAndTheWinScreenSta
     EXPECT_FALSE(offer().IsShown());
     EXPECT_EQ(placementCalls("showRewarded", UISkinOpenWindow::kRewardedPlacement, since), 0)
         << "closing the offer asks for no advertisement";
-    EXPECT_EQ(engine::Store::shared().getString(UISkinsShop::kDataKey, ""), ownership) << "the skin stays locked";
+    EXPECT_EQ(engine::Store::shared().getString(UISkinsShop::kDataKey, ""), ownership)
+        << "the skin stays locked";
     EXPECT_TRUE(shown("winScreenUI"));
 
     // The win screen is no dialog: the key leaves it up.

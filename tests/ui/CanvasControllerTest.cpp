@@ -6,8 +6,8 @@
 #include "actors/Player.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/UIDisablerForCreatives.h"
 #include "ui/ScreensFixture.h"
+#include "ui/UIDisablerForCreatives.h"
 
 namespace orbit_test {
 namespace {

@@ -75,9 +75,13 @@ TEST_F(DisplayWidgetsTest, PraiseFollowsTheKindsOfOneMatchAndFoodAloneShowsNothi
         std::string shown; // "" : nothing new
     };
     const Step steps[] = {
-        {"food1", ""},      {"food3", ""},       {"sword", praise().swordCollectText},
-        {"food2", ""},      {"shroom", praise().mushroomsCollectText},
-        {"dig", praise().digCollectText},        {"kill", praise().killText},
+        {"food1", ""},
+        {"food3", ""},
+        {"sword", praise().swordCollectText},
+        {"food2", ""},
+        {"shroom", praise().mushroomsCollectText},
+        {"dig", praise().digCollectText},
+        {"kill", praise().killText},
         {"sword", praise().swordCollectText},
     };
     int expectedPlays = 0;
@@ -95,7 +99,8 @@ TEST_F(DisplayWidgetsTest, PraiseFollowsTheKindsOfOneMatchAndFoodAloneShowsNothi
         }
         EXPECT_EQ(plays(), expectedPlays) << "after " << s.action;
         EXPECT_EQ(praise().shownText(), last) << "after " << s.action;
-        for (engine::Text* label : praise().labels) EXPECT_EQ(label->text, last);
+        for (engine::Text* label : praise().labels)
+            EXPECT_EQ(label->text, last);
     }
     EXPECT_GE(tracker().LevelStats().CollectedFood(), 6) << "the food was counted, only not praised";
 }
@@ -108,9 +113,9 @@ TEST_F(DisplayWidgetsTest, PraiseForChangesInOneUpdateTakesTheFirstKindInTheOrde
         std::string expected;
     };
     const Case cases[] = {
-        {1, 1, 0, 0, 0, wow.killText},          {0, 1, 1, 0, 0, wow.mushroomsCollectText},
-        {0, 0, 1, 1, 1, wow.swordCollectText},  {0, 0, 0, 1, 1, wow.digCollectText},
-        {1, 1, 1, 1, 1, wow.killText},          {0, 0, 0, 0, 3, ""},
+        {1, 1, 0, 0, 0, wow.killText},         {0, 1, 1, 0, 0, wow.mushroomsCollectText},
+        {0, 0, 1, 1, 1, wow.swordCollectText}, {0, 0, 0, 1, 1, wow.digCollectText},
+        {1, 1, 1, 1, 1, wow.killText},         {0, 0, 0, 0, 3, ""},
     };
     for (const Case& c : cases) {
         PlayerStats now;
@@ -158,7 +163,8 @@ TEST_F(DisplayWidgetsTest, RecordingSwitchHidesAndRestoresEveryTaggedObjectAndRe
     startMatchWithCreativesPanel();
     const std::vector<engine::GameObject*> disabled =
         world().findGameObjectsWithTag(UIDisablerForCreatives::kDisableTag);
-    const std::vector<engine::GameObject*> hidden = world().findGameObjectsWithTag(UIDisablerForCreatives::kHideTag);
+    const std::vector<engine::GameObject*> hidden =
+        world().findGameObjectsWithTag(UIDisablerForCreatives::kHideTag);
     ASSERT_GE(disabled.size(), 5u) << "arrows, praise, leaderboard, the panel's other switches and the label";
     ASSERT_EQ(hidden.size(), 1u) << "the HIDE UI button";
     // An image that was partly transparent gets exactly that alpha back.
@@ -166,7 +172,8 @@ TEST_F(DisplayWidgetsTest, RecordingSwitchHidesAndRestoresEveryTaggedObjectAndRe
 
     ASSERT_TRUE(press("DisableUIButton"));
     EXPECT_FALSE(UIDisablerForCreatives::UIVisible);
-    for (engine::GameObject* g : disabled) EXPECT_FALSE(g->activeSelf()) << g->name();
+    for (engine::GameObject* g : disabled)
+        EXPECT_FALSE(g->activeSelf()) << g->name();
     EXPECT_EQ(hidden[0]->getComponent<engine::Image>()->color.a, 0.f);
     EXPECT_TRUE(engine::findShownButton("DisableUIButton")) << "still pressable, to come back";
     EXPECT_FALSE(engine::findShownButton("DisableTrailButton"));
@@ -179,7 +186,8 @@ TEST_F(DisplayWidgetsTest, RecordingSwitchHidesAndRestoresEveryTaggedObjectAndRe
 
     ASSERT_TRUE(press("DisableUIButton"));
     EXPECT_TRUE(UIDisablerForCreatives::UIVisible);
-    for (engine::GameObject* g : disabled) EXPECT_TRUE(g->activeSelf()) << g->name();
+    for (engine::GameObject* g : disabled)
+        EXPECT_TRUE(g->activeSelf()) << g->name();
     EXPECT_FLOAT_EQ(hidden[0]->getComponent<engine::Image>()->color.a, 0.6f);
     EXPECT_EQ(shownScreens(), (Screens{"winScreenUI", "creativesUI"})) << "released at levelEnd";
 }
@@ -196,7 +204,8 @@ TEST_F(DisplayWidgetsTest, SecondHideWhileHiddenKeepsTheFirstListsSoShowingResto
     disabler->EnableUI(false);
     EXPECT_EQ(disabler->toDisable.size(), disabled.size());
     disabler->EnableUI(true);
-    for (engine::GameObject* g : disabled) EXPECT_TRUE(g->activeSelf()) << g->name();
+    for (engine::GameObject* g : disabled)
+        EXPECT_TRUE(g->activeSelf()) << g->name();
     EXPECT_EQ(hideButton->color.a, alpha);
 }
 
@@ -225,7 +234,8 @@ TEST_F(DisplayWidgetsTest, EveryLevelSceneHasAFinishEffectThatPlaysAtAWinOnly) {
             runFrames(1);
             ASSERT_FALSE(levelManager()->finishFX.empty()) << levelSceneNames()[i];
             std::vector<engine::GameObject*> fxs;
-            for (const auto& fx : levelManager()->finishFX) fxs.push_back(fx.get());
+            for (const auto& fx : levelManager()->finishFX)
+                fxs.push_back(fx.get());
             for (engine::GameObject* fx : fxs) {
                 EXPECT_FALSE(fx->activeSelf()) << "hidden from the first frame on";
                 EXPECT_EQ(fx->tag(), "FinishFX");
@@ -233,7 +243,8 @@ TEST_F(DisplayWidgetsTest, EveryLevelSceneHasAFinishEffectThatPlaysAtAWinOnly) {
             levelManager()->StartLevel();
             levelManager()->EndLevel(win, !win, false);
             runSeconds(1.4);
-            for (engine::GameObject* fx : fxs) EXPECT_FALSE(fx->activeSelf()) << "not before the end screen";
+            for (engine::GameObject* fx : fxs)
+                EXPECT_FALSE(fx->activeSelf()) << "not before the end screen";
             runSeconds(0.3);
             for (engine::GameObject* fx : fxs)
                 EXPECT_EQ(fx->activeSelf(), win) << levelSceneNames()[i] << (win ? " win" : " loss");
@@ -259,7 +270,10 @@ TEST_F(DisplayWidgetsTest, ClockShowsTheTwelveHourTimeAndTheDesignatorOfTheDevic
         const char* designator;
     };
     const Case cases[] = {
-        {0, 5, "12:05", "AM"}, {12, 0, "12:00", "PM"}, {23, 59, "11:59", "PM"}, {9, 7, "09:07", "AM"},
+        {0, 5, "12:05", "AM"},
+        {12, 0, "12:00", "PM"},
+        {23, 59, "11:59", "PM"},
+        {9, 7, "09:07", "AM"},
     };
     startMatch();
     ClockTime* clock = world().findObjectOfType<ClockTime>();
@@ -318,8 +332,8 @@ TEST_F(DisplayWidgetsTest, PulsingButtonScalesBackAndForthWhileShownAndRaysTurnE
     ASSERT_NE(rays, nullptr);
     const glm::quat start = rays->transform().localRotation();
     runFrames(10);
-    EXPECT_NEAR(engine::rotations::angle(start, rays->transform().localRotation()), std::abs(rays->zAngle) * 10.f,
-                0.01f);
+    EXPECT_NEAR(engine::rotations::angle(start, rays->transform().localRotation()),
+                std::abs(rays->zAngle) * 10.f, 0.01f);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "actors/Player.h"
-#include "ui/EventsSender.h"
 #include "flow/LevelGoal.h"
 #include "platform/core/World.h"
+#include "ui/EventsSender.h"
 #include "ui/ScreensFixture.h"
 
 namespace orbit_test {

@@ -32,16 +32,19 @@ protected:
     }
 };
 
-void buttonsUnder(const engine::GameObject& object, std::vector<std::pair<std::string, engine::UiRect>>& out) {
+void buttonsUnder(const engine::GameObject& object,
+                  std::vector<std::pair<std::string, engine::UiRect>>& out) {
     if (object.getComponent<engine::Button>())
         out.emplace_back(object.name(), object.getComponent<engine::RectTransform>()->canvasRect());
-    for (const engine::GameObject* child : object.children()) buttonsUnder(*child, out);
+    for (const engine::GameObject* child : object.children())
+        buttonsUnder(*child, out);
 }
 
 TEST_F(LateTapTest, NoLoseScreenButtonLiesUnderASecondChanceButton) {
     ASSERT_TRUE(bootToLevel(1, 2));
     runFrames(1);
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1080, 1920}, {1280, 720}, {1080, 2400}, {720, 1280}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1080, 1920}, {1280, 720}, {1080, 2400}, {720, 1280}}) {
         engine::Camera::setScreenSize(w, h);
         std::vector<std::pair<std::string, engine::UiRect>> lose, chance;
         buttonsUnder(*screens().loseScreenUI, lose);

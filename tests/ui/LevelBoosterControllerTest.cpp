@@ -6,8 +6,8 @@
 #include "actors/ActorLinks.h"
 #include "actors/Player.h"
 #include "actors/SnakeTail.h"
-#include "ui/LevelBoosterController.h"
 #include "platform/physics/Colliders.h"
+#include "ui/LevelBoosterController.h"
 #include "ui/ScreensFixture.h"
 
 namespace orbit_test {

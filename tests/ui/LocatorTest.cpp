@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-#include <glm/glm.hpp>
 
 #include "actors/CameraController.h"
 #include "actors/CameraFOVScaler.h"
 #include "bots/BotsTestFixture.h"
+#include "config/GameSettings.h"
 #include "content/actors/ActorContent.h"
 #include "flow/GameManager.h"
 #include "platform/graphics/Camera.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/CanvasController.h"
-#include "config/GameSettings.h"
 #include "ui/LocatorManager.h"
 #include "ui/LocatorPointer.h"
 #include "ui/LocatorTarget.h"
@@ -39,32 +39,39 @@ protected:
         LevelRow row;
         row.botAmount = bots;
         row.swordsAmount = row.shroomsAmount = row.digAmount = 0;
-        if (!bootMatch(row)) return false;
+        if (!bootMatch(row))
+            return false;
         freezePlayer();
-        for (Bot* b : spawned()) pin(*b);
+        for (Bot* b : spawned())
+            pin(*b);
         // The camera stays where the test puts it.
         engine::Camera* cam = engine::Camera::main();
-        if (auto* follow = cam->getComponent<CameraController>()) follow->setEnabled(false);
-        if (auto* fov = cam->getComponent<CameraFOVScaler>()) fov->setEnabled(false);
+        if (auto* follow = cam->getComponent<CameraController>())
+            follow->setEnabled(false);
+        if (auto* fov = cam->getComponent<CameraFOVScaler>())
+            fov->setEnabled(false);
         cam->fieldOfView = 60.f;
         return true;
     }
     // A bot that stays exactly where it is put.
     static void pin(Bot& b) {
         freeze(b);
-        if (b.ai) b.ai->setEnabled(false);
+        if (b.ai)
+            b.ai->setEnabled(false);
     }
     static LocatorManager& manager() { return *LocatorManager::Instance(); }
     static LocatorItemData* entryOf(Bot& b) {
         for (LocatorItemData& e : manager().locators)
-            if (e.Target() == &b) return &e;
+            if (e.Target() == &b)
+                return &e;
         return nullptr;
     }
     static LocatorPointer& arrowOf(Bot& b) { return *entryOf(b)->Pointer(); }
     // The arrow is drawn: its entry is active, its object shown and opaque.
     static bool arrowShown(Bot& b) {
         LocatorItemData* e = entryOf(b);
-        if (!e || !e->IsActive()) return false;
+        if (!e || !e->IsActive())
+            return false;
         LocatorPointer* p = e->Pointer();
         return p && p->gameObject().activeInHierarchy() && p->group && p->group->alpha > 0.5f;
     }
@@ -76,7 +83,8 @@ protected:
     static void place(Bot& b, const glm::vec3& at) {
         b.transform().setPosition(at);
         for (engine::Collider* c : {static_cast<engine::Collider*>(b.getComponent<engine::SphereCollider>())})
-            if (c) c->syncPose();
+            if (c)
+                c->syncPose();
     }
     // Where a ray from `from` toward the level's centre meets the level object.
     static glm::vec3 surfaceSeenFrom(const glm::vec3& from) {
@@ -174,9 +182,9 @@ TEST_F(LocatorTest, ArrowSitsOnTheScreenEdgeTowardItsBotAndPointsThatWay) {
     struct Case {
         const char* where;
         glm::vec2 screenSizePx;
-        glm::vec3 offset;       // from the player, world units
-        glm::vec2 edge;         // the arrow's place as a share of the half area
-        float angle;            // degrees
+        glm::vec3 offset; // from the player, world units
+        glm::vec2 edge;   // the arrow's place as a share of the half area
+        float angle;      // degrees
     };
     const float corner = halfHeightAt30 * 5.f;
     // The edge mapping alone: the display widgets' keep-out has its own tests below.
@@ -245,11 +253,13 @@ TEST_F(LocatorTest, TheSurvivingManagerMakesTheNextLevelsArrowsOnThatLevelsScree
         EXPECT_EQ(e.Pointer()->gameObject().parent()->parent(), CanvasController::Instance->inGameUI)
             << "made under this level's in-game screen";
     }
-    for (Bot* b : spawned()) b->setEnabled(false);
+    for (Bot* b : spawned())
+        b->setEnabled(false);
     runSeconds(0.5);
     int shown = 0;
     for (const LocatorItemData& e : first->locators)
-        if (e.Pointer() && e.Pointer()->group && e.Pointer()->group->alpha > 0.5f) ++shown;
+        if (e.Pointer() && e.Pointer()->group && e.Pointer()->group->alpha > 0.5f)
+            ++shown;
     EXPECT_EQ(static_cast<int>(first->shownArrowBotNames().size()), shown);
     EXPECT_TRUE(messages(engine::LogLevel::Error).empty()) << logText();
 }
@@ -272,7 +282,10 @@ TEST(LocatorKeepOut, AnArrowOverAnAreaSlidesAlongTheEdgeToTheNearestFreePlace) {
         {"the corner itself: the nearer way out", {900.f, 500.f}, {corner}, {900.f, 420.f}},
         {"right edge past both boxes: below the column", {900.f, 300.f}, {corner, column}, {900.f, 100.f}},
         {"on an area's edge counts as clear", {700.f, 500.f}, {corner}, {700.f, 500.f}},
-        {"the whole border covered: stays", {0.f, 500.f}, {{{-1000.f, -600.f}, {1000.f, 600.f}}}, {0.f, 500.f}},
+        {"the whole border covered: stays",
+         {0.f, 500.f},
+         {{{-1000.f, -600.f}, {1000.f, 600.f}}},
+         {0.f, 500.f}},
     };
     for (const auto& c : cases) {
         const glm::vec2 got = LocatorPointer::ClearSpotOnBorder(c.at, half, c.areas);
@@ -319,7 +332,8 @@ TEST_F(LocatorTest, InLandscapeArrowsKeepOffTheClockAndTheMatchDisplayAndStillPo
                 const glm::vec2 area = arrowArea(b);
                 const glm::vec2 half(std::trunc(area.x / 2.f), std::trunc(area.y / 2.f));
                 const glm::vec2 p = arrow.transform->anchoredPosition;
-                EXPECT_TRUE(std::abs(std::abs(p.x) - half.x) < 0.5f || std::abs(std::abs(p.y) - half.y) < 0.5f)
+                EXPECT_TRUE(std::abs(std::abs(p.x) - half.x) < 0.5f ||
+                            std::abs(std::abs(p.y) - half.y) < 0.5f)
                     << p.x << ", " << p.y;
                 if (side > 0.f) {
                     EXPECT_TRUE(arrow.angle() > 0.f && arrow.angle() < 90.f) << arrow.angle();
@@ -340,12 +354,14 @@ TEST_F(LocatorTest, WithTheSafePaletteEveryArrowWearsAPaletteColourAndPlainWorms
     ASSERT_TRUE(bootWithBots(8));
     const glm::vec3 owner = player().transform().position();
     look(owner - glm::vec3(0.f, 0.f, 30.f), owner);
-    for (int i = 0; i < 8; ++i) place(bot(i), owner + glm::vec3(200.f * (i % 2 ? 1.f : -1.f), 40.f * i - 160.f, 0.f));
+    for (int i = 0; i < 8; ++i)
+        place(bot(i), owner + glm::vec3(200.f * (i % 2 ? 1.f : -1.f), 40.f * i - 160.f, 0.f));
     runSeconds(0.2);
     const std::vector<glm::vec4> safe = wormPalette(true);
     auto inPalette = [&safe](const glm::vec4& c) {
         for (const glm::vec4& s : safe)
-            if (glm::distance(glm::vec3(s), glm::vec3(c)) < 1e-4f) return true;
+            if (glm::distance(glm::vec3(s), glm::vec3(c)) < 1e-4f)
+                return true;
         return false;
     };
     int skinned = 0;
@@ -361,7 +377,8 @@ TEST_F(LocatorTest, WithTheSafePaletteEveryArrowWearsAPaletteColourAndPlainWorms
         } else {
             ++skinned;
         }
-        for (const glm::vec3& other : tints) EXPECT_GT(glm::distance(other, glm::vec3(tint)), 1e-3f) << "one colour each";
+        for (const glm::vec3& other : tints)
+            EXPECT_GT(glm::distance(other, glm::vec3(tint)), 1e-3f) << "one colour each";
         tints.push_back(glm::vec3(tint));
     }
     EXPECT_GT(skinned, 0) << "the seed gave no bot a skin: the case is not covered";
@@ -370,7 +387,8 @@ TEST_F(LocatorTest, WithTheSafePaletteEveryArrowWearsAPaletteColourAndPlainWorms
     GameSettings::SetSafePalette(false);
     runSeconds(0.1);
     for (int i = 0; i < 8; ++i) {
-        if (bot(i).chosenMaterial) continue;
+        if (bot(i).chosenMaterial)
+            continue;
         const glm::vec4 tint = arrowOf(bot(i)).getComponentInChildren<engine::Image>(true)->color;
         EXPECT_FALSE(inPalette(tint)) << "bot " << i;
     }

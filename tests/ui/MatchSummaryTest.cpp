@@ -39,7 +39,8 @@ protected:
     bool reachLoseScreen() {
         const bool reached = runUntil(
             [&] {
-                if (shown("secondChanceUI")) press("NoThanksSecondChanceButton");
+                if (shown("secondChanceUI"))
+                    press("NoThanksSecondChanceButton");
                 return shown("loseScreenUI");
             },
             15.0);
@@ -48,7 +49,8 @@ protected:
     }
     static std::vector<std::string> texts(const std::vector<engine::Text*>& lines) {
         std::vector<std::string> out;
-        for (const engine::Text* t : lines) out.push_back(t ? t->text : "<none>");
+        for (const engine::Text* t : lines)
+            out.push_back(t ? t->text : "<none>");
         return out;
     }
 };
@@ -71,9 +73,11 @@ TEST_F(MatchSummaryTest, TextsOfTheDisplayAndTheSummaryRead) {
     EXPECT_EQ(MatchDisplay::LevelText(12), "LEVEL 12");
     EXPECT_EQ(MatchDisplay::LengthText(0), "LENGTH 0");
 
-    const std::pair<int, const char*> places[] = {{1, "1st"}, {2, "2nd"},   {3, "3rd"},   {4, "4th"},  {11, "11th"},
-                                                  {12, "12th"}, {13, "13th"}, {21, "21st"}, {102, "102nd"}};
-    for (const auto& [place, text] : places) EXPECT_EQ(MatchSummary::Ordinal(place), text);
+    const std::pair<int, const char*> places[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},
+                                                  {4, "4th"},   {11, "11th"}, {12, "12th"},
+                                                  {13, "13th"}, {21, "21st"}, {102, "102nd"}};
+    for (const auto& [place, text] : places)
+        EXPECT_EQ(MatchSummary::Ordinal(place), text);
     EXPECT_EQ(MatchSummary::Clock(0.0), "0:00");
     EXPECT_EQ(MatchSummary::Clock(5.9999), "0:06") << "frame sums land just under a whole second";
     EXPECT_EQ(MatchSummary::Clock(83.2), "1:23");
@@ -94,8 +98,8 @@ TEST_F(MatchSummaryTest, TextsOfTheDisplayAndTheSummaryRead) {
     MatchSummary::Summary won = lost;
     won.won = true;
     won.newBest = true;
-    EXPECT_EQ(MatchSummary::Lines(won),
-              (std::vector<std::string>{"3rd PLACE", "LENGTH 14  NEW BEST!", "KILLS 2   FOOD 31   TIME 1:05"}));
+    EXPECT_EQ(MatchSummary::Lines(won), (std::vector<std::string>{"3rd PLACE", "LENGTH 14  NEW BEST!",
+                                                                  "KILLS 2   FOOD 31   TIME 1:05"}));
 }
 
 TEST_F(MatchSummaryTest, DisplayFollowsTheLevelTheLengthAndTheGoal) {

@@ -77,7 +77,8 @@ TEST_F(ScreenLayoutTest, MidMatchOfferAndTutorialWindowsLeaveTheWormInTheMiddleU
     ASSERT_TRUE(bootToLevel(1, 2));
     runFrames(1);
     CanvasController& c = screens();
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1080, 1920}, {1920, 1080}, {1280, 720}, {1080, 2400}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1080, 1920}, {1920, 1080}, {1280, 720}, {1080, 2400}}) {
         engine::Camera::setScreenSize(w, h);
         const engine::UiRect canvas = c.gameObject().getComponent<engine::RectTransform>()->canvasRect();
         const glm::vec2 middle = canvas.center();
@@ -91,7 +92,8 @@ TEST_F(ScreenLayoutTest, MidMatchOfferAndTutorialWindowsLeaveTheWormInTheMiddleU
             placed.push_back({window->name(), window->getComponent<engine::RectTransform>()->canvasRect()});
         const engine::Transform* board = c.inGameUI->transform().find("LeaderboardRows");
         ASSERT_NE(board, nullptr);
-        const engine::UiRect boardRect = board->gameObject().getComponent<engine::RectTransform>()->canvasRect();
+        const engine::UiRect boardRect =
+            board->gameObject().getComponent<engine::RectTransform>()->canvasRect();
         for (const Placed& p : placed) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " " << p.name);
             EXPECT_FALSE(overlap(p.rect, band)) << "covers the middle of the screen";
@@ -127,8 +129,9 @@ TEST_F(ScreenLayoutTest, TheMenusCardNameFieldAndButtonsLeaveTheWormInTheMiddleU
             const engine::Transform* part = c.menuUI->transform().find(name);
             ASSERT_NE(part, nullptr);
             const engine::UiRect r = part->gameObject().getComponent<engine::RectTransform>()->canvasRect();
-            EXPECT_FALSE(overlap(r, worm)) << "covers the worm: " << r.min.x << "," << r.min.y << " - " << r.max.x
-                                           << "," << r.max.y << " in a canvas of " << size.x << "x" << size.y;
+            EXPECT_FALSE(overlap(r, worm))
+                << "covers the worm: " << r.min.x << "," << r.min.y << " - " << r.max.x << "," << r.max.y
+                << " in a canvas of " << size.x << "x" << size.y;
             EXPECT_TRUE(canvas.contains(r.min) && canvas.contains(r.max)) << "leaves the canvas";
         }
     }

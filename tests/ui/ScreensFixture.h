@@ -12,11 +12,11 @@
 #include "platform/sdk/SdkStandIn.h"
 #include "platform/services/Store.h"
 #include "platform/ui/ButtonLookup.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/GameFixture.h"
 #include "ui/CanvasController.h"
 #include "ui/PressGuard.h"
 #include "ui/ScreensReset.h"
-#include "platform/ui/CanvasGroup.h"
 
 namespace orbit_test {
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "actors/SkinsController.h"
 #include "content/screens/SkinScreens.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "actors/SkinsController.h"
+#include "ui/ScreensFixture.h"
 #include "ui/UISkinItem.h"
 #include "ui/UISkinOpenWindow.h"
 #include "ui/UISkinOpening.h"
 #include "ui/UISkinPreview.h"
 #include "ui/UISkinPreviewItem.h"
 #include "ui/UISkinsShop.h"
-#include "ui/ScreensFixture.h"
 
 using namespace orbit_test;
 using Skin = SkinsController::eSkinName;
@@ -30,7 +30,8 @@ class SkinUnlockTest : public ScreensFixture {
 protected:
     void bootAtNumber(int number, const std::string& ownership = "") {
         engine::Store::shared().setInt("TUTORIAL_BEATEN", 1);
-        if (!ownership.empty()) engine::Store::shared().setString(UISkinsShop::kDataKey, ownership);
+        if (!ownership.empty())
+            engine::Store::shared().setString(UISkinsShop::kDataKey, ownership);
         engine::Store::shared().flush();
         ASSERT_TRUE(bootToLevel(0, number)) << logText();
         runFrames(2);
@@ -51,7 +52,8 @@ protected:
     float afterFill() { return display().delay + display().duration + 0.1f; }
     std::vector<std::string> callNames(size_t since) {
         std::vector<std::string> out;
-        for (const auto& c : sdk().callsSince(since)) out.push_back(c.call);
+        for (const auto& c : sdk().callsSince(since))
+            out.push_back(c.call);
         return out;
     }
 };
@@ -63,7 +65,8 @@ TEST_F(SkinUnlockTest, PercentagesAreWholeNumbersWithHalvesToTheEvenNeighbour) {
         {0.f, "0%"},     {0.125f, "12%"}, {0.375f, "38%"}, {0.625f, "62%"}, {0.875f, "88%"},
         {0.0625f, "6%"}, {0.994f, "99%"}, {0.8f, "80%"},   {1.f, "100%"},
     };
-    for (const auto& [amount, text] : cases) EXPECT_EQ(UISkinOpening::PercentText(amount), text) << amount;
+    for (const auto& [amount, text] : cases)
+        EXPECT_EQ(UISkinOpening::PercentText(amount), text) << amount;
 }
 
 TEST_F(SkinUnlockTest, TheLastLevelOfABlockFillsToTheEndAndOffersTheSkin) {
@@ -108,8 +111,8 @@ TEST_F(SkinUnlockTest, AWatchedOfferOpensAndPutsOnTheSkin) {
     ASSERT_TRUE(window().IsShown());
     const size_t since = mark();
     ASSERT_TRUE(press("SkinGetButton"));
-    EXPECT_EQ(callNames(since),
-              (std::vector<std::string>{"isRewardedAvailable", "trackItem", "showRewarded", "rewardedResult"}));
+    EXPECT_EQ(callNames(since), (std::vector<std::string>{"isRewardedAvailable", "trackItem", "showRewarded",
+                                                          "rewardedResult"}));
     EXPECT_EQ(placementCalls("isRewardedAvailable", UISkinOpenWindow::kRewardedPlacement, since), 1);
     EXPECT_EQ(calls("trackItem", "name", "CAT", since), 1);
     EXPECT_EQ(placementCalls("showRewarded", UISkinOpenWindow::kRewardedPlacement, since), 1);
@@ -124,7 +127,8 @@ TEST_F(SkinUnlockTest, AWatchedOfferOpensAndPutsOnTheSkin) {
     // line: the offer report, then the four calls of the watched offer.
     std::ifstream record(dataDir() / "analytics.jsonl");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(record, line);) lines.push_back(line);
+    for (std::string line; std::getline(record, line);)
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), sdk().calls().size());
     std::vector<std::string> skinFlow;
     for (const std::string& line : lines) {
@@ -146,7 +150,9 @@ TEST_F(SkinUnlockTest, DismissedRefusedOrMissingOffersLeaveTheSkinLocked) {
     };
     const Case cases[] = {
         {"dismissed", "SkinDismissButton", true, {}},
-        {"advertisement closed early", "SkinGetButton", true,
+        {"advertisement closed early",
+         "SkinGetButton",
+         true,
          {"isRewardedAvailable", "trackItem", "showRewarded", "rewardedResult"}},
         {"no advertisement to show", "SkinGetButton", false, {"isRewardedAvailable"}},
     };
@@ -266,7 +272,8 @@ engine::UiRect rectOf(const engine::GameObject& o) {
 }
 const engine::GameObject* child(const engine::GameObject& parent, const std::string& name) {
     for (const engine::GameObject* c : parent.children())
-        if (c->name() == name) return c;
+        if (c->name() == name)
+            return c;
     return nullptr;
 }
 
@@ -285,7 +292,8 @@ TEST_F(SkinUnlockTest, ShopWindowAndProgressAreLaidOutForBothOrientations) {
         int w, h;
         size_t rows;
     };
-    for (const Size& s : {Size{1080, 1920, 3}, Size{1080, 2400, 3}, Size{1280, 720, 2}, Size{2400, 1080, 2}}) {
+    for (const Size& s :
+         {Size{1080, 1920, 3}, Size{1080, 2400, 3}, Size{1280, 720, 2}, Size{2400, 1080, 2}}) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         engine::Camera::setScreenSize(s.w, s.h);
         const engine::UiRect canvas = rectOf(screens().gameObject());
@@ -300,7 +308,8 @@ TEST_F(SkinUnlockTest, ShopWindowAndProgressAreLaidOutForBothOrientations) {
                     EXPECT_FALSE(overlap(tile, rectOf(other->gameObject())));
                 }
             const float y = tile.center().y;
-            if (std::find(rowHeights.begin(), rowHeights.end(), y) == rowHeights.end()) rowHeights.push_back(y);
+            if (std::find(rowHeights.begin(), rowHeights.end(), y) == rowHeights.end())
+                rowHeights.push_back(y);
         }
         EXPECT_EQ(rowHeights.size(), s.rows);
         EXPECT_TRUE(inside(canvas, rectOf(*previewBox)));

@@ -7,18 +7,18 @@
 #include "actors/ActorSkin.h"
 #include "actors/ActorTailPart.h"
 #include "actors/Player.h"
+#include "actors/SkinsController.h"
 #include "actors/SnakeTail.h"
 #include "content/screens/SkinScreens.h"
-#include "ui/EventsSender.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "actors/SkinsController.h"
+#include "ui/EventsSender.h"
+#include "ui/ScreensFixture.h"
 #include "ui/UISkinItem.h"
 #include "ui/UISkinOpenWindow.h"
 #include "ui/UISkinPreview.h"
 #include "ui/UISkinsShop.h"
-#include "ui/ScreensFixture.h"
 
 using namespace orbit_test;
 using Skin = SkinsController::eSkinName;
@@ -39,7 +39,8 @@ protected:
     std::string stored() { return engine::Store::shared().getString(UISkinsShop::kDataKey, "<none>"); }
     std::vector<ESkinItemState> states() {
         std::vector<ESkinItemState> out;
-        for (const auto& item : shop()->items) out.push_back(item->State());
+        for (const auto& item : shop()->items)
+            out.push_back(item->State());
         return out;
     }
     ESkinItemState stateOf(Skin skin) { return shop()->ItemFor(skin)->State(); }
@@ -75,7 +76,8 @@ protected:
 
 std::string digits(const std::vector<ESkinItemState>& states) {
     std::string s;
-    for (ESkinItemState st : states) s += static_cast<char>('0' + static_cast<int>(st));
+    for (ESkinItemState st : states)
+        s += static_cast<char>('0' + static_cast<int>(st));
     return s;
 }
 
@@ -131,7 +133,8 @@ TEST_F(SkinsShopTest, AWatchedAdvertisementOpensAndPutsOnTheSkinAtOnceInTheMenu)
 
     // The SDK saw the item, the advertisement and its result, in that order, and no availability test.
     std::vector<std::string> order;
-    for (const auto& c : sdk().callsSince(since)) order.push_back(c.call);
+    for (const auto& c : sdk().callsSince(since))
+        order.push_back(c.call);
     EXPECT_EQ(order, (std::vector<std::string>{"trackItem", "showRewarded", "rewardedResult"}));
     EXPECT_EQ(calls("trackItem", "name", "CAT", since), 1);
     EXPECT_EQ(placementCalls("showRewarded", UISkinsShop::kRewardedPlacement, since), 1);
@@ -162,7 +165,8 @@ TEST_F(SkinsShopTest, ARefusedOrMissingAdvertisementChangesNothing) {
         bool available;
         bool watched;
     };
-    for (const Case& c : {Case{"closed before the reward", true, false}, Case{"none to show", false, false}}) {
+    for (const Case& c :
+         {Case{"closed before the reward", true, false}, Case{"none to show", false, false}}) {
         SCOPED_TRACE(c.what);
         bootAtNumber(11);
         sdk().setRewardedAvailable(c.available);
@@ -269,10 +273,10 @@ TEST_F(SkinsShopTest, GetNextSkinAtTheBoundaryLevels) {
         int from, to;
     };
     const Case cases[] = {
-        {5, 0, 1, 0, 20},   {5, 4, 1, 80, 100}, {5, 5, 2, 0, 20},   {5, 9, 2, 80, 100},
-        {5, 49, 10, 80, 100}, {5, 50, -1, 0, 20}, {5, 120, -1, 0, 20}, {3, 2, 1, 66, 99},
-        {3, 3, 2, 0, 33},   {6, 5, 1, 83, 99},  {7, 6, 1, 85, 99},  {1, 0, 1, 0, 100},
-        {1, 9, 10, 0, 100}, {1, 10, -1, 0, 100},
+        {5, 0, 1, 0, 20},     {5, 4, 1, 80, 100},  {5, 5, 2, 0, 20},    {5, 9, 2, 80, 100},
+        {5, 49, 10, 80, 100}, {5, 50, -1, 0, 20},  {5, 120, -1, 0, 20}, {3, 2, 1, 66, 99},
+        {3, 3, 2, 0, 33},     {6, 5, 1, 83, 99},   {7, 6, 1, 85, 99},   {1, 0, 1, 0, 100},
+        {1, 9, 10, 0, 100},   {1, 10, -1, 0, 100},
     };
     engine::Store::shared().setInt("TUTORIAL_BEATEN", 1);
     ASSERT_TRUE(bootToLevel(0, 1));

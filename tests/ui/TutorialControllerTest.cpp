@@ -5,10 +5,10 @@
 #include <glm/glm.hpp>
 
 #include "actors/Player.h"
-#include "ui/TutorialController.h"
 #include "platform/core/GameObject.h"
 #include "ui/Leaderboard.h"
 #include "ui/ScreensFixture.h"
+#include "ui/TutorialController.h"
 
 namespace orbit_test {
 namespace {

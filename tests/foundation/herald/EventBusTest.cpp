@@ -57,8 +57,9 @@ TEST_F(EventBusTest, FirstUseCreatesAPersistentManager) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->gameObject().name(), "HeraldManager");
     EXPECT_TRUE(manager->gameObject().survivesSceneLoads());
-    EXPECT_TRUE(log.contains(LogLevel::Warning,
-                             "Engine Singleton: Instance of HeraldManager didnt found, instance created automatically!"));
+    EXPECT_TRUE(log.contains(
+        LogLevel::Warning,
+        "Engine Singleton: Instance of HeraldManager didnt found, instance created automatically!"));
 }
 
 TEST_F(EventBusTest, SubscriptionMadeDuringADispatchStartsWithTheNextOne) {
@@ -111,7 +112,8 @@ TEST_F(EventBusTest, SubscribeAndUnsubscribeRequestedInOneDispatchBothTakeEffect
     HeraldEngineExtension::Subscribe(a, "Ping", HeraldEmptyCallback([&] {
                                          calls.push_back("A");
                                          if (round == 0) {
-                                             HeraldEngineExtension::Unsubscribe(b, "Ping", HeraldEmptyCallback());
+                                             HeraldEngineExtension::Unsubscribe(b, "Ping",
+                                                                                HeraldEmptyCallback());
                                              listen(c);
                                          }
                                      }));
@@ -148,7 +150,8 @@ TEST_F(EventBusTest, NestedSendOfTheSameEventAppliesPendingChangesOnlyAtTheOuter
                                      }));
     HeraldEngineExtension::Subscribe(b, "Ping", HeraldEmptyCallback([&] {
                                          calls.push_back(depth == 0 ? "B" : "B(inner)");
-                                         if (depth > 0) listen(c);
+                                         if (depth > 0)
+                                             listen(c);
                                      }));
 
     send();

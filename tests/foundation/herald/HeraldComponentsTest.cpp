@@ -61,7 +61,8 @@ struct DisableCase {
     Names whileDisabled;
 };
 
-class SubscriberDisableTest : public HeraldComponentsTest, public ::testing::WithParamInterface<DisableCase> {};
+class SubscriberDisableTest : public HeraldComponentsTest,
+                              public ::testing::WithParamInterface<DisableCase> {};
 
 TEST_P(SubscriberDisableTest, SubscriptionFollowsTheObject) {
     buildScene(true, GetParam().receiveOnDisable);
@@ -90,15 +91,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SubscriberDisableTest,
 TEST_F(HeraldComponentsTest, BusSurvivesSceneLoadsAndASecondManagerInALaterSceneIsDestroyed) {
     buildScene(true, false);
     HeraldManager* manager = HeraldManager::Instance();
-    world.registerScene("Next", "Scenes/Next", [](Scene&) {
-        GameObject::create("StrayBus")->addComponent<HeraldManager>();
-    });
+    world.registerScene("Next", "Scenes/Next",
+                        [](Scene&) { GameObject::create("StrayBus")->addComponent<HeraldManager>(); });
     world.loadSceneNow("Next");
     world.step(1.0 / 60);
     EXPECT_EQ(HeraldManager::Instance(), manager);
     EXPECT_EQ(world.findObjectsOfType<HeraldManager>().size(), 1u);
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Engine Singleton: More then 1 instance of HeraldManager found! "
-                                                "HeraldManager will be using as main instance, other are destroyed."));
+    EXPECT_TRUE(log.contains(LogLevel::Warning,
+                             "Engine Singleton: More then 1 instance of HeraldManager found! "
+                             "HeraldManager will be using as main instance, other are destroyed."));
     EXPECT_EQ(manager->Manager().FindController("DoorOpened"), nullptr)
         << "the door's subscription ended with its scene";
 }

@@ -50,7 +50,8 @@ TEST_F(HeraldLoggingTest, SubscribeSendAndReceiveLines) {
     Listener* second = make("Second");
     Listener* shouter = make("Shouter");
     HeraldEngineExtension::Subscribe(hearer, "Ping", HeraldEmptyCallback([&] { note("hearer called"); }));
-    HeraldEngineExtension::Subscribe(second, "Ping", HeraldEmptyCallback([&] { note("second called"); }), true);
+    HeraldEngineExtension::Subscribe(second, "Ping", HeraldEmptyCallback([&] { note("second called"); }),
+                                     true);
     HeraldEngineExtension::OnEvent(shouter, "Ping");
 
     EXPECT_EQ(busLines(), (Lines{
@@ -101,22 +102,22 @@ TEST_P(SendParamTextTest, SendLineShowsTheParametersText) {
                                  GetParam().description}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Params, SendParamTextTest,
-    ::testing::Values(ParamCase{"none", HeraldParam(), "[PARAM:NULL]"},
-                      ParamCase{"int", HeraldParam(5), "[PARAM:5]"},
-                      ParamCase{"negativeInt", HeraldParam(-12), "[PARAM:-12]"},
-                      ParamCase{"text", HeraldParam("hello"), "[PARAM:hello]"},
-                      ParamCase{"emptyText", HeraldParam(std::string()), "[PARAM:]"},
-                      ParamCase{"float", HeraldParam(1.5f), "[PARAM:1.5]"},
-                      ParamCase{"bool", HeraldParam(true), "[PARAM:True]"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Params, SendParamTextTest,
+                         ::testing::Values(ParamCase{"none", HeraldParam(), "[PARAM:NULL]"},
+                                           ParamCase{"int", HeraldParam(5), "[PARAM:5]"},
+                                           ParamCase{"negativeInt", HeraldParam(-12), "[PARAM:-12]"},
+                                           ParamCase{"text", HeraldParam("hello"), "[PARAM:hello]"},
+                                           ParamCase{"emptyText", HeraldParam(std::string()), "[PARAM:]"},
+                                           ParamCase{"float", HeraldParam(1.5f), "[PARAM:1.5]"},
+                                           ParamCase{"bool", HeraldParam(true), "[PARAM:True]"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HeraldLoggingTest, ComponentParameterShowsItsObjectAndClass) {
     Listener* shouter = make("Shouter");
     Listener* target = make("Target");
     HeraldEngineExtension::OnEvent(shouter, "Ping", static_cast<Component*>(target));
-    EXPECT_EQ(busLines(), (Lines{"HERALD: [Shouter:Listener] [Send:Done] [\"Ping\"] [PARAM:Target (Listener)]"}));
+    EXPECT_EQ(busLines(),
+              (Lines{"HERALD: [Shouter:Listener] [Send:Done] [\"Ping\"] [PARAM:Target (Listener)]"}));
 }
 
 TEST_F(HeraldLoggingTest, SendWithoutSenderIsDeliveredButNotLogged) {
@@ -165,7 +166,8 @@ TEST_F(HeraldLoggingOffTest, OnlySubscriptionsMadeWhileLoggingCarryReceiveLines)
     log.clear();
     on.reset(); // the wrapper keeps its logger
     wrapped->Call(manager, {});
-    EXPECT_EQ(messages(log, LogLevel::Info, "HERALD"), (Lines{"HERALD: [Hearer:Listener] [Receive:Done] [\"Ping\"] "}));
+    EXPECT_EQ(messages(log, LogLevel::Info, "HERALD"),
+              (Lines{"HERALD: [Hearer:Listener] [Receive:Done] [\"Ping\"] "}));
 }
 
 } // namespace

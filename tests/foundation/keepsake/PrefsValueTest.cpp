@@ -23,7 +23,9 @@ using foundation_test::messages;
 
 namespace {
 
-Store& store() { return Store::shared(); }
+Store& store() {
+    return Store::shared();
+}
 
 class PrefsValueTest : public foundation_test::FoundationTest {
 protected:
@@ -93,7 +95,8 @@ TEST_P(SaveTypeTest, ChangeReachesTheDatabaseFileWhenTheSaveTypeSays) {
 INSTANTIATE_TEST_SUITE_P(SaveTypes, SaveTypeTest,
                          ::testing::Values(SaveCase{"Instant", ESaveType::Instant, "int:7", "int:7", "int:7"},
                                            SaveCase{"OnPause", ESaveType::OnPause, "int:1", "int:7", "int:7"},
-                                           SaveCase{"ByMethod", ESaveType::ByMethod, "int:1", "int:1", "int:7"}),
+                                           SaveCase{"ByMethod", ESaveType::ByMethod, "int:1", "int:1",
+                                                    "int:7"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PrefsValueTest, OnPauseSavesWhenTheApplicationPausesResumesAndQuits) {
@@ -168,7 +171,8 @@ TEST_F(PrefsValueTest, TwoValuesWithOneKeyShareOneValueAndBothNotifyOnce) {
     });
 
     EXPECT_EQ(first->Value(), 3);
-    EXPECT_EQ(second->Value(), 3) << "the second delegates to the registered first; its own default is not used";
+    EXPECT_EQ(second->Value(), 3)
+        << "the second delegates to the registered first; its own default is not used";
     EXPECT_TRUE(second->HasRoot());
     EXPECT_EQ(KeepsakeManager::Instance()->Count(), 1u);
 
@@ -423,17 +427,17 @@ TEST_P(UnparsableTextTest, ReadsAsTheEmptyValueWithAWarning) {
     EXPECT_EQ(store().getString(key), c.text) << "reading leaves the stored text alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, UnparsableTextTest,
-    ::testing::Values(BadTextCase{"vectorTooFewParts", "SPAWN", "1_2"},
-                      BadTextCase{"vectorNotANumber", "SPAWN", "1_x_3"},
-                      BadTextCase{"vectorCommaDecimal", "SPAWN", "1,5_0_0"},
-                      BadTextCase{"vectorEmptyPart", "SPAWN", "1__3"},
-                      BadTextCase{"rotationTooFewParts", "FACING", "0_0_1"},
-                      BadTextCase{"rotationOutOfRange", "FACING", "0_0_0_1e39"},
-                      BadTextCase{"dateNotAnInteger", "LAST_PLAY", "12abc"},
-                      BadTextCase{"dateEmpty", "LAST_PLAY", ""},
-                      BadTextCase{"dateTicksOutOfRange", "LAST_PLAY", "4611686018427387903"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, UnparsableTextTest,
+                         ::testing::Values(BadTextCase{"vectorTooFewParts", "SPAWN", "1_2"},
+                                           BadTextCase{"vectorNotANumber", "SPAWN", "1_x_3"},
+                                           BadTextCase{"vectorCommaDecimal", "SPAWN", "1,5_0_0"},
+                                           BadTextCase{"vectorEmptyPart", "SPAWN", "1__3"},
+                                           BadTextCase{"rotationTooFewParts", "FACING", "0_0_1"},
+                                           BadTextCase{"rotationOutOfRange", "FACING", "0_0_0_1e39"},
+                                           BadTextCase{"dateNotAnInteger", "LAST_PLAY", "12abc"},
+                                           BadTextCase{"dateEmpty", "LAST_PLAY", ""},
+                                           BadTextCase{"dateTicksOutOfRange", "LAST_PLAY",
+                                                       "4611686018427387903"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "foundation/FoundationTestKit.h"
 #include "foundation/DateTime.h"
+#include "foundation/FoundationTestKit.h"
 #include "foundation/keepsake/PrefsDateTime.h"
 #include "foundation/keepsake/PrefsValueText.h"
 
@@ -38,17 +38,18 @@ TEST_P(FloatTextTest, SevenSignificantDigitsAndTheExponentForms) {
         EXPECT_EQ(formatPrefsFloat(*back), c.text) << "reading the text gives the same text again";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FloatTextTest,
-    ::testing::Values(FloatCase{1.5f, "1.5"}, FloatCase{0.f, "0"}, FloatCase{-2.25f, "-2.25"},
-                      FloatCase{0.1f, "0.1"}, FloatCase{1.f / 3.f, "0.3333333"}, FloatCase{1234567.f, "1234567"},
-                      FloatCase{999999.9f, "999999.9"}, FloatCase{1e6f, "1000000"}, FloatCase{1e7f, "1E+07"},
-                      FloatCase{12345678.f, "1.234568E+07"}, FloatCase{0.0001f, "0.0001"},
-                      FloatCase{0.00012345f, "0.00012345"}, FloatCase{0.00001f, "1E-05"},
-                      FloatCase{-2.5e-7f, "-2.5E-07"}, FloatCase{3.4028235e38f, "3.402823E+38"},
-                      FloatCase{std::numeric_limits<float>::infinity(), "Infinity"},
-                      FloatCase{-std::numeric_limits<float>::infinity(), "-Infinity"},
-                      FloatCase{std::numeric_limits<float>::quiet_NaN(), "NaN"}));
+INSTANTIATE_TEST_SUITE_P(Values, FloatTextTest,
+                         ::testing::Values(FloatCase{1.5f, "1.5"}, FloatCase{0.f, "0"},
+                                           FloatCase{-2.25f, "-2.25"}, FloatCase{0.1f, "0.1"},
+                                           FloatCase{1.f / 3.f, "0.3333333"}, FloatCase{1234567.f, "1234567"},
+                                           FloatCase{999999.9f, "999999.9"}, FloatCase{1e6f, "1000000"},
+                                           FloatCase{1e7f, "1E+07"}, FloatCase{12345678.f, "1.234568E+07"},
+                                           FloatCase{0.0001f, "0.0001"}, FloatCase{0.00012345f, "0.00012345"},
+                                           FloatCase{0.00001f, "1E-05"}, FloatCase{-2.5e-7f, "-2.5E-07"},
+                                           FloatCase{3.4028235e38f, "3.402823E+38"},
+                                           FloatCase{std::numeric_limits<float>::infinity(), "Infinity"},
+                                           FloatCase{-std::numeric_limits<float>::infinity(), "-Infinity"},
+                                           FloatCase{std::numeric_limits<float>::quiet_NaN(), "NaN"}));
 
 TEST(PrefsFloatParseTest, AcceptsOnlyWholeNumbers) {
     EXPECT_EQ(parsePrefsFloat(" 2.5 "), 2.5f);
@@ -70,7 +71,8 @@ class ZoneScope {
 public:
     explicit ZoneScope(const char* tz) {
         const char* old = std::getenv("TZ");
-        if (old) previous_ = old;
+        if (old)
+            previous_ = old;
         setenv("TZ", tz, 1);
         tzset();
     }
@@ -90,7 +92,8 @@ constexpr int64_t kNewYear2020Ticks = 637134336000000000LL;
 
 TEST(DateTimePackingTest, KindSitsInTheTopTwoBits) {
     EXPECT_EQ(DateTime::FromCivil(2020, 1, 1).Ticks(), kNewYear2020Ticks);
-    EXPECT_EQ(DateTime::FromCivil(2020, 1, 1, 0, 0, 0, DateTimeKind::Unspecified).ToBinary(), kNewYear2020Ticks);
+    EXPECT_EQ(DateTime::FromCivil(2020, 1, 1, 0, 0, 0, DateTimeKind::Unspecified).ToBinary(),
+              kNewYear2020Ticks);
     EXPECT_EQ(DateTime::FromCivil(2020, 1, 1, 0, 0, 0, DateTimeKind::Utc).ToBinary(),
               kNewYear2020Ticks + (1LL << 62));
     auto back = DateTime::FromBinary(kNewYear2020Ticks + (1LL << 62));
@@ -104,7 +107,8 @@ TEST(DateTimePackingTest, LocalTimePacksAsItsUtcInstantAndIsNegative) {
     DateTime local = DateTime::FromCivil(2020, 1, 1, 3, 0, 0, DateTimeKind::Local);
     int64_t packed = local.ToBinary();
     EXPECT_LT(packed, 0);
-    EXPECT_EQ(static_cast<uint64_t>(packed), static_cast<uint64_t>(kNewYear2020Ticks) | 0x8000000000000000ULL);
+    EXPECT_EQ(static_cast<uint64_t>(packed),
+              static_cast<uint64_t>(kNewYear2020Ticks) | 0x8000000000000000ULL);
 
     auto back = DateTime::FromBinary(packed);
     ASSERT_TRUE(back);

@@ -26,14 +26,14 @@ struct SceneManager : BehaviourSingleton<SceneManager> {
 };
 
 // The declaration sits on a shared base and is inherited.
-template <class T>
-struct DeclaredBase : BehaviourSingleton<T> {
+template <class T> struct DeclaredBase : BehaviourSingleton<T> {
     static constexpr BehaviourSingletonAttribute engineSingletonDeclaration{true, true};
 };
 struct InheritingManager : DeclaredBase<InheritingManager> {};
 
-const std::string kTwoCopiesWarning = "Engine Singleton: More then 1 instance of KeepsakeManager found! First will be "
-                                      "using as main instance, other are destroyed.";
+const std::string kTwoCopiesWarning =
+    "Engine Singleton: More then 1 instance of KeepsakeManager found! First will be "
+    "using as main instance, other are destroyed.";
 const std::string kCreatedWarning =
     "Engine Singleton: Instance of KeepsakeManager didnt found, instance created automatically!";
 
@@ -78,8 +78,9 @@ TEST_F(BehaviourSingletonTest, PersistentManagerSurvivesIntoASceneWithItsOwnCopy
 
     world.loadSceneNow("Level");
     EXPECT_EQ(KeepsakeManager::Instance(), keeper);
-    EXPECT_EQ(countMessage(log, "Engine Singleton: More then 1 instance of KeepsakeManager found! Keeper will be "
-                                "using as main instance, other are destroyed."),
+    EXPECT_EQ(countMessage(log,
+                           "Engine Singleton: More then 1 instance of KeepsakeManager found! Keeper will be "
+                           "using as main instance, other are destroyed."),
               1u);
     EXPECT_TRUE(intruder->isDestroyPending()) << "destroyed during its own creation";
     Ref<KeepsakeManager> intruderRef(intruder);
@@ -133,7 +134,8 @@ struct OptionCase {
     bool expectPersistent;
 };
 
-class UndeclaredOptionsTest : public BehaviourSingletonTest, public ::testing::WithParamInterface<OptionCase> {};
+class UndeclaredOptionsTest : public BehaviourSingletonTest,
+                              public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(UndeclaredOptionsTest, ClassWithoutDeclarationFollowsTheSettings) {
     const OptionCase& c = GetParam();
@@ -183,7 +185,9 @@ TEST_F(BehaviourSingletonTest, InheritedDeclarationWinsOverTheSettings) {
 }
 
 TEST_F(BehaviourSingletonTest, DestroyedInstanceIsChosenAgain) {
-    world.registerScene("A", "Scenes/A", [](Scene&) { GameObject::create("SceneManagerHolder")->addComponent<SceneManager>(); });
+    world.registerScene("A", "Scenes/A", [](Scene&) {
+        GameObject::create("SceneManagerHolder")->addComponent<SceneManager>();
+    });
     world.registerScene("B", "Scenes/B", [](Scene&) {});
     world.loadSceneNow("A");
     Ref<SceneManager> old(SceneManager::Instance());
@@ -196,8 +200,9 @@ TEST_F(BehaviourSingletonTest, DestroyedInstanceIsChosenAgain) {
     SceneManager* fresh = SceneManager::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->gameObject().name(), "SceneManager");
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Engine Singleton: Instance of SceneManager didnt found, instance "
-                                                "created automatically!"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning,
+                             "Engine Singleton: Instance of SceneManager didnt found, instance "
+                             "created automatically!"));
 
     // A copy made later, once the chosen one is gone, becomes the instance without complaint.
     destroy(fresh);

@@ -42,8 +42,9 @@ TEST_F(ScriptableSingletonTest, MissingSettingsAssetGivesAnInMemoryOneWithFieldD
     KeepsakeSettings* settings = KeepsakeSettings::Instance();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->SaveType(), ESaveType::OnPause);
-    EXPECT_EQ(countMessage(log, "Engine Singleton: Instance of KeepsakeSettings didnt found, instance created "
-                                "automatically!"),
+    EXPECT_EQ(countMessage(log,
+                           "Engine Singleton: Instance of KeepsakeSettings didnt found, instance created "
+                           "automatically!"),
               1u);
     EXPECT_TRUE(KeepsakeSettings::IsAutoCreate());
     EXPECT_EQ(KeepsakeSettings::DefaultPath(), "Kelp/Shared/Resources/");
@@ -81,9 +82,10 @@ TEST_F(ScriptableSingletonTest, ExtraAssetCopiesOnlyWarnAndTheFirstIsUsed) {
     auto spare = AssetRegistry::create<KeepsakeSettings>("Spare");
     primary->saveType = ESaveType::ByMethod;
     EXPECT_EQ(KeepsakeSettings::Instance(), primary.get());
-    EXPECT_EQ(countMessage(log, "Engine Singleton: More then 1 instance of KeepsakeSettings found! Primary will be "
-                                "using as main instance."),
-              1u);
+    EXPECT_EQ(
+        countMessage(log, "Engine Singleton: More then 1 instance of KeepsakeSettings found! Primary will be "
+                          "using as main instance."),
+        1u);
     EXPECT_EQ(AssetRegistry::getAll<KeepsakeSettings>().size(), 2u) << "nothing is destroyed";
 }
 
@@ -102,8 +104,9 @@ TEST_F(ScriptableSingletonTest, UndeclaredAssetFollowsRegisteredSettings) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->level, 7);
     EXPECT_EQ(PlainAsset::DefaultPath(), "Game/Data/");
-    EXPECT_TRUE(log.contains(LogLevel::Warning,
-                             "Engine Singleton: Instance of PlainAsset didnt found, instance created automatically!"));
+    EXPECT_TRUE(log.contains(
+        LogLevel::Warning,
+        "Engine Singleton: Instance of PlainAsset didnt found, instance created automatically!"));
 }
 
 TEST_F(ScriptableSingletonTest, DeclarationWithoutPathTakesThePathFromTheSettings) {

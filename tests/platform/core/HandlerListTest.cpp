@@ -21,7 +21,8 @@ TEST(HandlerListTest, ARaiseRunsTheHandlersPresentWhenItBegan) {
     list.add([&](int v) {
         calls.push_back(10 + v);
         // Added during a raise: runs from the next raise on.
-        if (late == 0) late = list.add([&](int w) { calls.push_back(30 + w); });
+        if (late == 0)
+            late = list.add([&](int w) { calls.push_back(30 + w); });
         // Removed during a raise: still runs in it.
         list.remove(second);
     });

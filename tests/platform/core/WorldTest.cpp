@@ -13,7 +13,8 @@ namespace {
 std::vector<std::string>* journal = nullptr;
 
 void note(const std::string& s) {
-    if (journal) journal->push_back(s);
+    if (journal)
+        journal->push_back(s);
 }
 
 // Writes every moment it sees into the journal.
@@ -111,7 +112,8 @@ TEST_F(WorldTest, RoutineWaitingSecondsResumesInFirstFrameAtOrAfterTheTime) {
     auto* w2 = world.createObject("w2")->addComponent<Waiter>();
     double start = world.time().time();
     w2->startRoutine(w2->waitThenNote(1.5));
-    for (int i = 0; i < 4; ++i) world.step(0.32);
+    for (int i = 0; i < 4; ++i)
+        world.step(0.32);
     EXPECT_LT(w2->resumedAt, 0);
     world.step(0.32);
     EXPECT_NEAR(w2->resumedAt - start, 1.6, 1e-6);
@@ -182,7 +184,8 @@ TEST_F(WorldTest, ObjectsCreatedDuringAFrameStartOnTheNextOne) {
     struct Spawner : Component {
         Counter* spawned = nullptr;
         void Update() override {
-            if (!spawned) spawned = World::current().createObject("late")->addComponent<Counter>();
+            if (!spawned)
+                spawned = World::current().createObject("late")->addComponent<Counter>();
         }
     };
     auto* s = world.createObject("s")->addComponent<Spawner>();
@@ -220,9 +223,8 @@ TEST_F(WorldTest, SceneLoadKeepsSurvivingObjectsAndReplacesTheRest) {
         dontDestroyOnLoad(keeper);
         GameObject::create("BootOnly")->addComponent<Recorder>("boot");
     });
-    world.registerScene("Level", "Scenes/Level", [](Scene&) {
-        GameObject::create("LevelThing")->addComponent<Recorder>("level");
-    });
+    world.registerScene("Level", "Scenes/Level",
+                        [](Scene&) { GameObject::create("LevelThing")->addComponent<Recorder>("level"); });
     world.loadSceneNow("Boot");
     EXPECT_EQ(world.activeScene().name(), "Boot");
     EXPECT_EQ(world.activeScene().buildIndex(), 0);
@@ -242,8 +244,8 @@ TEST_F(WorldTest, SceneLoadKeepsSurvivingObjectsAndReplacesTheRest) {
     EXPECT_NE(world.find("LevelThing"), nullptr);
     EXPECT_EQ(world.findObjectsOfType<Counter>().size(), 1u);
     // The old scene's objects say goodbye before the new one wakes.
-    std::vector<std::string> expected{"boot.FixedUpdate", "boot.Update", "boot.LateUpdate", "boot.OnDisable", "boot.OnDestroy",
-                                      "level.Awake", "level.OnEnable"};
+    std::vector<std::string> expected{"boot.FixedUpdate", "boot.Update", "boot.LateUpdate", "boot.OnDisable",
+                                      "boot.OnDestroy",   "level.Awake", "level.OnEnable"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(world.sceneCount(), 2);
     EXPECT_EQ(world.scenePathByBuildIndex(1), "Scenes/Level");

@@ -38,7 +38,10 @@ TEST_F(CameraTest, FrustumTestKeepsWhatIsInViewAndDropsTheRest) {
         glm::vec3 centre;
         bool visible;
     };
-    const Case cases[] = {{{0, 0, 0}, true}, {{0, 0, -20}, false}, {{100, 0, 0}, false}, {{0, 0, 400}, true},
+    const Case cases[] = {{{0, 0, 0}, true},
+                          {{0, 0, -20}, false},
+                          {{100, 0, 0}, false},
+                          {{0, 0, 400}, true},
                           {{0, 0, 1000}, false}};
     for (const Case& k : cases) {
         Bounds b{k.centre - glm::vec3(0.5f), k.centre + glm::vec3(0.5f)};

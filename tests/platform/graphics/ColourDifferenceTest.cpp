@@ -100,8 +100,9 @@ TEST(ColourDifference, SrgbColoursCompareThroughLabAndIgnoreAlpha) {
     const glm::vec4 gold{1.f, 0.85f, 0.2f, 1.f};
     EXPECT_DOUBLE_EQ(engine::colourDifference(gold, gold), 0.0);
     EXPECT_DOUBLE_EQ(engine::colourDifference(gold, {1.f, 0.85f, 0.2f, 0.f}), 0.0);
-    EXPECT_DOUBLE_EQ(engine::colourDifference(gold, {0.1f, 0.12f, 0.45f, 1.f}),
-                     engine::ciede2000(engine::srgbToLab(gold), engine::srgbToLab({0.1f, 0.12f, 0.45f, 1.f})));
+    EXPECT_DOUBLE_EQ(
+        engine::colourDifference(gold, {0.1f, 0.12f, 0.45f, 1.f}),
+        engine::ciede2000(engine::srgbToLab(gold), engine::srgbToLab({0.1f, 0.12f, 0.45f, 1.f})));
     // Black and white are as far apart as two colours get in lightness.
     EXPECT_NEAR(engine::colourDifference({0, 0, 0, 1}, {1, 1, 1, 1}), 100.0, 1e-4);
 }

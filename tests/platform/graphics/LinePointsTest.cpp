@@ -16,7 +16,9 @@ namespace {
 using engine::LineNormals;
 using engine::LinePoints;
 
-bool sameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST(LinePointsTest, PointsComeBackExactlyAcrossBlocksShrinkingAndCopies) {
     engine::RandomGenerator rng(5);
@@ -26,28 +28,35 @@ TEST(LinePointsTest, PointsComeBackExactlyAcrossBlocksShrinkingAndCopies) {
     for (size_t i = 0; i < n; ++i) {
         // Awkward floats too: signed zero, denormals, the largest, infinities.
         glm::vec3 p = rng.insideUnitSphere() * 30.f;
-        if (i % 97 == 0) p.x = -0.f;
-        if (i % 101 == 0) p.y = std::numeric_limits<float>::denorm_min();
-        if (i % 103 == 0) p.z = std::numeric_limits<float>::max();
-        if (i % 107 == 0) p.z = -std::numeric_limits<float>::infinity();
+        if (i % 97 == 0)
+            p.x = -0.f;
+        if (i % 101 == 0)
+            p.y = std::numeric_limits<float>::denorm_min();
+        if (i % 103 == 0)
+            p.z = std::numeric_limits<float>::max();
+        if (i % 107 == 0)
+            p.z = -std::numeric_limits<float>::infinity();
         expected.push_back(p);
         line.push_back(p);
     }
     ASSERT_EQ(line.size(), n);
     const glm::vec3* firstAddress = &line[0];
     const glm::vec3* borderAddress = &line[LinePoints::kBlockSize];
-    for (size_t i = 0; i < 5000; ++i) line.push_back(glm::vec3(1.f));
+    for (size_t i = 0; i < 5000; ++i)
+        line.push_back(glm::vec3(1.f));
     EXPECT_EQ(firstAddress, &line[0]) << "points never move while the line grows";
     EXPECT_EQ(borderAddress, &line[LinePoints::kBlockSize]);
     line.resize(n);
     ASSERT_EQ(line.size(), n);
-    for (size_t i = 0; i < n; ++i) ASSERT_TRUE(sameBits(line[i], expected[i])) << i;
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_TRUE(sameBits(line[i], expected[i])) << i;
     EXPECT_TRUE(sameBits(line.back(), expected.back()));
     EXPECT_EQ(line.heldBytes(), 4 * LinePoints::kBlockSize * sizeof(glm::vec3)) << "no spare block is kept";
 
     const LinePoints copy = line;
     size_t i = 0;
-    for (const glm::vec3& p : copy) ASSERT_TRUE(sameBits(p, expected[i++]));
+    for (const glm::vec3& p : copy)
+        ASSERT_TRUE(sameBits(p, expected[i++]));
     EXPECT_EQ(i, n);
 
     // Down to one block and up again: the new points are zero.
@@ -78,21 +87,25 @@ TEST(LinePointsTest, NormalsComeBackWithinAHundredthOfADegree) {
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
             for (int z = -1; z <= 1; ++z)
-                if (x != 0 || y != 0 || z != 0) given.push_back(glm::vec3(float(x), float(y), float(z)));
+                if (x != 0 || y != 0 || z != 0)
+                    given.push_back(glm::vec3(float(x), float(y), float(z)));
     given.push_back(glm::vec3(1e-3f, -1e-3f, -1.f));
     given.push_back(glm::vec3(-1e-6f, 1.f, -1e-6f));
-    for (int i = 0; i < 20000; ++i) given.push_back(rng.onUnitSphere());
+    for (int i = 0; i < 20000; ++i)
+        given.push_back(rng.onUnitSphere());
     // Lengths other than 1: only the direction is kept.
     given.push_back(glm::vec3(0.f, 250.f, 0.f));
     given.push_back(glm::vec3(1e-20f, 2e-20f, -3e-20f));
 
     LineNormals normals;
-    for (const glm::vec3& n : given) normals.push_back(n);
+    for (const glm::vec3& n : given)
+        normals.push_back(n);
     ASSERT_EQ(normals.size(), given.size());
     double worst = 0.0;
     for (size_t i = 0; i < given.size(); ++i) {
         const glm::vec3 back = normals[i];
-        ASSERT_NEAR(double(back.x) * back.x + double(back.y) * back.y + double(back.z) * back.z, 1.0, 2e-5) << i;
+        ASSERT_NEAR(double(back.x) * back.x + double(back.y) * back.y + double(back.z) * back.z, 1.0, 2e-5)
+            << i;
         worst = std::max(worst, degreesBetween(given[i], back));
     }
     EXPECT_LT(worst, 0.01);
@@ -105,7 +118,8 @@ TEST(LinePointsTest, WhatIsNoDirectionComesBackAsNoNormal) {
     for (const glm::vec3& n : {glm::vec3(0.f), glm::vec3(-0.f, 0.f, -0.f), glm::vec3(nan, 0.f, 1.f),
                                glm::vec3(inf, 0.f, 0.f), glm::vec3(0.f, -inf, 1.f)})
         normals.push_back(n);
-    for (size_t i = 0; i < normals.size(); ++i) EXPECT_EQ(normals[i], glm::vec3(0.f)) << i;
+    for (size_t i = 0; i < normals.size(); ++i)
+        EXPECT_EQ(normals[i], glm::vec3(0.f)) << i;
     // Room made by resize holds no normal either, until set.
     normals.resize(8);
     EXPECT_EQ(normals[7], glm::vec3(0.f));

@@ -31,7 +31,8 @@ TEST(Joystick, DirectionsAreKeptInsideTheUnitDisc) {
         {{-3.0f, 0.5f}, {-0.8944272f, 0.4472136f}, "component clamped, then length"},
         {{nan, 0.5f}, {0.0f, 0.5f}, "not a number counts as 0"},
     };
-    for (const Case& c : cases) expectNear(Joystick::clampDirection(c.in), c.out, c.what);
+    for (const Case& c : cases)
+        expectNear(Joystick::clampDirection(c.in), c.out, c.what);
 }
 
 TEST(Joystick, OnScreenStickFollowsTheDragFromWhereThePressBegan) {
@@ -46,10 +47,8 @@ TEST(Joystick, OnScreenStickFollowsTheDragFromWhereThePressBegan) {
         const char* what;
     };
     const Case cases[] = {
-        {{125, 200}, {0.5f, 0}, "half way right"},
-        {{100, 150}, {0, -1}, "full deflection"},
-        {{300, 200}, {1, 0}, "beyond the radius still 1"},
-        {{103, 202}, {0, 0}, "inside the dead zone"},
+        {{125, 200}, {0.5f, 0}, "half way right"},         {{100, 150}, {0, -1}, "full deflection"},
+        {{300, 200}, {1, 0}, "beyond the radius still 1"}, {{103, 202}, {0, 0}, "inside the dead zone"},
         {{130, 240}, {0.6f, 0.8f}, "a full diagonal"},
     };
     for (const Case& c : cases) {
@@ -93,8 +92,9 @@ TEST(Haptics, SilentByDefaultAndRecordedInTests) {
         h.light();
         h.failure();
         h.medium();
-        EXPECT_EQ(rec.pulses(), (std::vector<HapticPulse>{HapticPulse::Light, HapticPulse::Success, HapticPulse::Light,
-                                                           HapticPulse::Failure, HapticPulse::Medium}));
+        EXPECT_EQ(rec.pulses(),
+                  (std::vector<HapticPulse>{HapticPulse::Light, HapticPulse::Success, HapticPulse::Light,
+                                            HapticPulse::Failure, HapticPulse::Medium}));
         EXPECT_EQ(rec.count(HapticPulse::Light), 2);
         rec.clear();
         EXPECT_TRUE(rec.pulses().empty());

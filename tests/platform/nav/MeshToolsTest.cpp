@@ -10,12 +10,13 @@ namespace {
 // The unit cube [0,1]^3, wound counter-clockwise seen from outside.
 Mesh unitCube() {
     Mesh m;
-    for (int i = 0; i < 8; ++i) m.vertices.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
-    m.indices = {0, 2, 1, 1, 2, 3, // z = 0
-                 4, 5, 6, 5, 7, 6, // z = 1
-                 0, 1, 4, 1, 5, 4, // y = 0
-                 2, 6, 3, 3, 6, 7, // y = 1
-                 0, 4, 2, 2, 4, 6, // x = 0
+    for (int i = 0; i < 8; ++i)
+        m.vertices.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+    m.indices = {0, 2, 1, 1, 2, 3,  // z = 0
+                 4, 5, 6, 5, 7, 6,  // z = 1
+                 0, 1, 4, 1, 5, 4,  // y = 0
+                 2, 6, 3, 3, 6, 7,  // y = 1
+                 0, 4, 2, 2, 4, 6,  // x = 0
                  1, 3, 5, 3, 7, 5}; // x = 1
     return m;
 }
@@ -60,8 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"MissingTriangle", [](Mesh& m) { m.indices.resize(m.indices.size() - 3); }, 3, 0, 0, 0, 0},
         Damage{"FlippedTriangle", [](Mesh& m) { std::swap(m.indices[1], m.indices[2]); }, 0, 0, 3, 0, 0},
         Damage{"DuplicatedTriangle",
-               [](Mesh& m) { m.indices.insert(m.indices.end(), {m.indices[0], m.indices[1], m.indices[2]}); }, 0, 3, 0, 0,
-               0},
+               [](Mesh& m) {
+                   m.indices.insert(m.indices.end(), {m.indices[0], m.indices[1], m.indices[2]});
+               },
+               0, 3, 0, 0, 0},
         Damage{"IndexPastTheEnd",
                [](Mesh& m) {
                    m.indices.resize(m.indices.size() - 3);
@@ -78,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeshTools, FlippingEveryTriangleNegatesTheVolume) {
     Mesh cube = unitCube();
-    for (size_t t = 0; t < cube.triangleCount(); ++t) std::swap(cube.indices[3 * t + 1], cube.indices[3 * t + 2]);
+    for (size_t t = 0; t < cube.triangleCount(); ++t)
+        std::swap(cube.indices[3 * t + 1], cube.indices[3 * t + 2]);
     EXPECT_TRUE(checkManifold(cube).closedAndConsistent());
     EXPECT_NEAR(signedVolume(cube), -1.0, 1e-9);
 }

@@ -22,8 +22,8 @@ bool sameBits(const NavHit& a, const NavHit& b) {
     return std::memcmp(&a.point, &b.point, sizeof a.point) == 0 &&
            std::memcmp(&a.normal, &b.normal, sizeof a.normal) == 0 &&
            std::memcmp(&a.faceNormal, &b.faceNormal, sizeof a.faceNormal) == 0 &&
-           std::memcmp(&a.barycentric, &b.barycentric, sizeof a.barycentric) == 0 && a.triangle == b.triangle &&
-           std::memcmp(&a.distance, &b.distance, sizeof a.distance) == 0;
+           std::memcmp(&a.barycentric, &b.barycentric, sizeof a.barycentric) == 0 &&
+           a.triangle == b.triangle && std::memcmp(&a.distance, &b.distance, sizeof a.distance) == 0;
 }
 
 // Query points of the kinds the game asks about, each with the hint a caller
@@ -47,25 +47,45 @@ std::vector<Query> queriesFor(const NavGraph& g, int count, uint32_t seed) {
         const int t = s.triangle;
         glm::vec3 p = s.point;
         switch (i % 8) {
-        case 1: p = g.corner(t, i % 3) + (g.corner(t, (i + 1) % 3) - g.corner(t, i % 3)) * u(rng); break;
-        case 2: p = g.corner(t, i % 3); break;
-        case 3: p += s.faceNormal * (gauss(rng) * 1e-6f * size); break;
-        case 4: p += s.faceNormal * (gauss(rng) * 1e-4f * size); break;
-        case 5: p += s.faceNormal * (gauss(rng) * 0.01f * size); break;
-        case 6: p += glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * 0.2f * size; break;
-        default: break;
+        case 1:
+            p = g.corner(t, i % 3) + (g.corner(t, (i + 1) % 3) - g.corner(t, i % 3)) * u(rng);
+            break;
+        case 2:
+            p = g.corner(t, i % 3);
+            break;
+        case 3:
+            p += s.faceNormal * (gauss(rng) * 1e-6f * size);
+            break;
+        case 4:
+            p += s.faceNormal * (gauss(rng) * 1e-4f * size);
+            break;
+        case 5:
+            p += s.faceNormal * (gauss(rng) * 0.01f * size);
+            break;
+        case 6:
+            p += glm::vec3(gauss(rng), gauss(rng), gauss(rng)) * 0.2f * size;
+            break;
+        default:
+            break;
         }
         int hint = t;
         switch (i % 5) {
-        case 1: hint = g.neighbor(t, i % 3); break;
+        case 1:
+            hint = g.neighbor(t, i % 3);
+            break;
         case 2: {
             const int n = g.neighbor(t, i % 3);
             hint = n >= 0 ? g.neighbor(n, (i / 3) % 3) : -1;
             break;
         }
-        case 3: hint = int(rng() % uint32_t(g.triangleCount())); break;
-        case 4: hint = -1; break;
-        default: break;
+        case 3:
+            hint = int(rng() % uint32_t(g.triangleCount()));
+            break;
+        case 4:
+            hint = -1;
+            break;
+        default:
+            break;
         }
         out.push_back({p, hint});
     }
@@ -80,8 +100,9 @@ void expectSameAsSearch(const NavGraph& g, const std::vector<Query>& queries) {
         const NavHit searched = g.nearestPointBySearch(q.point, q.hint);
         if (!sameBits(quick, searched) && ++differing <= 5)
             ADD_FAILURE() << "query " << i << " at (" << q.point.x << ", " << q.point.y << ", " << q.point.z
-                          << ") hint " << q.hint << ": triangle " << quick.triangle << " distance " << quick.distance
-                          << ", the search says triangle " << searched.triangle << " distance " << searched.distance;
+                          << ") hint " << q.hint << ": triangle " << quick.triangle << " distance "
+                          << quick.distance << ", the search says triangle " << searched.triangle
+                          << " distance " << searched.distance;
     }
     EXPECT_EQ(differing, 0);
 }
@@ -93,7 +114,9 @@ struct Placement {
     glm::quat rotation;
 };
 
-void PrintTo(const Placement& p, std::ostream* os) { *os << p.level << " at scale " << p.scale; }
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.level << " at scale " << p.scale;
+}
 
 class NearestPointShortcut : public ::testing::TestWithParam<Placement> {};
 
@@ -121,7 +144,8 @@ TEST_P(NearestPointShortcut, AnswersAsTheTreeSearchDoesAndCoversTheSurface) {
 
 std::vector<Placement> placements() {
     std::vector<Placement> out;
-    for (const std::string& level : allLevelMeshNames()) out.push_back({level, 1.0f, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)});
+    for (const std::string& level : allLevelMeshNames())
+        out.push_back({level, 1.0f, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)});
     out.push_back({"Apple_abstract", 1.5f, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)});
     out.push_back({"PizzaFlat_abstract", 0.8f, glm::vec3(3, -2, 5),
                    glm::angleAxis(0.5f, glm::normalize(glm::vec3(1, 2, 0.5f)))});
@@ -140,8 +164,10 @@ Mesh box(const glm::vec3& lo, const glm::vec3& hi) {
     Mesh m;
     for (int i = 0; i < 8; ++i)
         m.vertices.emplace_back(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-    const uint32_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& q : quads) m.indices.insert(m.indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    const uint32_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                  {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& q : quads)
+        m.indices.insert(m.indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     return m;
 }
 

@@ -33,7 +33,8 @@ float edgeWalkDistance(const Mesh& mesh, const NavGraph& g, const NavHit& from, 
         for (int k = 0; k < 3; ++k) {
             const glm::vec3 c = g.corner(h.triangle, k);
             for (uint32_t v = 0; v < mesh.vertices.size(); ++v)
-                if (mesh.vertices[v] == c) ids[size_t(k)] = v;
+                if (mesh.vertices[v] == c)
+                    ids[size_t(k)] = v;
         }
         return ids;
     };
@@ -47,7 +48,8 @@ float edgeWalkDistance(const Mesh& mesh, const NavGraph& g, const NavHit& from, 
     while (!open.empty()) {
         auto [d, v] = open.top();
         open.pop();
-        if (d > dist[v]) continue;
+        if (d > dist[v])
+            continue;
         for (auto [n, w] : links[v])
             if (d + w < dist[n]) {
                 dist[n] = d + w;
@@ -55,7 +57,8 @@ float edgeWalkDistance(const Mesh& mesh, const NavGraph& g, const NavHit& from, 
             }
     }
     float best = 1e30f;
-    for (uint32_t v : cornerIds(to)) best = std::min(best, dist[v] + glm::length(mesh.vertices[v] - to.point));
+    for (uint32_t v : cornerIds(to))
+        best = std::min(best, dist[v] + glm::length(mesh.vertices[v] - to.point));
     return best;
 }
 
@@ -64,7 +67,8 @@ float edgeWalkDistance(const Mesh& mesh, const NavGraph& g, const NavHit& from, 
 void expectOnSurface(const NavGraph& g, const std::vector<glm::vec3>& path) {
     for (size_t i = 0; i < path.size(); ++i) {
         ASSERT_LT(g.nearestPoint(path[i]).distance, 1e-3f) << "point " << i;
-        if (i == 0) continue;
+        if (i == 0)
+            continue;
         ASSERT_LT(g.nearestPoint(0.5f * (path[i] + path[i - 1])).distance, 1e-3f) << "segment " << i;
         ASSERT_LE(glm::length(path[i] - path[i - 1]), g.longestEdge() + 1e-4f) << "segment " << i;
     }
@@ -83,8 +87,10 @@ TEST_P(LevelGraph, EveryTriangleHasThreeNeighboursThatPointBack) {
             // across one of its own edges.
             int shared = 0, back = 0;
             for (int j = 0; j < 3; ++j) {
-                if (g.corner(n, j) == g.corner(int(t), k) || g.corner(n, j) == g.corner(int(t), (k + 1) % 3)) ++shared;
-                if (g.neighbor(n, j) == int(t)) ++back;
+                if (g.corner(n, j) == g.corner(int(t), k) || g.corner(n, j) == g.corner(int(t), (k + 1) % 3))
+                    ++shared;
+                if (g.neighbor(n, j) == int(t))
+                    ++back;
             }
             ASSERT_EQ(shared, 2);
             ASSERT_EQ(back, 1);
@@ -151,7 +157,8 @@ TEST_P(PlacedGraph, NearestPointMatchesBruteForce) {
     std::normal_distribution<float> gauss;
     for (int i = 0; i < 150; ++i) {
         glm::vec3 p(ux(rng), uy(rng), uz(rng));
-        if (i % 10 == 0) p = b.center() + glm::normalize(glm::vec3(gauss(rng), gauss(rng), gauss(rng))) * 60.0f;
+        if (i % 10 == 0)
+            p = b.center() + glm::normalize(glm::vec3(gauss(rng), gauss(rng), gauss(rng))) * 60.0f;
         const NavHit hit = g.nearestPoint(p, i % 3 == 0 ? int(i * 37) % int(g.triangleCount()) : -1);
         ASSERT_TRUE(hit.valid());
         EXPECT_NEAR(hit.distance, navtest::bruteForceDistance(g, p), 2e-4f) << "point " << i;
@@ -170,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Placement{"Duck_abstract", 1.0f, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)},
                       Placement{"PizzaFlat_abstract", 0.8f, glm::vec3(3, -2, 5),
                                 glm::angleAxis(0.5f, glm::normalize(glm::vec3(1, 2, 0.5f)))},
-                      Placement{"Banana_abstract", 1.5f, glm::vec3(-10, 4, 0), glm::angleAxis(2.0f, glm::vec3(0, 0, 1))}),
+                      Placement{"Banana_abstract", 1.5f, glm::vec3(-10, 4, 0),
+                                glm::angleAxis(2.0f, glm::vec3(0, 0, 1))}),
     [](const ::testing::TestParamInfo<Placement>& info) {
         return std::string(info.param.level).substr(0, std::string(info.param.level).find('_'));
     });
@@ -195,7 +203,8 @@ TEST(NavGraph, RescanAtScaleOneAndAHalfMatchesTheScaledMesh) {
     const uint64_t scans = g.scanCount();
 
     std::vector<std::array<glm::vec3, 3>> before;
-    for (size_t t = 0; t < g.triangleCount(); ++t) before.push_back({g.corner(int(t), 0), g.corner(int(t), 1), g.corner(int(t), 2)});
+    for (size_t t = 0; t < g.triangleCount(); ++t)
+        before.push_back({g.corner(int(t), 0), g.corner(int(t), 1), g.corner(int(t), 2)});
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(-15.0f, 15.0f);
     std::vector<glm::vec3> queries;
@@ -216,7 +225,8 @@ TEST(NavGraph, RescanAtScaleOneAndAHalfMatchesTheScaledMesh) {
     ASSERT_EQ(g.triangleCount(), before.size());
     for (size_t t = 0; t < before.size(); ++t)
         for (int k = 0; k < 3; ++k)
-            ASSERT_LT(glm::length(g.corner(int(t), k) - (offset + 1.5f * (before[t][size_t(k)] - offset))), 1e-4f);
+            ASSERT_LT(glm::length(g.corner(int(t), k) - (offset + 1.5f * (before[t][size_t(k)] - offset))),
+                      1e-4f);
     // The scaled query's nearest point is the scaled nearest point: its
     // distance grows by the scale and it lies on the scaled surface.
     for (size_t i = 0; i < queries.size(); ++i) {
@@ -239,7 +249,8 @@ TEST(NavGraph, StraightLineOnAFlatPlane) {
     ASSERT_TRUE(g.findPath(a, b, path));
     EXPECT_NEAR(pathLength(path), glm::length(b - a), 1e-4f);
     const glm::vec3 dir = glm::normalize(b - a);
-    for (const glm::vec3& p : path) EXPECT_LT(glm::length(glm::cross(p - a, dir)), 1e-4f);
+    for (const glm::vec3& p : path)
+        EXPECT_LT(glm::length(glm::cross(p - a, dir)), 1e-4f);
 }
 
 TEST(NavGraph, PathBendsAroundTheInnerCornerOfAnL) {
@@ -254,7 +265,8 @@ TEST(NavGraph, PathBendsAroundTheInnerCornerOfAnL) {
         ASSERT_TRUE(g.findPath(from, to, path));
         EXPECT_NEAR(pathLength(path), glm::length(corner - a) + glm::length(b - corner), 1e-4f);
         float closest = 1e9f;
-        for (const glm::vec3& p : path) closest = std::min(closest, glm::length(p - corner));
+        for (const glm::vec3& p : path)
+            closest = std::min(closest, glm::length(p - corner));
         EXPECT_LT(closest, 1e-5f);
     }
 }
@@ -272,7 +284,8 @@ TEST(NavGraph, WeldsSplitVerticesIntoOneSurface) {
     ASSERT_TRUE(g.scan());
     EXPECT_EQ(g.vertexCount(), welded.vertices.size());
     for (size_t t = 0; t < g.triangleCount(); ++t)
-        for (int k = 0; k < 3; ++k) ASSERT_GE(g.neighbor(int(t), k), 0);
+        for (int k = 0; k < 3; ++k)
+            ASSERT_GE(g.neighbor(int(t), k), 0);
     std::vector<glm::vec3> path;
     EXPECT_TRUE(g.findPath(navtest::topPoint(g).point, navtest::bottomPoint(g).point, path));
 }
@@ -281,8 +294,10 @@ TEST(NavGraph, NoPathBetweenUnconnectedParts) {
     Mesh two = buildLevelMesh("Apple_abstract");
     const size_t n = two.vertices.size();
     const size_t triangles = two.indices.size();
-    for (size_t i = 0; i < n; ++i) two.vertices.push_back(two.vertices[i] + glm::vec3(40, 0, 0));
-    for (size_t i = 0; i < triangles; ++i) two.indices.push_back(two.indices[i] + uint32_t(n));
+    for (size_t i = 0; i < n; ++i)
+        two.vertices.push_back(two.vertices[i] + glm::vec3(40, 0, 0));
+    for (size_t i = 0; i < triangles; ++i)
+        two.indices.push_back(two.indices[i] + uint32_t(n));
     NavGraph g;
     g.setSource(two);
     ASSERT_TRUE(g.scan());

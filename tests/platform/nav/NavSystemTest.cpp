@@ -53,7 +53,8 @@ TEST(NavSystem, NearestPointComesFromTheNearestGraph) {
     ASSERT_TRUE(hit.valid());
     EXPECT_EQ(on, &right);
     EXPECT_NEAR(hit.point.x, 40.0f - 5.8f, 0.05f); // the can's side
-    EXPECT_EQ(system.nearestPoint(glm::vec3(-9, 0, 0), &on).triangle, left.nearestPoint(glm::vec3(-9, 0, 0)).triangle);
+    EXPECT_EQ(system.nearestPoint(glm::vec3(-9, 0, 0), &on).triangle,
+              left.nearestPoint(glm::vec3(-9, 0, 0)).triangle);
     EXPECT_EQ(on, &left);
 }
 

@@ -4,8 +4,8 @@
 #include "content/meshes/LevelMeshes.h"
 #include "platform/nav/NavGraph.h"
 
-#include <glm/geometric.hpp>
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,15 +35,16 @@ inline NavHit bottomPoint(const NavGraph& g) {
 
 // A flat grid in the XZ plane (normal +Y) of nx by nz unit cells, minus the
 // cells for which keep(i, j) is false.
-template <class Keep>
-Mesh planeGrid(int nx, int nz, Keep keep) {
+template <class Keep> Mesh planeGrid(int nx, int nz, Keep keep) {
     Mesh m;
     for (int j = 0; j <= nz; ++j)
-        for (int i = 0; i <= nx; ++i) m.vertices.emplace_back(float(i), 0.0f, float(j));
+        for (int i = 0; i <= nx; ++i)
+            m.vertices.emplace_back(float(i), 0.0f, float(j));
     auto at = [&](int i, int j) { return uint32_t(j * (nx + 1) + i); };
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
-            if (!keep(i, j)) continue;
+            if (!keep(i, j))
+                continue;
             // Counter-clockwise seen from +Y.
             m.indices.insert(m.indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
             m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
@@ -59,7 +60,8 @@ inline float bruteForceDistance(const NavGraph& g, const glm::vec3& p) {
         const glm::vec3 a = g.corner(int(t), 0), b = g.corner(int(t), 1), c = g.corner(int(t), 2);
         const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
         const glm::vec3 q = p - n * glm::dot(p - a, n);
-        const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 && glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
+        const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 &&
+                            glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
                             glm::dot(glm::cross(a - c, q - c), n) >= 0;
         float d;
         if (inside) {
@@ -78,7 +80,8 @@ inline float bruteForceDistance(const NavGraph& g, const glm::vec3& p) {
 
 inline float pathLength(const std::vector<glm::vec3>& path) {
     float len = 0.0f;
-    for (size_t i = 1; i < path.size(); ++i) len += glm::length(path[i] - path[i - 1]);
+    for (size_t i = 1; i < path.size(); ++i)
+        len += glm::length(path[i] - path[i - 1]);
     return len;
 }
 

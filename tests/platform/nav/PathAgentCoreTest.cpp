@@ -14,8 +14,12 @@ using navtest::levelGraph;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-glm::vec3 upOf(const glm::quat& q) { return q * glm::vec3(0, 1, 0); }
-glm::vec3 forwardOf(const glm::quat& q) { return q * glm::vec3(0, 0, 1); }
+glm::vec3 upOf(const glm::quat& q) {
+    return q * glm::vec3(0, 1, 0);
+}
+glm::vec3 forwardOf(const glm::quat& q) {
+    return q * glm::vec3(0, 0, 1);
+}
 
 // One frame as an owner runs it: compute, then apply what was computed.
 void step(PathAgentCore& agent, float dt = kDt) {
@@ -83,7 +87,8 @@ TEST_F(AgentTest, DoesNotMoveWhileItCannot) {
     agent.setDestination(bottom.point);
     agent.setCanMove(false);
     const glm::vec3 start = agent.position();
-    for (int i = 0; i < 30; ++i) step(agent);
+    for (int i = 0; i < 30; ++i)
+        step(agent);
     EXPECT_EQ(agent.position(), start);
     EXPECT_TRUE(agent.hasPath()); // it still knows the way
     EXPECT_GT(agent.remainingDistance(), 10.0f);
@@ -98,7 +103,8 @@ TEST_F(AgentTest, StandsStillAtZeroSpeedAndWhenDisabled) {
     agent.setDestination(bottom.point);
     agent.setMaxSpeed(0.0f);
     const glm::vec3 start = agent.position();
-    for (int i = 0; i < 10; ++i) step(agent);
+    for (int i = 0; i < 10; ++i)
+        step(agent);
     EXPECT_LT(glm::length(agent.position() - start), 1e-5f);
 
     agent.setMaxSpeed(5.0f);
@@ -112,7 +118,8 @@ TEST_F(AgentTest, StandsStillAtZeroSpeedAndWhenDisabled) {
 
 TEST_F(AgentTest, ReplansWhenTheDestinationMoves) {
     agent.setDestination(bottom.point);
-    for (int i = 0; i < 600 && !agent.reachedDestination(); ++i) step(agent);
+    for (int i = 0; i < 600 && !agent.reachedDestination(); ++i)
+        step(agent);
     ASSERT_TRUE(agent.reachedDestination());
 
     const NavHit other = g.nearestPoint(glm::vec3(-20, 0, 0));
@@ -123,7 +130,8 @@ TEST_F(AgentTest, ReplansWhenTheDestinationMoves) {
     ASSERT_TRUE(agent.hasPath());
     EXPECT_LT(glm::length(agent.path().back() - other.point), 1e-4f);
     EXPECT_GT(agent.remainingDistance(), 5.0f);
-    for (int i = 0; i < 600 && !agent.reachedDestination(); ++i) step(agent);
+    for (int i = 0; i < 600 && !agent.reachedDestination(); ++i)
+        step(agent);
     EXPECT_TRUE(agent.reachedDestination());
     EXPECT_LT(glm::length(agent.position() - other.point), agent.endReachedDistance() + 1e-3f);
 }

@@ -115,14 +115,16 @@ TEST_F(CollidersTest, CapsuleOverlapFindsWhatLiesInItAndNotAnInactiveObject) {
 // back) keep following their objects; a destroyed one leaves no trace.
 TEST_F(CollidersTest, CollidersFollowTheirObjectsAcrossDisablesEnablesAndDestruction) {
     std::vector<GameObject*> balls;
-    for (int i = 0; i < 6; ++i) balls.push_back(sphere("ball", {float(i) * 3.f, 0, 0}, 0.5f, false));
+    for (int i = 0; i < 6; ++i)
+        balls.push_back(sphere("ball", {float(i) * 3.f, 0, 0}, 0.5f, false));
     world.runFrames(1);
     balls[0]->setActive(false);
     balls[2]->getComponent<SphereCollider>()->setEnabled(false);
     world.destroy(balls[4]);
     world.runFrames(1);
     // Every object moves up by 10; the live colliders follow at the next step.
-    for (int i : {0, 1, 2, 3, 5}) balls[size_t(i)]->transform().setPosition({float(i) * 3.f, 10, 0});
+    for (int i : {0, 1, 2, 3, 5})
+        balls[size_t(i)]->transform().setPosition({float(i) * 3.f, 10, 0});
     world.runFrames(1);
     auto hitsAt = [](float x, float y) {
         RaycastHit hit;
@@ -140,9 +142,11 @@ TEST_F(CollidersTest, CollidersFollowTheirObjectsAcrossDisablesEnablesAndDestruc
     world.runFrames(1);
     EXPECT_TRUE(hitsAt(0.f, 10.f));
     EXPECT_TRUE(hitsAt(6.f, 10.f));
-    for (int i : {0, 1, 2, 3, 5}) balls[size_t(i)]->transform().setPosition({float(i) * 3.f, 20, 0});
+    for (int i : {0, 1, 2, 3, 5})
+        balls[size_t(i)]->transform().setPosition({float(i) * 3.f, 20, 0});
     world.runFrames(1);
-    for (float x : {0.f, 3.f, 6.f, 9.f, 15.f}) EXPECT_TRUE(hitsAt(x, 20.f)) << x;
+    for (float x : {0.f, 3.f, 6.f, 9.f, 15.f})
+        EXPECT_TRUE(hitsAt(x, 20.f)) << x;
 }
 
 // A collider's pose is set again only when something it depends on changed:
@@ -176,14 +180,33 @@ TEST_F(CollidersTest, ACollidersPoseFollowsEveryChangeUpItsChainAndItsCentre) {
     };
     SphereCollider* collider = ball->getComponent<SphereCollider>();
     const std::vector<Case> cases = {
-        {"grandparent moved", [&] { base->transform().setLocalPosition({5, 0, 0}); }, {5, 0, 0}, 0.5f},
-        {"parent moved", [&] { arm->transform().setLocalPosition({0, 0, 3}); }, {5, 0, 3}, 0.5f},
-        {"grandparent turned", [&] { base->transform().setLocalRotation(rotations::euler({0, 90, 0})); },
-         {8, 0, 0}, 0.5f},
+        {"grandparent moved",
+         [&] {
+             base->transform().setLocalPosition({5, 0, 0});
+         },
+         {5, 0, 0},
+         0.5f},
+        {"parent moved",
+         [&] {
+             arm->transform().setLocalPosition({0, 0, 3});
+         },
+         {5, 0, 3},
+         0.5f},
+        {"grandparent turned",
+         [&] {
+             base->transform().setLocalRotation(rotations::euler({0, 90, 0}));
+         },
+         {8, 0, 0},
+         0.5f},
         {"parent scaled", [&] { arm->transform().setLocalScale(2.f); }, {8, 0, 0}, 1.f},
         {"centre written", [&] { collider->center = glm::vec3(0, 0, 1); }, {10, 0, 0}, 1.f},
         {"another parent, local pose kept", [&] { arm->setParent(elsewhere, false); }, {0, 0, 45}, 1.f},
-        {"own position", [&] { ball->transform().setPosition({1, 2, 3}); }, {1, 2, 5}, 1.f},
+        {"own position",
+         [&] {
+             ball->transform().setPosition({1, 2, 3});
+         },
+         {1, 2, 5},
+         1.f},
     };
     for (const Case& c : cases) {
         c.change();

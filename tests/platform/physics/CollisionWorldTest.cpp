@@ -18,7 +18,9 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kAllLayers = 0xffffffffu;
-constexpr uint32_t bit(uint32_t layer) { return 1u << layer; }
+constexpr uint32_t bit(uint32_t layer) {
+    return 1u << layer;
+}
 
 const glm::quat kIdentity(1, 0, 0, 0);
 
@@ -146,7 +148,8 @@ TEST_F(LevelWorld, ScalingTheMeshAtRunTimeScalesItsHits) {
     } poses[] = {{1.0f, {0, 0, 0}}, {2.0f, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {1.5f, {3, 0, 0}}};
     for (const auto& pose : poses) {
         SCOPED_TRACE(pose.scale);
-        world.setPose(level, pose.position, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))), pose.scale);
+        world.setPose(level, pose.position, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))),
+                      pose.scale);
         RayHit hit;
         const glm::vec3 origin = pose.position + glm::vec3(0, 40, 0);
         ASSERT_TRUE(world.raycast(origin, {0, -1, 0}, 100, bit(0), false, hit));
@@ -567,7 +570,8 @@ TEST_F(LevelWorld, CapsuleOverlapFindsWhatLiesInIt) {
         bool hitTriggers;
         std::vector<ColliderId> expected;
     } cases[] = {
-        {"all layers with triggers", kAllLayers, true, sorted({level, inside, touching, trigger, box, crossing})},
+        {"all layers with triggers", kAllLayers, true,
+         sorted({level, inside, touching, trigger, box, crossing})},
         {"all layers without triggers", kAllLayers, false, sorted({level, inside, touching, box, crossing})},
         {"worm layer", bit(11), true, sorted({inside, touching})},
         {"power-up layer without triggers", bit(10), false, {}},
@@ -609,13 +613,28 @@ TEST_F(LevelWorld, WorldBoundsOfEachShape) {
         glm::vec3 max;
     } cases[] = {
         {"sphere", ColliderShape::sphere(0.5f), {1, 2, 3}, kIdentity, 2, {0, 1, 2}, {2, 3, 4}},
-        {"upright capsule", ColliderShape::capsule(0.5f, 3), {0, 0, 0}, kIdentity, 1, {-0.5f, -1.5f, -0.5f},
+        {"upright capsule",
+         ColliderShape::capsule(0.5f, 3),
+         {0, 0, 0},
+         kIdentity,
+         1,
+         {-0.5f, -1.5f, -0.5f},
          {0.5f, 1.5f, 0.5f}},
-        {"capsule lying along x", ColliderShape::capsule(0.5f, 3), {0, 0, 0},
-         glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)), 2, {-3, -1, -1}, {3, 1, 1}},
+        {"capsule lying along x",
+         ColliderShape::capsule(0.5f, 3),
+         {0, 0, 0},
+         glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)),
+         2,
+         {-3, -1, -1},
+         {3, 1, 1}},
         {"box", ColliderShape::box({1, 2, 3}), {1, 1, 1}, kIdentity, 1, {0, -1, -2}, {2, 3, 4}},
-        {"box turned 45 degrees", ColliderShape::box({1, 1, 1}), {0, 0, 0},
-         glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)), 1, {-2 * s, -1, -2 * s}, {2 * s, 1, 2 * s}},
+        {"box turned 45 degrees",
+         ColliderShape::box({1, 1, 1}),
+         {0, 0, 0},
+         glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)),
+         1,
+         {-2 * s, -1, -2 * s},
+         {2 * s, 1, 2 * s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -669,17 +688,20 @@ TEST(CollisionWorldHandles, BadInputIsLoggedAndSkipped) {
     } cases[] = {
         {"negative radius", sphereAt({0, 0, 0}, -1)},
         {"layer 32", sphereAt({0, 0, 0}, 1, 32)},
-        {"unknown mesh", [] {
+        {"unknown mesh",
+         [] {
              ColliderDesc d;
              d.shape = ColliderShape::triangleMesh(MeshId{3, 1});
              return d;
          }()},
-        {"zero scale", [] {
+        {"zero scale",
+         [] {
              ColliderDesc d = sphereAt({0, 0, 0}, 1);
              d.scale = 0;
              return d;
          }()},
-        {"flat box", [] {
+        {"flat box",
+         [] {
              ColliderDesc d;
              d.shape = ColliderShape::box({1, 0, 1});
              return d;

@@ -33,9 +33,10 @@ TEST_P(LevelMeshRays, RaysFromOutsideHitTheSurfaceWithOutwardNormals) {
     for (int i = 0; i < 300; ++i) {
         // Aim from a far point at the middle of a random triangle.
         const size_t t = pickTriangle(rng);
-        const glm::vec3 target = (mesh.vertices[mesh.indices[3 * t]] + mesh.vertices[mesh.indices[3 * t + 1]] +
-                                  mesh.vertices[mesh.indices[3 * t + 2]]) /
-                                 3.0f;
+        const glm::vec3 target =
+            (mesh.vertices[mesh.indices[3 * t]] + mesh.vertices[mesh.indices[3 * t + 1]] +
+             mesh.vertices[mesh.indices[3 * t + 2]]) /
+            3.0f;
         const glm::vec3 away = glm::normalize(glm::vec3(gauss(rng), gauss(rng), gauss(rng)));
         const glm::vec3 origin = centre + away * reach;
         const glm::vec3 dir = glm::normalize(target - origin);
@@ -69,7 +70,8 @@ TEST_P(LevelMeshRays, SurfaceRaysOfTheFoodPlacementHitAndScaleWithTheLevel) {
         int hits = 0;
         for (int i = 0; i < 200; ++i) {
             const glm::vec3 origin = glm::normalize(glm::vec3(gauss(rng), gauss(rng), gauss(rng))) * radius;
-            const glm::vec3 target = box.min + (box.max - box.min) * glm::vec3(unit(rng), unit(rng), unit(rng));
+            const glm::vec3 target =
+                box.min + (box.max - box.min) * glm::vec3(unit(rng), unit(rng), unit(rng));
             RayHit hit;
             if (world.raycast(origin, target - origin, radius, 1u, false, hit)) {
                 ++hits;

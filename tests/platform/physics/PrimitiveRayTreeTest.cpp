@@ -60,8 +60,8 @@ Placed makeShape(std::mt19937& rng, uint32_t layer) {
 }
 
 // The nearest hit by testing every shape.
-bool bruteForce(const std::map<uint32_t, Placed>& shapes, const glm::vec3& o, const glm::vec3& d, float maxDistance,
-                uint32_t mask, bool triggers, RayTreeHit& out) {
+bool bruteForce(const std::map<uint32_t, Placed>& shapes, const glm::vec3& o, const glm::vec3& d,
+                float maxDistance, uint32_t mask, bool triggers, RayTreeHit& out) {
     bool found = false;
     float best = maxDistance;
     for (const auto& [id, p] : shapes) {
@@ -208,9 +208,9 @@ TEST(PrimitiveRayTree, RayForOneLayerFollowsLayerChanges) {
 
     struct Case {
         const char* what;
-        uint32_t id;      // the shape changed before the ray
-        uint32_t layer;   // its new layer (0: removed)
-        bool few;         // one change (a path refit) or many (a whole refit)
+        uint32_t id;    // the shape changed before the ray
+        uint32_t layer; // its new layer (0: removed)
+        bool few;       // one change (a path refit) or many (a whole refit)
         bool hit;
         uint32_t hitId;
     };

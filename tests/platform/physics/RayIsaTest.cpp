@@ -42,8 +42,8 @@ std::string castBatch(const Mesh& mesh, const std::string& isa) {
             const glm::vec3 origin = (a + b + c) / 3.0f + n * 0.2f;
             RayHit hit;
             const bool got = world.raycast(origin, glm::normalize(along - n * 0.3f), 5.0f, 1u, false, hit);
-            const float values[] = {got ? 1.0f : 0.0f, hit.distance, hit.normal.x, hit.normal.y, hit.normal.z,
-                                    hit.point.x, hit.point.y, hit.point.z};
+            const float values[] = {got ? 1.0f : 0.0f, hit.distance, hit.normal.x, hit.normal.y,
+                                    hit.normal.z,      hit.point.x,  hit.point.y,  hit.point.z};
             bits.append(reinterpret_cast<const char*>(values), sizeof values);
         }
     }

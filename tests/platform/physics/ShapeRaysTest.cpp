@@ -34,7 +34,13 @@ TEST(ShapeRays, Sphere) {
         {"heading away", centre + glm::vec3(0, 0, 5), {0, 0, 1}, 10, false, 0, {}},
         {"passing beside", centre + glm::vec3(2.1f, 0, 5), {0, 0, -1}, 10, false, 0, {}},
         {"from inside", centre + glm::vec3(0.5f, 0, 0), {1, 0, 0}, 10, false, 0, {}},
-        {"grazing off-centre", centre + glm::vec3(0, 1.2f, 5), {0, 0, -1}, 10, true, 5 - 1.6f, {0, 0.6f, 0.8f}},
+        {"grazing off-centre",
+         centre + glm::vec3(0, 1.2f, 5),
+         {0, 0, -1},
+         10,
+         true,
+         5 - 1.6f,
+         {0, 0.6f, 0.8f}},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.name);

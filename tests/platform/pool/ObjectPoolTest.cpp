@@ -30,7 +30,9 @@ Template itemTemplate(const std::string& name = "item") {
     });
 }
 
-Lifecycle& life(GameObject* g) { return *g->getComponent<Lifecycle>(); }
+Lifecycle& life(GameObject* g) {
+    return *g->getComponent<Lifecycle>();
+}
 
 class ObjectPoolTest : public ::testing::Test {
 protected:
@@ -90,8 +92,9 @@ TEST_F(ObjectPoolTest, HandOutAndReturnCountEveryEnableAndDisableExactly) {
     }
     GameObject* never = nullptr;
     for (GameObject* other : std::vector<GameObject*>{pool->spawn("items", {}, {1, 0, 0, 0}),
-                                                     pool->spawn("items", {}, {1, 0, 0, 0})})
-        if (other != g) never = other;
+                                                      pool->spawn("items", {}, {1, 0, 0, 0})})
+        if (other != g)
+            never = other;
     ASSERT_NE(never, nullptr);
     EXPECT_EQ(life(never).enables, 1) << "resting objects were never enabled before their hand-out";
 }
@@ -101,7 +104,8 @@ TEST_F(ObjectPoolTest, GrowingPoolMakesMoreWhenEmptyAndFixedPoolRunsOut) {
     pool->createPool("growing", itemTemplate("g"), 1, false);
     pool->createPool("fixed", itemTemplate("f"), 2, true);
     std::set<GameObject*> seen;
-    for (int i = 0; i < 4; ++i) seen.insert(pool->spawn("growing", {}, {1, 0, 0, 0}));
+    for (int i = 0; i < 4; ++i)
+        seen.insert(pool->spawn("growing", {}, {1, 0, 0, 0}));
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(pool->size("growing"), 4);
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);

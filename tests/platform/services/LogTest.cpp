@@ -144,7 +144,8 @@ TEST(Log, BytesThatAreNotUtf8AreReplacedInEntriesAndTheFile) {
     Log::closeFile();
     const auto entries = capture.entries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].message, "key \"caf\xEF\xBF\xBD\" and \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD and ok \xC3\xA9");
+    EXPECT_EQ(entries[0].message,
+              "key \"caf\xEF\xBF\xBD\" and \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD and ok \xC3\xA9");
     EXPECT_EQ(entries[0].contextName, "Bot \xEF\xBF\xBD");
     const std::string text = orbit_test::readFile(logFile);
     EXPECT_NE(text.find("caf\xEF\xBF\xBD"), std::string::npos) << text;
@@ -157,7 +158,8 @@ TEST(Log, TheFileIsRotatedBySizeWhileTheProgramRuns) {
     Log::setMaxFileBytes(4096);
     ASSERT_TRUE(Log::openFile(logFile));
     const std::string filler(100, 'x');
-    for (int i = 0; i < 500; ++i) Log::info("line " + std::to_string(i) + " " + filler);
+    for (int i = 0; i < 500; ++i)
+        Log::info("line " + std::to_string(i) + " " + filler);
     Log::closeFile();
     Log::setMaxFileBytes(Log::kMaxFileBytes);
     const auto current = std::filesystem::file_size(logFile);
@@ -165,5 +167,6 @@ TEST(Log, TheFileIsRotatedBySizeWhileTheProgramRuns) {
     EXPECT_LE(current, 4096u);
     EXPECT_LE(previous, 4096u);
     EXPECT_GT(previous, 3000u);
-    EXPECT_NE(orbit_test::readFile(logFile).find("line 499 "), std::string::npos) << "the latest lines are kept";
+    EXPECT_NE(orbit_test::readFile(logFile).find("line 499 "), std::string::npos)
+        << "the latest lines are kept";
 }

@@ -6,9 +6,8 @@ using namespace engine;
 
 namespace {
 
-const Ease kAllEases[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine, Ease::InOutSine,
-                          Ease::InQuad,  Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
-                          Ease::OutCubic, Ease::InOutCubic};
+const Ease kAllEases[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine, Ease::InOutSine, Ease::InQuad,
+                          Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,  Ease::InOutCubic};
 
 TEST(Ease, EveryEaseRunsFromZeroToOneWithoutGoingBack) {
     for (Ease e : kAllEases) {
@@ -32,12 +31,13 @@ TEST(Ease, InEasesStartSlowOutEasesStartFast) {
     };
     // Values of the curves at t = 0.25.
     const Case cases[] = {
-        {Ease::Linear, 0.25f},       {Ease::InQuad, 0.0625f},       {Ease::OutQuad, 0.4375f},
-        {Ease::InCubic, 0.015625f},  {Ease::OutCubic, 0.578125f},   {Ease::InSine, 0.0761205f},
-        {Ease::OutSine, 0.3826834f}, {Ease::InOutQuad, 0.125f},     {Ease::InOutCubic, 0.0625f},
+        {Ease::Linear, 0.25f},         {Ease::InQuad, 0.0625f},     {Ease::OutQuad, 0.4375f},
+        {Ease::InCubic, 0.015625f},    {Ease::OutCubic, 0.578125f}, {Ease::InSine, 0.0761205f},
+        {Ease::OutSine, 0.3826834f},   {Ease::InOutQuad, 0.125f},   {Ease::InOutCubic, 0.0625f},
         {Ease::InOutSine, 0.1464466f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(easeValue(c.ease, 0.25f), c.atQuarter, 1e-5f) << toString(c.ease);
+    for (const Case& c : cases)
+        EXPECT_NEAR(easeValue(c.ease, 0.25f), c.atQuarter, 1e-5f) << toString(c.ease);
     EXPECT_GT(easeValue(kDefaultEase, 0.5f), 0.5f) << "the default ease is an ease-out";
 }
 
@@ -58,7 +58,8 @@ TEST(AnimationCurve, PassesThroughItsKeysAndHoldsItsEnds) {
 TEST(AnimationCurve, LinearAndEaseInOutShapes) {
     AnimationCurve line = AnimationCurve::linear(0, 0, 1, 1);
     AnimationCurve smooth = AnimationCurve::easeInOut(0, 0, 1, 1);
-    for (float t : {0.1f, 0.25f, 0.5f, 0.75f, 0.9f}) EXPECT_NEAR(line.evaluate(t), t, 1e-6f);
+    for (float t : {0.1f, 0.25f, 0.5f, 0.75f, 0.9f})
+        EXPECT_NEAR(line.evaluate(t), t, 1e-6f);
     EXPECT_NEAR(smooth.evaluate(0.5f), 0.5f, 1e-6f);
     EXPECT_LT(smooth.evaluate(0.1f), 0.05f) << "flat start";
     EXPECT_GT(smooth.evaluate(0.9f), 0.95f) << "flat stop";

@@ -62,7 +62,8 @@ TEST(PathTween, MovesThroughItsWaypointsFromWhereItStartsWithoutTurning) {
     cam->transform().setRotation(facing);
     bool done = false;
     // The first waypoint repeats the start, as a caller passing [current position, target] does.
-    Tween t = tweens::path(cam->transform(), kZigZag, 1.5f).setEase(Ease::InSine).onComplete([&] { done = true; });
+    Tween t =
+        tweens::path(cam->transform(), kZigZag, 1.5f).setEase(Ease::InSine).onComplete([&] { done = true; });
     std::vector<float> closest(kZigZag.size(), 1e9f);
     for (int frame = 0; frame < 1500 && !done; ++frame) {
         world.step(0.001);
@@ -71,7 +72,8 @@ TEST(PathTween, MovesThroughItsWaypointsFromWhereItStartsWithoutTurning) {
         EXPECT_NEAR(rotations::angle(cam->transform().rotation(), facing), 0.0f, 1e-3f);
     }
     EXPECT_TRUE(done);
-    for (size_t i = 0; i < kZigZag.size(); ++i) EXPECT_LT(closest[i], 0.02f) << "waypoint " << i;
+    for (size_t i = 0; i < kZigZag.size(); ++i)
+        EXPECT_LT(closest[i], 0.02f) << "waypoint " << i;
     EXPECT_NEAR(glm::distance(cam->transform().position(), kZigZag.back()), 0.0f, 1e-5f);
     EXPECT_FALSE(t.isActive());
 }
@@ -81,7 +83,8 @@ TEST(PathTween, TwoPointFlightEndsAtTheTarget) {
     GameObject* cam = world.createObject("camera");
     cam->transform().setPosition(glm::vec3(0, 5, -5));
     const glm::vec3 target(10, 5, 5);
-    Tween t = tweens::path(cam->transform(), {cam->transform().position(), target}, 1.5f).setEase(Ease::InSine);
+    Tween t =
+        tweens::path(cam->transform(), {cam->transform().position(), target}, 1.5f).setEase(Ease::InSine);
     world.runSeconds(0.75);
     const glm::vec3 halfway = cam->transform().position();
     EXPECT_GT(glm::distance(halfway, glm::vec3(0, 5, -5)), 0.1f);

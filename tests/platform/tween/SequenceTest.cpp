@@ -55,11 +55,11 @@ TEST_F(SequenceTest, JoinInsertAndIntervalPlaceTweensOnTheTimeline) {
             [&v](float x) { v = x; }, 1.0f, duration);
     };
     Sequence s = tweens::sequence();
-    s.append(timed("a", va, 1.0f))      // 0 .. 1
-        .join(timed("b", vb, 0.5f))     // with a: 0 .. 0.5
+    s.append(timed("a", va, 1.0f))          // 0 .. 1
+        .join(timed("b", vb, 0.5f))         // with a: 0 .. 0.5
         .insert(0.5f, timed("c", vc, 1.0f)) // 0.5 .. 1.5
-        .appendInterval(0.5f)           // the end moves from 1.5 to 2.0
-        .append(timed("d", vd, 1.0f));  // 2.0 .. 3.0
+        .appendInterval(0.5f)               // the end moves from 1.5 to 2.0
+        .append(timed("d", vd, 1.0f));      // 2.0 .. 3.0
     EXPECT_FLOAT_EQ(s.duration(), 3.0f);
     frames(31);
     const std::map<std::string, double> expected{{"a", 0.1}, {"b", 0.1}, {"c", 0.5}, {"d", 2.0}};
@@ -77,15 +77,16 @@ TEST_F(SequenceTest, EndlessYoyoGoesBackAndForth) {
     float y = 0;
     int steps = 0;
     Sequence s = tweens::sequence();
-    s.append(line(y, 1.0f, 0.5f)).append(line(y, -0.5f, 0.5f)).setLoops(-1, LoopType::Yoyo).onStepComplete([&] {
-        ++steps;
-    });
+    s.append(line(y, 1.0f, 0.5f))
+        .append(line(y, -0.5f, 0.5f))
+        .setLoops(-1, LoopType::Yoyo)
+        .onStepComplete([&] { ++steps; });
     struct Sample {
         int frame;
         float y;
     };
     // Loop 0 forward, 1 backward, 2 forward, 3 backward; the second tween starts from 1.
-    const Sample samples[] = {{5, 1.0f},  {10, -0.5f}, {15, 1.0f},  {20, 0.0f},  {25, 1.0f},
+    const Sample samples[] = {{5, 1.0f},   {10, -0.5f}, {15, 1.0f}, {20, 0.0f}, {25, 1.0f},
                               {30, -0.5f}, {35, 1.0f},  {40, 0.0f}, {42, 0.4f}};
     int frame = 0;
     float lowest = 0, highest = 0;

@@ -330,7 +330,7 @@ TEST_F(TweenTest, CallbacksMayKillCompleteOrRemakeTweens) {
     ta = tweens::to(a.getter(), a.setter(), 1.0f, 1.0f).onUpdate([&] {
         ++updates;
         if (updates == 2) {
-            ta.kill();  // itself, from its own update
+            ta.kill(); // itself, from its own update
             tb.complete();
         }
     });
@@ -356,25 +356,29 @@ TEST_F(TweenTest, GoingPastTheCapacityWarnsOnceAndGrows) {
     LogCapture log;
     tweens::setCapacity(2, 1);
     std::vector<Probe> probes(4);
-    for (Probe& p : probes) tweens::to(p.getter(), p.setter(), 1.0f, 0.5f);
+    for (Probe& p : probes)
+        tweens::to(p.getter(), p.setter(), 1.0f, 0.5f);
     tweens::sequence();
     tweens::sequence();
     EXPECT_EQ(log.count(LogLevel::Warning), 2u) << "one for the tweens, one for the sequences";
     EXPECT_EQ(tweens::activeCount(), 6);
     frames(5);
-    for (const Probe& p : probes) EXPECT_FLOAT_EQ(p.value, 1.0f);
+    for (const Probe& p : probes)
+        EXPECT_FLOAT_EQ(p.value, 1.0f);
 }
 
 TEST_F(TweenTest, SteadyPlayReusesSlots) {
     TweenSystem& system = TweenSystem::get();
     Probe p;
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 50; ++i) tweens::to(p.getter(), p.setter(), 1.0f, 0.2f);
+        for (int i = 0; i < 50; ++i)
+            tweens::to(p.getter(), p.setter(), 1.0f, 0.2f);
         frames(3);
     }
     const size_t slots = system.slotCount();
     for (int round = 0; round < 20; ++round) {
-        for (int i = 0; i < 50; ++i) tweens::to(p.getter(), p.setter(), 1.0f, 0.2f);
+        for (int i = 0; i < 50; ++i)
+            tweens::to(p.getter(), p.setter(), 1.0f, 0.2f);
         frames(3);
     }
     EXPECT_EQ(system.slotCount(), slots);

@@ -189,7 +189,8 @@ TEST_F(UiElementsTest, PressByNameTakesTheFirstShownPressableButtonOfThatNameOrC
     EXPECT_FALSE(pressButton("BoosterButton"));
     EXPECT_FALSE(pressButton("HiddenStart"));
     EXPECT_EQ(pressed, (std::vector<std::string>{"MenuStart", "OtherStart", "Booster"}));
-    EXPECT_EQ(shownButtonNames(), (std::vector<std::string>{"StartButton", "OtherStart", "BoosterButton:magnet"}))
+    EXPECT_EQ(shownButtonNames(),
+              (std::vector<std::string>{"StartButton", "OtherStart", "BoosterButton:magnet"}))
         << "each button once, by a name that presses it";
 }
 
