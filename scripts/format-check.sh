@@ -1,7 +1,6 @@
 #!/bin/sh
 # Lists the source files that do not match .clang-format and fails when there
-# are any (`make format` rewrites them). Not run in CI yet: the tree is
-# reformatted in one change of its own first.
+# are any (`make format` rewrites them). CI runs it before the build.
 cd "$(dirname "$0")/.." || exit 1
 if ! command -v clang-format >/dev/null 2>&1; then
     echo "clang-format is not installed; nothing checked" >&2
