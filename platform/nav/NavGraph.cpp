@@ -1,5 +1,6 @@
 #include "platform/nav/NavGraph.h"
 
+#include "platform/geometry/ClosestPoint.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
@@ -50,52 +51,6 @@ uint64_t edgeKey(uint32_t a, uint32_t b) {
 float boxDistance2(const glm::vec3& p, const glm::vec3& mn, const glm::vec3& mx) {
     glm::vec3 d = glm::max(glm::max(mn - p, p - mx), glm::vec3(0.0f));
     return glm::dot(d, d);
-}
-
-// Closest point on triangle abc to p (Ericson, Real-Time Collision
-// Detection 5.1.5), with its barycentric weights.
-glm::vec3 closestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                            glm::vec3& bary) {
-    glm::vec3 ab = b - a, ac = c - a, ap = p - a;
-    float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
-    if (d1 <= 0.0f && d2 <= 0.0f) {
-        bary = {1, 0, 0};
-        return a;
-    }
-    glm::vec3 bp = p - b;
-    float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
-    if (d3 >= 0.0f && d4 <= d3) {
-        bary = {0, 1, 0};
-        return b;
-    }
-    float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
-        float v = d1 / (d1 - d3);
-        bary = {1 - v, v, 0};
-        return a + ab * v;
-    }
-    glm::vec3 cp = p - c;
-    float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
-    if (d6 >= 0.0f && d5 <= d6) {
-        bary = {0, 0, 1};
-        return c;
-    }
-    float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
-        float w = d2 / (d2 - d6);
-        bary = {1 - w, 0, w};
-        return a + ac * w;
-    }
-    float va = d3 * d6 - d5 * d4;
-    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) {
-        float w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-        bary = {0, 1 - w, w};
-        return b + (c - b) * w;
-    }
-    float denom = 1.0f / (va + vb + vc);
-    float v = vb * denom, w = vc * denom;
-    bary = {1 - v - w, v, w};
-    return a + ab * v + ac * w;
 }
 
 double cross2(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c) {
@@ -608,7 +563,7 @@ void NavGraph::buildLandmarks() {
 void NavGraph::testTriangle(int t, const glm::vec3& p, float& best2, NavHit& hit) const {
     const auto& tri = tris_[size_t(t)];
     glm::vec3 bary;
-    glm::vec3 q = closestOnTriangle(p, verts_[tri[0]], verts_[tri[1]], verts_[tri[2]], bary);
+    glm::vec3 q = closestPointOnTriangle(p, verts_[tri[0]], verts_[tri[1]], verts_[tri[2]], bary);
     glm::vec3 d = p - q;
     float d2 = glm::dot(d, d);
     if (d2 < best2) {

@@ -1,5 +1,7 @@
 #include "render/art/DecorationKit.h"
 
+#include "platform/geometry/ClosestPoint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -31,51 +33,6 @@ void addFacing(engine::Mesh& m, uint32_t a, uint32_t b, uint32_t c, const glm::v
     if (glm::dot(f, outward) < 0.0f)
         std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
-}
-
-// Closest point on triangle abc to p (Ericson's regions), with barycentrics.
-glm::vec3 closestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                            glm::vec3& bary) {
-    glm::vec3 ab = b - a, ac = c - a, ap = p - a;
-    float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
-    if (d1 <= 0 && d2 <= 0) {
-        bary = {1, 0, 0};
-        return a;
-    }
-    glm::vec3 bp = p - b;
-    float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
-    if (d3 >= 0 && d4 <= d3) {
-        bary = {0, 1, 0};
-        return b;
-    }
-    float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) {
-        float v = d1 / (d1 - d3);
-        bary = {1 - v, v, 0};
-        return a + ab * v;
-    }
-    glm::vec3 cp = p - c;
-    float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
-    if (d6 >= 0 && d5 <= d6) {
-        bary = {0, 0, 1};
-        return c;
-    }
-    float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) {
-        float w = d2 / (d2 - d6);
-        bary = {1 - w, 0, w};
-        return a + ac * w;
-    }
-    float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
-        float w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-        bary = {0, 1 - w, w};
-        return b + (c - b) * w;
-    }
-    float denom = 1.0f / (va + vb + vc);
-    float v = vb * denom, w = vc * denom;
-    bary = {1 - v - w, v, w};
-    return a + ab * v + ac * w;
 }
 
 } // namespace
@@ -128,7 +85,7 @@ SurfaceHit SurfaceProbe::hitOn(uint32_t triangle, const glm::vec3& point) const 
     const glm::vec3 &a = mesh_.vertices[i[0]], &b = mesh_.vertices[i[1]], &c = mesh_.vertices[i[2]];
     glm::vec3 bary;
     SurfaceHit hit;
-    hit.point = closestOnTriangle(point, a, b, c, bary);
+    hit.point = engine::closestPointOnTriangle(point, a, b, c, bary);
     glm::vec3 n;
     if (mesh_.normals.size() == mesh_.vertices.size())
         n = mesh_.normals[i[0]] * bary.x + mesh_.normals[i[1]] * bary.y + mesh_.normals[i[2]] * bary.z;
@@ -250,8 +207,8 @@ SurfaceHit SurfaceProbe::nearest(const glm::vec3& p, float reach) const {
                         const uint32_t t = cellTriangles_[k];
                         const uint32_t* i = &mesh_.indices[3 * t];
                         glm::vec3 bary;
-                        glm::vec3 q = closestOnTriangle(p, mesh_.vertices[i[0]], mesh_.vertices[i[1]],
-                                                        mesh_.vertices[i[2]], bary);
+                        glm::vec3 q = engine::closestPointOnTriangle(
+                            p, mesh_.vertices[i[0]], mesh_.vertices[i[1]], mesh_.vertices[i[2]], bary);
                         float dist = glm::length(q - p);
                         if (dist < best) {
                             best = dist;
