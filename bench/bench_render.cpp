@@ -1,6 +1,7 @@
 // Frame time of drawing a match: the level object, the player and 21 bots
 // with their tails in every skin, food, power-ups, the crown, helmet and speed
-// streaks, one plume ribbon per worm and the in-match leaderboard, at 1280 by
+// streaks, one plume ribbon per worm, the name tags and the match display
+// (leaderboard, clock, level lines, pause button, praise, off-screen arrows), at 1280 by
 // 720 (BENCH_LEVEL=NAME for another level object than the apple). Needs a
 // display: DISPLAY when set, else an Xvfb it starts itself on a free display
 // number; with neither it skips. Mesa's software renderer is what CI and the
@@ -42,8 +43,10 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "render/Gl.h"
@@ -314,6 +317,56 @@ struct Match {
             score->color = {0.1f, 0.1f, 0.15f, 1};
             score->alignment = engine::TextAlignment::MiddleRight;
             engine::ui::createImage("Icon", row, "icon_berry", {1, 0.5f}, {52, 52}, {1, 1, 1, 1}, {-4, 0});
+        }
+
+        // The rest of the match display: the clock, the level, length and goal
+        // lines on their band, the pause button, a praise text over its dark
+        // copy and an off-screen arrow for six of the bots.
+        const glm::vec4 white{1, 1, 1, 1}, gold{1.0f, 0.84f, 0.2f, 1}, band{0.08f, 0.04f, 0.18f, 0.42f};
+        engine::Text* clock = engine::ui::createText("Clock", &canvas->gameObject(), "08:17 PM", {1, 1},
+                                                     {300, 70}, 48, {-24, -16});
+        engine::ui::layoutOf(clock->gameObject()).pivot = {1, 1};
+        clock->bold = true;
+        engine::GameObject* info =
+            engine::ui::createBox("MatchDisplay", &canvas->gameObject(), {1, 1}, {420, 170}, {-24, -96});
+        engine::ui::layoutOf(*info).pivot = {1, 1};
+        engine::Image* bandImage = engine::ui::createImage("Band", info, "", {1, 1}, {350, 176}, band);
+        engine::ui::layoutOf(bandImage->gameObject()).pivot = {1, 1};
+        const char* lines[] = {"LEVEL 8", "LENGTH 42", "3 OF 21 BOTS LEFT"};
+        for (int i = 0; i < 3; ++i) {
+            engine::Text* line =
+                engine::ui::createText("Line", info, lines[i], {1, 1}, {420, 54}, i == 0 ? 46.0f : 40.0f,
+                                       {-16, -4 - 56.0f * static_cast<float>(i)});
+            engine::ui::layoutOf(line->gameObject()).pivot = {1, 1};
+            line->alignment = engine::TextAlignment::MiddleRight;
+            line->bold = true;
+            line->color = i == 0 ? gold : white;
+        }
+        engine::Button* pause = engine::ui::createButton("PauseButton", &canvas->gameObject(), "II", {1, 1},
+                                                         {120, 120}, "button", {-24, -284});
+        engine::ui::layoutOf(pause->gameObject()).pivot = {1, 1};
+        const struct {
+            glm::vec4 colour;
+            glm::vec2 offset;
+        } praise[] = {{{0.22f, 0.05f, 0.32f, 0.9f}, {6, -8}}, {white, {0, 0}}};
+        for (const auto& layer : praise) {
+            engine::Text* text = engine::ui::createText("Praise", &canvas->gameObject(), "SWORD MASTER!",
+                                                        {0.5f, 0.7f}, {900, 120}, 96, layer.offset);
+            engine::ui::layoutOf(text->gameObject()).pivot = {0.5f, 0.5f};
+            text->bold = true;
+            text->color = layer.colour;
+        }
+        const glm::vec2 edges[] = {{0.02f, 0.3f}, {0.02f, 0.7f}, {0.98f, 0.4f},
+                                   {0.98f, 0.8f}, {0.4f, 0.03f}, {0.7f, 0.03f}};
+        const glm::vec4 arrowColours[] = {{0.92f, 0.16f, 0.18f, 1}, {0.15f, 0.35f, 0.95f, 1},
+                                          {0.2f, 0.75f, 0.3f, 1},   {0.95f, 0.6f, 0.1f, 1},
+                                          {0.6f, 0.25f, 0.85f, 1},  {0.1f, 0.75f, 0.8f, 1}};
+        for (int i = 0; i < 6; ++i) {
+            engine::Image* arrow = engine::ui::createImage(
+                "LocatorArrow", &canvas->gameObject(), "locator_arrow", edges[i], {70, 70}, arrowColours[i]);
+            engine::ui::layoutOf(arrow->gameObject()).pivot = {0.5f, 0.5f};
+            arrow->gameObject().transform().setLocalRotation(
+                engine::rotations::euler(glm::vec3(0.0f, 0.0f, 60.0f * static_cast<float>(i))));
         }
 
         engine::GameObject* cam = world.createObject("Main Camera");
