@@ -103,6 +103,12 @@ void LocatorManager::FixedUpdate() {
     const glm::vec3 ownerSpot = owner->transform().position();
     const std::vector<engine::UiRect> keepOutAreas = KeepOutAreas();
     const std::vector<glm::vec4> safeColours = SafeArrowColours();
+    // The arrows' parent rectangle, worked out once for all of them.
+    const engine::GameObject* arrowParent = pointerParent.get();
+    const auto* arrowParentLayout =
+        arrowParent ? arrowParent->getComponent<engine::RectTransform>() : nullptr;
+    const engine::UiRect arrowParentRect =
+        arrowParentLayout ? arrowParentLayout->canvasRect() : engine::UiRect{};
     for (size_t i = 0; i < locators.size(); ++i) {
         LocatorItemData& entry = locators[i];
         Bot* bot = entry.Target();
@@ -119,8 +125,11 @@ void LocatorManager::FixedUpdate() {
             continue;
         const LocatorTarget* marker = entry.Locator();
         const bool visible = marker && marker->CheckVisible(planes, mask);
+        const bool sharesParent = arrowParentLayout && pointer->gameObject().parent() == arrowParent;
+        pointer->UseParentRect(sharesParent ? &arrowParentRect : nullptr);
         pointer->UpdatePointer(ownerSpot, bot->transform().position(), visible);
         pointer->KeepClearOf(keepOutAreas);
+        pointer->UseParentRect(nullptr);
         if (i < safeColours.size())
             TintArrow(entry, safeColours[i]);
         else

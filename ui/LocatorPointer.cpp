@@ -18,7 +18,15 @@ void LocatorPointer::Awake() {
         group->alpha = 0.f;
 }
 
+void LocatorPointer::UseParentRect(const engine::UiRect* parentRect) {
+    hasParentRect_ = parentRect != nullptr;
+    if (parentRect)
+        parentRect_ = *parentRect;
+}
+
 glm::vec2 LocatorPointer::areaSize() const {
+    if (hasParentRect_)
+        return parentRect_.size();
     if (engine::GameObject* parent = gameObject().parent())
         if (auto* rect = parent->getComponent<engine::RectTransform>())
             return rect->canvasRect().size();
@@ -106,7 +114,8 @@ void LocatorPointer::KeepClearOf(const std::vector<engine::UiRect>& areas) {
         return;
     const glm::vec2 area = areaSize();
     const glm::vec2 half(std::trunc(area.x / 2.f), std::trunc(area.y / 2.f));
-    const glm::vec2 reach = transform->canvasRect().size() * 0.5f;
+    const glm::vec2 reach =
+        (hasParentRect_ ? transform->rectIn(parentRect_) : transform->canvasRect()).size() * 0.5f;
     std::vector<engine::UiRect> grown;
     grown.reserve(areas.size());
     for (const engine::UiRect& a : areas)

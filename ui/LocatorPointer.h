@@ -63,6 +63,12 @@ public:
     static glm::vec2 ClearSpotOnBorder(glm::vec2 at, glm::vec2 half,
                                        const std::vector<engine::UiRect>& areas);
 
+    // The manager hands over the arrows' parent rectangle (canvas units) once
+    // a physics step, so that each arrow does not walk up the canvas for it;
+    // nullptr goes back to walking. Only the arrow's own parent's rectangle
+    // may be given.
+    void UseParentRect(const engine::UiRect* parentRect);
+
     void Awake() override;
 
 private:
@@ -70,4 +76,6 @@ private:
     // canvas size when the arrow has no parent rectangle).
     glm::vec2 areaSize() const;
     float angle_ = 270.f;
+    bool hasParentRect_ = false;
+    engine::UiRect parentRect_;
 };
