@@ -94,6 +94,7 @@ AudioOut::AudioOut() {
 
 AudioOut::~AudioOut() {
     engine::SoundCues::shared().setOutput(nullptr);
+    playOut();
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         SDL_AudioQuit();
@@ -121,8 +122,11 @@ void AudioOut::pump(bool paused) {
             SDL_ClearQueuedAudio(device_);
         devicePaused_ = paused;
     }
-    if (paused)
-        return;
+    if (!paused)
+        topUp();
+}
+
+void AudioOut::topUp() {
     const Uint32 queuedFrames = SDL_GetQueuedAudioSize(device_) / sizeof(float);
     const Uint32 wanted = static_cast<Uint32>(kQueueSeconds * sampleRate_);
     if (queuedFrames >= wanted)
@@ -130,6 +134,24 @@ void AudioOut::pump(bool paused) {
     std::vector<float> buffer(wanted - queuedFrames);
     mixer_.mix(buffer.data(), static_cast<int>(buffer.size()));
     SDL_QueueAudio(device_, buffer.data(), static_cast<Uint32>(buffer.size() * sizeof(float)));
+}
+
+void AudioOut::playOut() {
+    if (device_ == 0 || devicePaused_)
+        return;
+    // Keeps the queue topped up while effects sound, then lets the device
+    // play what is queued; a long level load just before the close would
+    // otherwise cut a press that was heard nowhere.
+    const Uint64 start = SDL_GetTicks64();
+    const Uint64 limit = start + static_cast<Uint64>(kPlayOutSeconds * 1000.0);
+    while (SDL_GetTicks64() < limit) {
+        if (mixer_.activeVoices() > 0) {
+            topUp();
+        } else if (SDL_GetQueuedAudioSize(device_) == 0) {
+            break;
+        }
+        SDL_Delay(5);
+    }
 }
 
 void PadRumbler::rumble(const engine::RumblePattern& pattern) {

@@ -17,6 +17,9 @@ namespace render {
 class AudioOut {
 public:
     static constexpr double kQueueSeconds = 0.08;
+    // At the close, effects still sounding (the press that quit, a click in
+    // the last frame) play out for at most this long before the device goes.
+    static constexpr double kPlayOutSeconds = 0.6;
 
     AudioOut();
     ~AudioOut();
@@ -29,6 +32,9 @@ public:
     bool hasDevice() const { return device_ != 0; }
 
 private:
+    void topUp();
+    void playOut();
+
     engine::SoundBank bank_;
     engine::Mixer mixer_{bank_};
     SDL_AudioDeviceID device_ = 0;
