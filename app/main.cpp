@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/Balance.h"
 #include "app/Options.h"
 #include "app/Program.h"
@@ -16,6 +20,15 @@
 #endif
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // glibc raises its mapping threshold each time a large block is freed;
+    // from then on a level load's large blocks (the level mesh's trees, the
+    // path graph) come from the main heap and leave holes there that the
+    // next load does not fill: about 0.6 MB more resident memory per level
+    // load. With the threshold fixed, large blocks stay mapped and go back
+    // to the system whole when the level goes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (argc > 1 && std::strcmp(argv[1], "balance") == 0)
         return runBalance(argc - 1, argv + 1);
     Options options;

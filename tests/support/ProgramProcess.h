@@ -24,6 +24,7 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    int pid() const { return static_cast<int>(pid_); }
     // Writes one line (a newline is added). False when the pipe is closed.
     bool send(const std::string& line);
     // The next line of standard output, or nullopt when none came within
