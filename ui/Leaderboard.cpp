@@ -8,6 +8,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/MatchSummary.h"
 #include "ui/UIDisablerForCreatives.h"
 
 namespace {
@@ -135,7 +136,7 @@ void Leaderboard::FillInGameFields() {
             setText(scoreField4, scoreText(mine.second));
         else
             showObject(scoreField4, false);
-        setText(lastPlaceNumText1, std::to_string(_playerPlace + 1) + "th");
+        setText(lastPlaceNumText1, MatchSummary::Ordinal(_playerPlace + 1));
     } else {
         if (alive > 3 && count > 3)
             setText(namefield4, _namesAndScores[3].first);

@@ -61,6 +61,18 @@ TEST_F(LeaderboardTest, SixthOfEightLivingWormsShowsThePlayerInRowFour) {
     EXPECT_EQ(place(), "6th");
 }
 
+TEST_F(LeaderboardTest, PlacesPastTwentyReadAsOrdinals) {
+    // Twenty-one bots: the player is 21st behind twenty of them, 22nd behind all.
+    for (int behind : {20, 21}) {
+        SCOPED_TRACE(behind);
+        std::vector<Leaderboard::Entry> bots;
+        for (int i = 0; i < 21; ++i)
+            bots.push_back({"B" + std::to_string(i), i < behind ? 50 - i : 0});
+        match(1, bots);
+        EXPECT_EQ(place(), behind == 20 ? "21st" : "22nd");
+    }
+}
+
 TEST_F(LeaderboardTest, LaterOfTwoTiedBotsRanksHigher) {
     match(0, {{"First", 4}, {"Second", 4}});
     EXPECT_EQ(rows(), (std::vector<Row>{{"Second", "4"}, {"First", "4"}, {"You", "0"}}));
