@@ -3,6 +3,9 @@
 // BM_PlumeMatch/5 and /21: 5- and 21-bot plume matches of thirty minutes of
 // game time, every worm painting its ribbon, eating, taking power-ups and
 // losing segments on other ribbons.
+// BM_PlumeMatchGameFood/21: the 21-bot plume match for ten minutes with the
+// "Points" pool as the game builds it (1,000 points, of which the timer keeps
+// at most 150 out; the rest is food from lost segments).
 // BM_TailMatch/21: a 21-bot match of ten minutes with plume off: nothing takes
 // segments away, so the tails only grow (about 1,700 segments on the level
 // by minute 10): the cost of long tails.
@@ -205,11 +208,16 @@ void BM_PlumeMatch(benchmark::State& state) {
     playMatch(state, {static_cast<int>(state.range(0)), kFoodCap, true}, 1800.0);
 }
 
+void BM_PlumeMatchGameFood(benchmark::State& state) {
+    playMatch(state, {static_cast<int>(state.range(0)), 0, true}, 600.0);
+}
+
 void BM_TailMatch(benchmark::State& state) {
     playMatch(state, {static_cast<int>(state.range(0)), kFoodCap, false}, 600.0);
 }
 
 BENCHMARK(BM_PlumeMatch)->Arg(5)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlumeMatchGameFood)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TailMatch)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
