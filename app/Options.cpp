@@ -40,6 +40,8 @@ const char* optionsUsage() {
            "own choice)\n"
            "  --version             print the version and exit\n"
            "  --replay FILE         show a recorded match (DATA/replays/*.orbitreplay) in the window\n"
+           "  --replay-from FRAME   with --replay: start the viewer at that frame\n"
+           "  --replay-speed X      with --replay: start at 0.5, 1, 2 or 4 times the speed\n"
            "  --verify              with --headless --replay: re-simulate and check it (exit 0 when equal)\n"
            "\n"
            "       orbit balance [--levels A-B] [--seeds N] [--jobs J] [--remote-config F]\n"
