@@ -353,8 +353,12 @@ private:
         // Playing, or a pressable button, within 3 s. The timed pause goes
         // on only through its own screen: the in-game pause button over a
         // pause without that screen leads nowhere.
+        // The countdown after a resume leads on by itself (the world holds
+        // still meanwhile, so a lose screen's delay starts after it).
         const bool pauseWithoutItsScreen = stage == "pause" && !has(screens, "TimeUI");
-        if (stage == "game" || (!buttons_.empty() && !pauseWithoutItsScreen)) {
+        const json pause = state.value("pause", json());
+        const bool countingDown = pause.is_object() && pause.value("countdown", 0.0) > 0.0;
+        if (stage == "game" || countingDown || (!buttons_.empty() && !pauseWithoutItsScreen)) {
             stuckSince_ = -1;
         } else if (stuckSince_ < 0) {
             stuckSince_ = clock_;
@@ -436,6 +440,9 @@ std::string report(const RunSetup& setup, const RunResult& r, const fs::path& sc
 // Seeds per level and game seconds per run: kept small enough that the whole
 // explorer runs in well under a minute across the ten levels.
 constexpr int kSeedsPerLevel = 8;
+// Level 1 holds the tutorial: a run reaches the food goal while a tutorial
+// window is open only now and then, so that level gets three times the seeds.
+constexpr int kSeedsOnLevelOne = 24;
 constexpr double kSecondsPerRun = 45;
 
 class FlowExplorer : public ::testing::TestWithParam<int> {};
@@ -448,7 +455,8 @@ TEST_P(FlowExplorer, NoDeadEndsNoEndedLevelComingBackNoDoubleCounts) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path root = pattern;
     int failedRuns = 0;
-    for (int i = 0; i < kSeedsPerLevel; ++i) {
+    const int seeds = level == 1 ? kSeedsOnLevelOne : kSeedsPerLevel;
+    for (int i = 0; i < seeds; ++i) {
         RunSetup setup;
         setup.seed = 1000 * level + i;
         setup.level = level;
