@@ -186,8 +186,8 @@ levelShot() {
 if [ "$WHAT" != objects ]; then
 levelShot cloud 0 720x1280 11 11 Island_abstract || true
 levelShot cloud 0 1280x720 8 11 Island_abstract || true
-levelShot prey 1 720x1280 15 21 Stump_abstract || true
-levelShot prey 1 1280x720 15 21 Stump_abstract || true
+levelShot prey 1 720x1280 10 23 Stump_abstract || true
+levelShot prey 1 1280x720 6 22 Stump_abstract || true
 fi
 
 # The ten level objects: each seen whole from a side that shows what it is

@@ -50,10 +50,11 @@ inline constexpr float kPreyRotateDelay = 0.3f;
 inline constexpr float kPreyRotateMaxAngle = 70.f;
 // The touch capsule's radius (the path agent's radius).
 inline constexpr float kPreyRadius = 0.3f;
-// Its own collider, and its look (a beetle about 0.5 long).
+// Its own collider, and its look (a beetle about 0.8 long, big enough to be
+// seen across the stump from the match camera).
 inline constexpr float kPreyColliderRadius = 0.25f;
 inline constexpr float kPreyColliderHeight = 0.2f;
-inline constexpr float kPreyLookSize = 0.5f;
+inline constexpr float kPreyLookSize = 0.8f;
 // Preys on a level at most: the timer adds one a second and dead tails
 // add one per part; past this many the placements are skipped.
 inline constexpr int kPreysPoolSize = 60;
