@@ -6,8 +6,9 @@
 
 namespace render {
 
-// Opens a small window of size × size pixels (an X display or Xvfb is
-// needed), draws the icon and writes it to path. size: 16 to 1024 pixels.
+// Draws the icon in a size × size pixel surface and writes it to path: on
+// SDL's offscreen driver when it has one (no display needed), else in a small
+// window on the display. size: 16 to 1024 pixels.
 // False with the reason in why.
 bool writeIcon(const std::string& path, int size, std::string& why);
 

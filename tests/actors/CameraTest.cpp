@@ -4,6 +4,7 @@
 #include "actors/CameraFOVScaler.h"
 #include "actors/PlayerLevelFixture.h"
 #include "actors/TestWorm.h"
+#include "config/GameSettings.h"
 #include "platform/graphics/Camera.h"
 #include "platform/nav/PathAgent.h"
 
@@ -133,6 +134,29 @@ TEST_F(CameraTest, ChangeTargetFliesAroundTheLevelAtItsDistanceThenFollowsTheNew
     const glm::vec3 above =
         bot->transform().transformPoint(glm::vec3(0.f, camera().actualHeight, -camera().actualDistance));
     EXPECT_LT(glm::distance(cam().position(), above), 0.5f);
+}
+
+TEST_F(CameraTest, WithReducedCameraMotionNoSwingAndATargetChangeIsACut) {
+    ASSERT_TRUE(bootLevel());
+    GameSettings::SetReducedCameraMotion(true);
+    startMatch();
+    runSeconds(1.5);
+    joystick->set(0.f, -1.f);
+    ASSERT_TRUE(runUntil([&] { return player().WormMovesToCameraDown(); }, 3.0));
+    runSeconds(2.0);
+    EXPECT_GT(camera().actualDistance, -0.1f * camera().distance) << "no swing in front of the worm";
+
+    const glm::vec3 far = centre() - (player().transform().position() - centre());
+    TestWorm* bot = makeTestWorm(far);
+    bot->transform().setRotation(
+        engine::rotations::fromToRotation(glm::vec3(0, 1, 0), glm::normalize(far - centre())));
+    bot->transform().setLocalScale(10.f);
+    camera().ChangeTarget(bot->transform());
+    EXPECT_TRUE(camera().follow) << "no fly-over";
+    const glm::vec3 at =
+        bot->transform().transformPoint(glm::vec3(0.f, camera().actualHeight, camera().actualDistance));
+    EXPECT_LT(glm::distance(cam().position(), at), 1e-3f);
+    GameSettings::SetReducedCameraMotion(false);
 }
 
 TEST_F(CameraTest, TheLevelGoalMovesTheCameraToAnActorThroughItsLink) {
