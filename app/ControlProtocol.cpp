@@ -18,33 +18,6 @@ constexpr double kMaxRunSeconds = 24 * 3600;
 // Frames run between two looks at the stop check.
 constexpr int kFramesBetweenStopChecks = 30;
 
-// Deepest nesting of arrays and objects in the text, counting outside
-// strings only; stops counting past `limit`.
-int nestingDepth(const std::string& text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
-        } else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
-}
-
 // The ordered copy of a parsed value. The source's object keys are unique and
 // sorted, so they are appended without the ordered map's search per key.
 json toOrdered(const nlohmann::json& value) {
@@ -175,7 +148,7 @@ std::string ControlProtocol::handleLine(const std::string& line) {
     try {
         if (line.size() > kMaxLineBytes)
             return tooLongAnswer();
-        if (nestingDepth(line, kMaxDepth) > kMaxDepth)
+        if (engine::nestingDepth(line, kMaxDepth) > kMaxDepth)
             return answerText(fail("nested deeper than " + std::to_string(kMaxDepth) + " levels"));
         nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
         if (parsed.is_discarded())

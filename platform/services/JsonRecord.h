@@ -275,6 +275,10 @@ template <class T> bool read(T& target, const nlohmann::json& j, const Path& pat
 std::string toJsonNumber(float value);
 std::string toJsonNumber(double value);
 
+// Deepest nesting of arrays and objects in the text, counting outside strings
+// only (brackets inside them do not count); stops early once past `limit`.
+int nestingDepth(std::string_view text, int limit);
+
 // Compact JSON text of the record, keys in declaration order.
 template <JsonRecord R> std::string toJson(const R& record) {
     std::string out;
