@@ -48,22 +48,6 @@ using namespace render;
 constexpr const char* kRegularFont = kRegularFontFile;
 constexpr const char* kBoldFont = kBoldFontFile;
 
-const char* stageName(eLevelStage s) {
-    switch (s) {
-    case eLevelStage::menu:
-        return "menu";
-    case eLevelStage::game:
-        return "game";
-    case eLevelStage::pause:
-        return "pause";
-    case eLevelStage::levelEnd:
-        return "levelEnd";
-    case eLevelStage::none:
-        break;
-    }
-    return "none";
-}
-
 struct PlannedClick {
     std::string name;
     double at = 0;
@@ -527,7 +511,7 @@ void Game::writeState() const {
     nlohmann::ordered_json j;
     j["scene"] = world_.activeScene().name();
     LevelManager* level = LevelManager::Instance();
-    j["stage"] = level ? stageName(level->LevelStage()) : "none";
+    j["stage"] = level ? toString(level->LevelStage()) : "none";
     // The screens up: the shown children of every canvas.
     nlohmann::ordered_json screens = nlohmann::ordered_json::array();
     for (engine::Canvas* canvas : world_.findObjectsOfType<engine::Canvas>())
