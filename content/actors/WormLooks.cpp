@@ -78,6 +78,9 @@ engine::GameObject* buildTailPart(const TailPartLook& look) {
     pooled->type = PoolObject::ePoolObjType::snakePart;
     auto* collider = part->addComponent<engine::SphereCollider>();
     collider->isTrigger = look.colliderIsTrigger;
+    // Segments are what rays hit; the food and power-ups they brush past mean
+    // nothing to them, and a thousand of them move every step.
+    collider->queryOnly = true;
     collider->radius = look.colliderRadius;
     collider->center = glm::vec3(0.f, look.colliderHeight, 0.f);
     auto* tailPart = part->addComponent<ActorTailPart>();

@@ -32,6 +32,7 @@ void Collider::createInWorld() {
     desc.scale = uniformScale(transform());
     desc.layer = static_cast<uint32_t>(gameObject().layer());
     desc.trigger = isTrigger;
+    desc.queryOnly = queryOnly;
     desc.enabled = false; // until OnEnable
     desc.userData = this;
     id_ = physics.world_.createCollider(desc);
@@ -84,6 +85,12 @@ void Collider::setTrigger(bool trigger) {
     isTrigger = trigger;
     if (id_.valid())
         Physics::get().world_.setTrigger(id_, trigger);
+}
+
+void Collider::setQueryOnly(bool only) {
+    queryOnly = only;
+    if (id_.valid())
+        Physics::get().world_.setQueryOnly(id_, only);
 }
 
 void Collider::refreshShape() {

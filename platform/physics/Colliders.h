@@ -22,6 +22,10 @@ namespace engine {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // Seen by rays and overlap queries but never in a trigger contact (so it
+    // costs the contact search nothing); set before the object wakes, or
+    // through setQueryOnly.
+    bool queryOnly = false;
     // Offset of the shape's centre in the object's local units.
     glm::vec3 center{0.0f};
 
@@ -31,6 +35,7 @@ public:
     // Updates the world's copy of the pose at once (teleports between steps).
     void syncPose();
     void setTrigger(bool trigger);
+    void setQueryOnly(bool queryOnly);
 
     void Awake() override;
     void OnEnable() override;

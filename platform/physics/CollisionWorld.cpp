@@ -227,6 +227,10 @@ struct CollisionWorld::Impl {
         void* userData = nullptr;
         Aabb bounds;
         uint64_t movedAtStep = 0; // the step() that first sees the last change
+        // Seen by rays and overlaps only: kept in queryTree instead of
+        // Bullet's world, so it never enters the contact search.
+        bool queryOnly = false;
+        btDbvtNode* queryLeaf = nullptr; // while enabled and query-only
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;
     };
@@ -291,13 +295,18 @@ struct CollisionWorld::Impl {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 
-    // Candidates of an overlap query, gathered by box.
+    // Candidates of an overlap query, gathered by box: from the broadphase's
+    // trees (a leaf holds a proxy) or from queryTree (a leaf holds the slot).
     struct BoxCandidates : btDbvt::ICollide {
         std::vector<int>* out = nullptr;
         void Process(const btDbvtNode* leaf) override {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
         }
+    };
+    struct QueryCandidates : btDbvt::ICollide {
+        std::vector<int>* out = nullptr;
+        void Process(const btDbvtNode* leaf) override { out->push_back(leaf->dataAsInt); }
     };
 
     struct TouchCallback : btCollisionWorld::ContactResultCallback {
@@ -317,6 +326,8 @@ struct CollisionWorld::Impl {
     btDbvtBroadphase broadphase;
     World world{&dispatcher, &broadphase, &config};
     PairFilter filter;
+    // The query-only colliders' boxes, padded as the broadphase pads its own.
+    btDbvt queryTree;
 
     // Embree.
     RTCDevice device = nullptr;
@@ -366,7 +377,7 @@ struct CollisionWorld::Impl {
 
     ~Impl() {
         for (Slot& s : slots) {
-            if (s.alive && s.enabled) {
+            if (s.alive && s.enabled && !s.queryOnly) {
                 world.removeCollisionObject(s.object.get());
             }
             s.object.reset();
@@ -578,12 +589,20 @@ struct CollisionWorld::Impl {
         s.object->setWorldTransform(t);
         computeBounds(s);
         s.movedAtStep = stepCount;
-        if (s.object->getBroadphaseHandle()) {
+        const bool attached = s.queryLeaf || s.object->getBroadphaseHandle();
+        if (s.queryLeaf) {
+            btDbvtVolume box = boxOf(s);
+            queryTree.update(s.queryLeaf, box, kBroadphaseMargin);
+        } else if (attached) {
             world.updateSingleAabb(s.object.get());
-            if (!isMesh(s)) {
-                rayTree.update(uint32_t(&s - slots.data()), rayShapeOf(s), s.bounds.min, s.bounds.max);
-            }
         }
+        if (attached && !isMesh(s)) {
+            rayTree.update(uint32_t(&s - slots.data()), rayShapeOf(s), s.bounds.min, s.bounds.max);
+        }
+    }
+
+    static btDbvtVolume boxOf(const Slot& s) {
+        return btDbvtVolume::FromMM(toBt(s.bounds.min), toBt(s.bounds.max));
     }
 
     void countPrimitive(const Slot& s, int delta) {
@@ -601,8 +620,14 @@ struct CollisionWorld::Impl {
     // Puts an enabled collider into both searches.
     void attach(uint32_t index) {
         Slot& s = slots[index];
-        world.addCollisionObject(s.object.get());
-        world.updateSingleAabb(s.object.get());
+        if (s.queryOnly) {
+            btDbvtVolume box = boxOf(s);
+            box.Expand(btVector3(kBroadphaseMargin, kBroadphaseMargin, kBroadphaseMargin));
+            s.queryLeaf = queryTree.insert(box, reinterpret_cast<void*>(uintptr_t(index)));
+        } else {
+            world.addCollisionObject(s.object.get());
+            world.updateSingleAabb(s.object.get());
+        }
         s.movedAtStep = stepCount;
         if (isMesh(s)) {
             enabledMeshColliders.push_back(index);
@@ -616,7 +641,12 @@ struct CollisionWorld::Impl {
 
     void detach(uint32_t index) {
         Slot& s = slots[index];
-        world.removeCollisionObject(s.object.get());
+        if (s.queryLeaf) {
+            queryTree.remove(s.queryLeaf);
+            s.queryLeaf = nullptr;
+        } else {
+            world.removeCollisionObject(s.object.get());
+        }
         if (isMesh(s)) {
             enabledMeshColliders.erase(
                 std::find(enabledMeshColliders.begin(), enabledMeshColliders.end(), index));
@@ -673,6 +703,8 @@ struct CollisionWorld::Impl {
         s.alive = true;
         s.enabled = desc.enabled;
         s.trigger = desc.trigger;
+        s.queryOnly = desc.queryOnly;
+        s.queryLeaf = nullptr;
         s.layer = desc.layer;
         s.shape = desc.shape;
         s.position = desc.position;
@@ -912,6 +944,9 @@ struct CollisionWorld::Impl {
         for (const btDbvt& set : broadphase.m_sets) {
             set.collideTVNoStackAlloc(set.m_root, volume, boxStack, gather);
         }
+        QueryCandidates gatherQueryOnly;
+        gatherQueryOnly.out = &candidates;
+        queryTree.collideTVNoStackAlloc(queryTree.m_root, volume, boxStack, gatherQueryOnly);
         std::sort(candidates.begin(), candidates.end());
         auto& bulletWorld = const_cast<World&>(world);
         for (int index : candidates) {
@@ -1055,6 +1090,19 @@ void CollisionWorld::setTrigger(ColliderId id, bool trigger) {
 bool CollisionWorld::isTrigger(ColliderId id) const {
     const Impl::Slot* s = m_impl->find(id);
     return s && s->trigger;
+}
+
+void CollisionWorld::setQueryOnly(ColliderId id, bool queryOnly) {
+    Impl::Slot* s = m_impl->findOrWarn(id, "setQueryOnly");
+    if (!s || s->queryOnly == queryOnly) {
+        return;
+    }
+    m_impl->refiltered(id.index, [&](Impl::Slot& slot) { slot.queryOnly = queryOnly; });
+}
+
+bool CollisionWorld::isQueryOnly(ColliderId id) const {
+    const Impl::Slot* s = m_impl->find(id);
+    return s && s->queryOnly;
 }
 
 void CollisionWorld::setShape(ColliderId id, const ColliderShape& shape) {

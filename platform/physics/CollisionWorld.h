@@ -68,6 +68,11 @@ struct ColliderDesc {
     float scale = 1.0f; // uniform; multiplies every size of the shape
     uint32_t layer = 0; // 0..31
     bool trigger = false;
+    // Seen by rays and overlap queries only: never in a trigger contact, and
+    // kept out of the contact search altogether. For the many colliders that
+    // move every step and have nothing to say to what they touch (a worm's
+    // tail segments): a move then costs a box refit and nothing more.
+    bool queryOnly = false;
     bool enabled = true;
     void* userData = nullptr;
 };
@@ -141,6 +146,9 @@ public:
     uint32_t layer(ColliderId id) const;
     void setTrigger(ColliderId id, bool trigger);
     bool isTrigger(ColliderId id) const;
+    // Running contacts of a collider made query-only end at the next step.
+    void setQueryOnly(ColliderId id, bool queryOnly);
+    bool isQueryOnly(ColliderId id) const;
     // Replaces the shape (an eating trigger that widens, a mesh swapped).
     void setShape(ColliderId id, const ColliderShape& shape);
     void setUserData(ColliderId id, void* userData);

@@ -539,6 +539,51 @@ TEST_F(TriggerContacts, ContactsOfManyPairsAreSortedAndComplete) {
 
 // ---- capsule overlaps ----
 
+// A tail segment of a worm: found by rays and overlaps, never in a contact,
+// whatever it brushes past, moving or not, trigger or solid.
+TEST_F(TriggerContacts, AQueryOnlyColliderTakesPartInNoContactButIsFoundByQueries) {
+    const ColliderId mouth = world.createCollider(sphereAt({0, 0, 0}, 0.5f, 20, true));
+    for (bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        ColliderDesc desc = sphereAt({0.5f, 0, 0}, 0.3f, 21, trigger);
+        desc.queryOnly = true;
+        const ColliderId part = world.createCollider(desc);
+        EXPECT_TRUE(world.isQueryOnly(part));
+        EXPECT_EQ(std::make_pair(0, 0), stepBetween(mouth, part));
+        world.setPose(part, {0.4f, 0.1f, 0}, kIdentity);
+        EXPECT_EQ(std::make_pair(0, 0), stepBetween(mouth, part));
+
+        RayHit hit;
+        ASSERT_TRUE(world.raycast({0.4f, 0.1f, 5}, {0, 0, -1}, 10, bit(21), true, hit));
+        EXPECT_EQ(part, hit.collider);
+        std::vector<ColliderHandle> found;
+        world.overlapCapsule({0.4f, 0.1f, 0}, {0.4f, 0.1f, 0}, 0.1f, bit(21), true, found);
+        EXPECT_EQ(std::vector<ColliderId>{part}, found);
+        // Far beyond its padded box: the overlap follows the move.
+        world.setPose(part, {30, 0, 0}, kIdentity);
+        world.overlapCapsule({0.4f, 0.1f, 0}, {0.4f, 0.1f, 0}, 0.1f, bit(21), true, found);
+        EXPECT_TRUE(found.empty());
+        world.overlapCapsule({30, 0, 0}, {30, 0, 0}, 0.1f, bit(21), true, found);
+        EXPECT_EQ(std::vector<ColliderId>{part}, found);
+
+        // Back in the contacts: the touch begins; query-only again: it ends.
+        world.setPose(part, {0.5f, 0, 0}, kIdentity);
+        world.setQueryOnly(part, false);
+        EXPECT_EQ(std::make_pair(1, 0), stepBetween(mouth, part));
+        world.setQueryOnly(part, true);
+        EXPECT_EQ(std::make_pair(0, 1), stepBetween(mouth, part));
+        // Disabled and enabled again it stays query-only.
+        world.setEnabled(part, false);
+        world.setEnabled(part, true);
+        EXPECT_EQ(std::make_pair(0, 0), stepBetween(mouth, part));
+        world.overlapCapsule({0.5f, 0, 0}, {0.5f, 0, 0}, 0.1f, bit(21), true, found);
+        EXPECT_EQ(std::vector<ColliderId>{part}, found);
+        world.remove(part);
+        world.overlapCapsule({0.5f, 0, 0}, {0.5f, 0, 0}, 0.1f, bit(21), true, found);
+        EXPECT_TRUE(found.empty());
+    }
+}
+
 TEST_F(LevelWorld, CapsuleOverlapFindsWhatLiesInIt) {
     // A capsule from the surface point (0,0,10) up to (0,0,14), radius 1.
     const ColliderId inside = world.createCollider(sphereAt({0, 0, 12}, 0.2f, 11));
