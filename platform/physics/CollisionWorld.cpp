@@ -227,10 +227,11 @@ struct CollisionWorld::Impl {
         void* userData = nullptr;
         Aabb bounds;
         uint64_t movedAtStep = 0; // the step() that first sees the last change
-        // Seen by rays and overlaps only: kept in queryTree instead of
-        // Bullet's world, so it never enters the contact search.
+        // Seen by rays and overlaps only: never in Bullet's world, so it
+        // never enters the contact search; overlaps find it through the ray
+        // tree (a mesh: through enabledMeshColliders), and its Bullet object
+        // is posed only when an overlap tests it.
         bool queryOnly = false;
-        btDbvtNode* queryLeaf = nullptr; // while enabled and query-only
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;
     };
@@ -295,18 +296,13 @@ struct CollisionWorld::Impl {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 
-    // Candidates of an overlap query, gathered by box: from the broadphase's
-    // trees (a leaf holds a proxy) or from queryTree (a leaf holds the slot).
+    // Candidates of an overlap query, gathered by box.
     struct BoxCandidates : btDbvt::ICollide {
         std::vector<int>* out = nullptr;
         void Process(const btDbvtNode* leaf) override {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
         }
-    };
-    struct QueryCandidates : btDbvt::ICollide {
-        std::vector<int>* out = nullptr;
-        void Process(const btDbvtNode* leaf) override { out->push_back(leaf->dataAsInt); }
     };
 
     struct TouchCallback : btCollisionWorld::ContactResultCallback {
@@ -326,8 +322,6 @@ struct CollisionWorld::Impl {
     btDbvtBroadphase broadphase;
     World world{&dispatcher, &broadphase, &config};
     PairFilter filter;
-    // The query-only colliders' boxes, padded as the broadphase pads its own.
-    btDbvt queryTree;
 
     // Embree.
     RTCDevice device = nullptr;
@@ -582,27 +576,25 @@ struct CollisionWorld::Impl {
         }
     }
 
-    void applyTransform(Slot& s) {
+    static void poseObject(const Slot& s) {
         btTransform t;
         t.setOrigin(toBt(s.position));
         t.setRotation(toBt(s.rotation));
         s.object->setWorldTransform(t);
-        computeBounds(s);
-        s.movedAtStep = stepCount;
-        const bool attached = s.queryLeaf || s.object->getBroadphaseHandle();
-        if (s.queryLeaf) {
-            btDbvtVolume box = boxOf(s);
-            queryTree.update(s.queryLeaf, box, kBroadphaseMargin);
-        } else if (attached) {
-            world.updateSingleAabb(s.object.get());
-        }
-        if (attached && !isMesh(s)) {
-            rayTree.update(uint32_t(&s - slots.data()), rayShapeOf(s), s.bounds.min, s.bounds.max);
-        }
     }
 
-    static btDbvtVolume boxOf(const Slot& s) {
-        return btDbvtVolume::FromMM(toBt(s.bounds.min), toBt(s.bounds.max));
+    void applyTransform(Slot& s) {
+        computeBounds(s);
+        s.movedAtStep = stepCount;
+        if (!s.queryOnly) {
+            poseObject(s);
+            if (s.object->getBroadphaseHandle()) {
+                world.updateSingleAabb(s.object.get());
+            }
+        }
+        if (s.enabled && !isMesh(s)) {
+            rayTree.update(uint32_t(&s - slots.data()), rayShapeOf(s), s.bounds.min, s.bounds.max);
+        }
     }
 
     void countPrimitive(const Slot& s, int delta) {
@@ -620,11 +612,8 @@ struct CollisionWorld::Impl {
     // Puts an enabled collider into both searches.
     void attach(uint32_t index) {
         Slot& s = slots[index];
-        if (s.queryOnly) {
-            btDbvtVolume box = boxOf(s);
-            box.Expand(btVector3(kBroadphaseMargin, kBroadphaseMargin, kBroadphaseMargin));
-            s.queryLeaf = queryTree.insert(box, reinterpret_cast<void*>(uintptr_t(index)));
-        } else {
+        if (!s.queryOnly) {
+            poseObject(s);
             world.addCollisionObject(s.object.get());
             world.updateSingleAabb(s.object.get());
         }
@@ -641,10 +630,7 @@ struct CollisionWorld::Impl {
 
     void detach(uint32_t index) {
         Slot& s = slots[index];
-        if (s.queryLeaf) {
-            queryTree.remove(s.queryLeaf);
-            s.queryLeaf = nullptr;
-        } else {
+        if (!s.queryOnly) {
             world.removeCollisionObject(s.object.get());
         }
         if (isMesh(s)) {
@@ -704,7 +690,6 @@ struct CollisionWorld::Impl {
         s.enabled = desc.enabled;
         s.trigger = desc.trigger;
         s.queryOnly = desc.queryOnly;
-        s.queryLeaf = nullptr;
         s.layer = desc.layer;
         s.shape = desc.shape;
         s.position = desc.position;
@@ -944,9 +929,18 @@ struct CollisionWorld::Impl {
         for (const btDbvt& set : broadphase.m_sets) {
             set.collideTVNoStackAlloc(set.m_root, volume, boxStack, gather);
         }
-        QueryCandidates gatherQueryOnly;
-        gatherQueryOnly.out = &candidates;
-        queryTree.collideTVNoStackAlloc(queryTree.m_root, volume, boxStack, gatherQueryOnly);
+        // The query-only ones: primitives from the ray tree (which holds
+        // every enabled primitive; the others came from the broadphase).
+        const size_t fromBroadphase = candidates.size();
+        rayTree.overlapBox(toGlm(lo), toGlm(hi), mask, hitTriggers, candidates);
+        candidates.erase(std::remove_if(candidates.begin() + std::ptrdiff_t(fromBroadphase), candidates.end(),
+                                        [&](int index) { return !slots[size_t(index)].queryOnly; }),
+                         candidates.end());
+        for (uint32_t index : enabledMeshColliders) {
+            if (slots[index].queryOnly) {
+                candidates.push_back(int(index));
+            }
+        }
         std::sort(candidates.begin(), candidates.end());
         auto& bulletWorld = const_cast<World&>(world);
         for (int index : candidates) {
@@ -958,6 +952,9 @@ struct CollisionWorld::Impl {
             if (glm::any(glm::lessThan(s.bounds.max, toGlm(lo))) ||
                 glm::any(glm::greaterThan(s.bounds.min, toGlm(hi)))) {
                 continue;
+            }
+            if (s.queryOnly) {
+                poseObject(s);
             }
             TouchCallback touch;
             bulletWorld.contactPairTest(&probe, s.object.get(), touch);

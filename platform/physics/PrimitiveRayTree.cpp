@@ -3,6 +3,7 @@
 #include "platform/physics/ShapeRays.h"
 
 #include <algorithm>
+#include <glm/vector_relational.hpp>
 #include <limits>
 
 namespace engine {
@@ -328,6 +329,49 @@ bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, fl
         }
     }
     return found;
+}
+
+void PrimitiveRayTree::overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask,
+                                  bool hitTriggers, std::vector<int>& out) const {
+    refresh();
+    auto touches = [&](const glm::vec3& a, const glm::vec3& b) {
+        return !glm::any(glm::lessThan(b, lo)) && !glm::any(glm::greaterThan(a, hi));
+    };
+    auto consider = [&](uint32_t id) {
+        const Item& item = m_items[id];
+        const RayShape& r = item.shape;
+        if ((layerMask & r.layerBit) && (hitTriggers || !r.trigger) && touches(item.lo, item.hi)) {
+            out.push_back(int(id));
+        }
+    };
+    for (uint32_t id : m_extras) {
+        consider(id);
+    }
+    if (m_nodes.empty()) {
+        return;
+    }
+    uint32_t stack[kStackSize];
+    int depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& node = m_nodes[stack[--depth]];
+        if (!(node.layers & layerMask) || !touches(node.lo, node.hi)) {
+            continue;
+        }
+        if (node.count > 0) {
+            for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+                // A blanked shape has no layer bits: no mask sees it.
+                if (m_treeShapes[i].layerBit & layerMask) {
+                    consider(m_treeIds[i]);
+                }
+            }
+            continue;
+        }
+        if (depth + 2 <= kStackSize) {
+            stack[depth++] = node.first;
+            stack[depth++] = node.left;
+        }
+    }
 }
 
 } // namespace engine

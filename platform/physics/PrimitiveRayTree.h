@@ -54,6 +54,11 @@ public:
     bool raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, uint32_t layerMask,
                  bool hitTriggers, RayTreeHit& out) const;
 
+    // Appends to out the ids of the shapes on the mask's layers (triggers
+    // when asked) whose boxes touch the box lo..hi, in no particular order.
+    void overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask, bool hitTriggers,
+                    std::vector<int>& out) const;
+
     // For tests: rebuilds now if anything is waiting.
     void flush() const { refresh(); }
     size_t waitingCount() const { return m_extras.size(); }

@@ -2,6 +2,7 @@
 
 #include "platform/physics/ShapeRays.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <map>
@@ -93,7 +94,7 @@ bool bruteForce(const std::map<uint32_t, Placed>& shapes, const glm::vec3& o, co
 // Adds, removes and moves shapes at random between rays, and checks every
 // ray against testing each shape: the tree's waiting list, blanks, refits
 // and rebuilds must never lose or invent a hit.
-TEST(PrimitiveRayTree, AgreesWithTestingEveryShapeThroughChanges) {
+TEST(PrimitiveRayTree, RaysAndBoxQueriesAgreeWithTestingEveryShapeThroughChanges) {
     std::mt19937 rng(2024);
     std::uniform_real_distribution<float> coord(-25.0f, 25.0f);
     std::uniform_int_distribution<uint32_t> layer(0, 5);
@@ -109,6 +110,7 @@ TEST(PrimitiveRayTree, AgreesWithTestingEveryShapeThroughChanges) {
         shapes[id] = p;
     }
     int hits = 0;
+    size_t boxFinds = 0;
     for (int round = 0; round < 3000; ++round) {
         // A burst of changes of one kind, as a frame would bring.
         const int a = action(rng);
@@ -161,6 +163,21 @@ TEST(PrimitiveRayTree, AgreesWithTestingEveryShapeThroughChanges) {
                 }
             }
             const bool triggers = r != 1;
+            if (r == 2) {
+                // A box query (an overlap's candidates) finds every shape
+                // whose box touches it, each once.
+                const glm::vec3 c(coord(rng), coord(rng), coord(rng));
+                const glm::vec3 half(std::uniform_real_distribution<float>(0.1f, 6.0f)(rng));
+                std::vector<int> wanted, got;
+                for (const auto& [id, p] : shapes)
+                    if ((mask & p.shape.layerBit) && (triggers || !p.shape.trigger) &&
+                        !glm::any(glm::lessThan(p.hi, c - half)) && !glm::any(glm::greaterThan(p.lo, c + half)))
+                        wanted.push_back(int(id));
+                tree.overlapBox(c - half, c + half, mask, triggers, got);
+                std::sort(got.begin(), got.end());
+                ASSERT_EQ(wanted, got) << "round " << round;
+                boxFinds += wanted.size();
+            }
             RayTreeHit expected, actual;
             const bool e = bruteForce(shapes, o, d, length, mask, triggers, expected);
             const bool t = tree.raycast(o, d, length, mask, triggers, actual);
@@ -176,6 +193,7 @@ TEST(PrimitiveRayTree, AgreesWithTestingEveryShapeThroughChanges) {
         }
     }
     EXPECT_GT(hits, 4000);
+    EXPECT_GT(boxFinds, 2000u);
 }
 
 // A ray that looks for one rare layer through a crowd of others (the
