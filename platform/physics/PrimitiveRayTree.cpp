@@ -193,9 +193,13 @@ void PrimitiveRayTree::rebuild() const {
 }
 
 void PrimitiveRayTree::refresh() const {
+    // Refitted boxes loosen as shapes travel, but a worm's segments travel
+    // together, so the tree stays good for about sixteen moves of every
+    // shape (a rebuild sorts them all; at four moves, rebuilding took more
+    // time than the rays it sped up).
     const size_t treeSize = m_treeShapes.size();
     if (m_rebuild || m_blanks > std::max<size_t>(16, treeSize / 4) ||
-        m_movesSinceBuild + m_moved.size() > 4 * std::max<size_t>(treeSize, 16)) {
+        m_movesSinceBuild + m_moved.size() > 16 * std::max<size_t>(treeSize, 16)) {
         rebuild();
         return;
     }
