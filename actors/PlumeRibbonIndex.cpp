@@ -46,6 +46,7 @@ void PlumeRibbonIndex::setCellSize(float size) {
 void PlumeRibbonIndex::clear() {
     cells_.clear();
     table_.clear();
+    dense_ = DenseBox{};
     ribbons_.clear();
     stored_ = 0;
 }
@@ -56,7 +57,15 @@ size_t slotOf(uint64_t key, size_t mask) {
 }
 } // namespace
 
-PlumeRibbonIndex::Cell* PlumeRibbonIndex::findCell(uint64_t k) {
+PlumeRibbonIndex::Cell* PlumeRibbonIndex::findCell(int x, int y, int z) {
+    if (dense_.holds(x, y, z)) {
+        const uint32_t cell = dense_.cells[dense_.at(x, y, z)];
+        return cell == kNoCell ? nullptr : &cells_[cell];
+    }
+    return findCellInTable(key(x, y, z));
+}
+
+PlumeRibbonIndex::Cell* PlumeRibbonIndex::findCellInTable(uint64_t k) {
     if (table_.empty())
         return nullptr;
     const uint64_t stored = k + 1;
@@ -85,7 +94,55 @@ void PlumeRibbonIndex::growTable() {
     table_.swap(grown);
 }
 
-uint32_t PlumeRibbonIndex::cellAt(uint64_t k) {
+// Widened by this many cells on each side when a cell outside is made, and
+// never to more than kDenseMaxCells (16 MB): the level's surface fits well
+// within it, a stray point far away goes to the table alone.
+constexpr int kDenseGrowth = 6;
+constexpr size_t kDenseMaxCells = size_t(1) << 22;
+
+uint32_t PlumeRibbonIndex::cellAt(int x, int y, int z) {
+    if (dense_.holds(x, y, z)) {
+        const uint32_t cell = dense_.cells[dense_.at(x, y, z)];
+        if (cell != kNoCell)
+            return cell;
+    }
+    const uint32_t cell = cellInTable(key(x, y, z));
+    if (dense_.holds(x, y, z))
+        dense_.cells[dense_.at(x, y, z)] = cell;
+    else
+        widenDenseBox(x, y, z);
+    return cell;
+}
+
+void PlumeRibbonIndex::widenDenseBox(int x, int y, int z) {
+    DenseBox box;
+    const bool empty = dense_.cells.empty();
+    box.x0 = std::min(empty ? x : dense_.x0, x) - kDenseGrowth;
+    box.y0 = std::min(empty ? y : dense_.y0, y) - kDenseGrowth;
+    box.z0 = std::min(empty ? z : dense_.z0, z) - kDenseGrowth;
+    const int x1 = std::max(empty ? x : dense_.x0 + dense_.nx - 1, x) + kDenseGrowth;
+    const int y1 = std::max(empty ? y : dense_.y0 + dense_.ny - 1, y) + kDenseGrowth;
+    const int z1 = std::max(empty ? z : dense_.z0 + dense_.nz - 1, z) + kDenseGrowth;
+    box.nx = x1 - box.x0 + 1;
+    box.ny = y1 - box.y0 + 1;
+    box.nz = z1 - box.z0 + 1;
+    const double volume = double(box.nx) * double(box.ny) * double(box.nz);
+    if (volume > double(kDenseMaxCells))
+        return; // this cell stays in the table only
+    box.cells.assign(size_t(volume), kNoCell);
+    for (const Slot& slot : table_) {
+        if (slot.key == 0)
+            continue;
+        const uint64_t k = slot.key - 1;
+        auto unpack = [](uint64_t bits) { return int(bits & 0x1fffffu) - kCoordLimit - 1; };
+        const int cx = unpack(k >> 42), cy = unpack(k >> 21), cz = unpack(k);
+        if (box.holds(cx, cy, cz))
+            box.cells[box.at(cx, cy, cz)] = slot.cell;
+    }
+    dense_ = std::move(box);
+}
+
+uint32_t PlumeRibbonIndex::cellInTable(uint64_t k) {
     const uint64_t stored = k + 1;
     if (!table_.empty()) {
         const size_t mask = table_.size() - 1;
@@ -179,7 +236,7 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
     }
     if (!finite(point))
         return; // never within reach of anything
-    const uint32_t place = cellAt(key(coord(point.x), coord(point.y), coord(point.z)));
+    const uint32_t place = cellAt(coord(point.x), coord(point.y), coord(point.z));
     std::vector<Run>& runs = cells_[place].runs;
     ++stored_;
     const bool follows = r.lastCell == place && r.lastIndexed + 1 == index;
@@ -276,7 +333,7 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
         if (boxCells <= double(cells_.size())) {
             // The place's own cell first: where the answer most often is.
             const int px = coord(place.x), py = coord(place.y), pz = coord(place.z);
-            if (Cell* own = findCell(key(px, py, pz)); own && visitCell(*own))
+            if (Cell* own = findCell(px, py, pz); own && visitCell(*own))
                 return true;
             const float limit2 = wide * wide * 1.0001f + kReachSlackAbsolute;
             for (int x = x0; x <= x1; ++x) {
@@ -295,7 +352,7 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
                         const float dz = place.z < lz ? lz - place.z : place.z > hz ? place.z - hz : 0.f;
                         if (dx * dx + dy * dy + dz * dz > limit2)
                             continue;
-                        if (Cell* cell = findCell(key(x, y, z)); cell && visitCell(*cell))
+                        if (Cell* cell = findCell(x, y, z); cell && visitCell(*cell))
                             return true;
                     }
                 }

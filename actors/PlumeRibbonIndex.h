@@ -129,11 +129,16 @@ private:
     }
     static uint64_t key(int x, int y, int z);
     int coord(float v) const;
-    // The cell of that key, or nullptr; the place in cells_ of the cell of
-    // that key, made when missing.
-    Cell* findCell(uint64_t key);
-    uint32_t cellAt(uint64_t key);
+    // The cell at those cell coordinates, or nullptr; the place in cells_ of
+    // the cell there, made when missing.
+    Cell* findCell(int x, int y, int z);
+    uint32_t cellAt(int x, int y, int z);
+    // The same through the table, by key.
+    Cell* findCellInTable(uint64_t key);
+    uint32_t cellInTable(uint64_t key);
     void growTable();
+    // Makes the dense box hold (x, y, z) as well, unless it would grow too big.
+    void widenDenseBox(int x, int y, int z);
     // Visits the cells that can hold a point within reach of place, the
     // place's own cell first. For each run, limit(ribbon) says below which
     // point number the ribbon's points count (0: none, and the run's points
@@ -144,6 +149,24 @@ private:
     float cellSize_ = 0.6f;
     std::vector<Cell> cells_;
     std::vector<Slot> table_;
+    // The cells around the level by their coordinates, kNoCell where there is
+    // none: a look-up there is one read of a small array (a question reads a
+    // few dozen neighbouring cells, most of them empty), where the table
+    // takes a hash and a probe into a larger one. Every cell is in the table
+    // too; the box grows to take in the cells made outside it.
+    struct DenseBox {
+        int x0 = 0, y0 = 0, z0 = 0;
+        int nx = 0, ny = 0, nz = 0;
+        std::vector<uint32_t> cells;
+        bool holds(int x, int y, int z) const {
+            return unsigned(x - x0) < unsigned(nx) && unsigned(y - y0) < unsigned(ny) &&
+                   unsigned(z - z0) < unsigned(nz);
+        }
+        size_t at(int x, int y, int z) const {
+            return (size_t(x - x0) * size_t(ny) + size_t(y - y0)) * size_t(nz) + size_t(z - z0);
+        }
+    };
+    DenseBox dense_;
     std::vector<Ribbon> ribbons_;
     size_t stored_ = 0;
 };

@@ -91,6 +91,45 @@ TEST_F(PlumeRibbonIndexTest, RandomRibbonsGiveTheAnswersOfAWalk) {
     EXPECT_LT(positives, 3850);
 }
 
+// Cells near the first points are looked up in a box of their own, cells far
+// away (a worm flung off the level, a stray number) in the table: ribbons
+// that start near the origin, leap far out, and come back, and places in
+// both, give the answers of a walk.
+TEST_F(PlumeRibbonIndexTest, RibbonsReachingFarFromTheirStartGiveTheAnswersOfAWalk) {
+    engine::RandomGenerator rng(11);
+    index.setCellSize(0.6f);
+    std::vector<Ribbon> ribbons;
+    const glm::vec3 far[] = {{0.f, 0.f, 0.f}, {40.f, -25.f, 10.f}, {9.0e4f, 0.f, -9.0e4f}};
+    for (int r = 0; r < 4; ++r) {
+        Ribbon ribbon;
+        ribbon.owner = r;
+        ribbon.id = index.addRibbon(&owners[r]);
+        glm::vec3 p = rng.insideUnitSphere() * 2.f;
+        for (int i = 0; i < 600; ++i) {
+            if (i % 150 == 0)
+                p = far[(i / 150 + r) % 3] + rng.insideUnitSphere() * 2.f;
+            p += rng.onUnitSphere() * 0.06f;
+            ribbon.points.push_back(p);
+            index.append(ribbon.id, p);
+        }
+        ribbons.push_back(ribbon);
+    }
+    int positives = 0;
+    for (int q = 0; q < 3000; ++q) {
+        const glm::vec3 place = far[rng.below(3)] + rng.insideUnitSphere() * 3.f;
+        const float reach = rng.range(0.f, 1.5f);
+        const int owner = static_cast<int>(rng.below(4));
+        const bool walked = otherByWalking(ribbons, owner, place, reach);
+        ASSERT_EQ(index.findOtherPoint(&owners[owner], place, reach), walked) << q;
+        positives += walked ? 1 : 0;
+        const Ribbon& own = ribbons[rng.below(4)];
+        const uint64_t limit = rng.below(600);
+        ASSERT_EQ(index.findOwnPoint(own.id, limit, place, reach), ownByWalking(own, limit, place, reach))
+            << q;
+    }
+    EXPECT_GT(positives, 100);
+}
+
 TEST_F(PlumeRibbonIndexTest, ADistanceExactlyAtTheReachCountsEvenAcrossCells) {
     index.setCellSize(0.5f);
     const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
