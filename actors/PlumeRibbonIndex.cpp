@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <memory>
 
 #include "platform/services/Log.h"
@@ -106,7 +108,10 @@ uint32_t PlumeRibbonIndex::cellAt(int x, int y, int z) {
         if (cell != kNoCell)
             return cell;
     }
+    const size_t before = cells_.size();
     const uint32_t cell = cellInTable(key(x, y, z));
+    if (cells_.size() != before)
+        cells_[cell].origin = glm::vec3(float(x) * cellSize_, float(y) * cellSize_, float(z) * cellSize_);
     if (dense_.holds(x, y, z))
         dense_.cells[dense_.at(x, y, z)] = cell;
     else
@@ -249,12 +254,49 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
                 continue;
             if (static_cast<uint32_t>(runs[i].start + runs[i].count) == static_cast<uint32_t>(index)) {
                 ++runs[i].count;
+                runs[i].box = widenBox(runs[i].box, boxOf(cells_[place], point));
                 return;
             }
             break;
         }
     }
-    runs.push_back(Run{ribbon, static_cast<uint32_t>(index), 1});
+    runs.push_back(Run{ribbon, static_cast<uint32_t>(index), 1, boxOf(cells_[place], point)});
+}
+
+namespace {
+constexpr int kBoxSteps = 32;
+constexpr uint32_t kStepMask = 31u;
+} // namespace
+
+uint32_t PlumeRibbonIndex::boxOf(const Cell& cell, const glm::vec3& point) const {
+    uint32_t box = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float t = (point[axis] - cell.origin[axis]) / cellSize_ * float(kBoxSteps);
+        const uint32_t step = static_cast<uint32_t>(std::clamp(int(std::floor(t)), 0, kBoxSteps - 1));
+        box |= step << (10 * axis) | step << (10 * axis + 5);
+    }
+    return box;
+}
+
+uint32_t PlumeRibbonIndex::widenBox(uint32_t a, uint32_t b) {
+    uint32_t box = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int low = 10 * axis, high = low + 5;
+        box |= std::min((a >> low) & kStepMask, (b >> low) & kStepMask) << low;
+        box |= std::max((a >> high) & kStepMask, (b >> high) & kStepMask) << high;
+    }
+    return box;
+}
+
+void PlumeRibbonIndex::boxBounds(const Cell& cell, uint32_t box, glm::vec3& lo, glm::vec3& hi) const {
+    // A step wider on each side than the steps of the points: a point that
+    // rounding put a hair outside its cell is still inside.
+    const float step = cellSize_ / float(kBoxSteps);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int low = int((box >> (10 * axis)) & kStepMask), high = int((box >> (10 * axis + 5)) & kStepMask);
+        lo[axis] = cell.origin[axis] + float(low - 1) * step;
+        hi[axis] = cell.origin[axis] + float(high + 2) * step;
+    }
 }
 
 void PlumeRibbonIndex::trimOldest(RibbonId ribbon, uint64_t count) {
@@ -275,6 +317,16 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
     // No distance is at most a negative (or not-a-number) reach.
     if (!(reach >= 0.f) || cells_.empty())
         return false;
+
+    const float wide = reach + reach * kReachSlack + kReachSlackAbsolute;
+    const bool bounded = finite(place) && std::isfinite(wide);
+    // A box (a cell's, a run's) nearer than this may hold a point within reach.
+    const float limit2 = bounded ? wide * wide * 1.0001f + kReachSlackAbsolute
+                                 : std::numeric_limits<float>::infinity();
+    auto outOfReach = [&](const glm::vec3& lo, const glm::vec3& hi) {
+        const glm::vec3 d = glm::max(glm::max(lo - place, place - hi), glm::vec3(0.f));
+        return glm::dot(d, d) > limit2;
+    };
 
     auto visitCell = [&](Cell& cell) {
         bool gone = false;
@@ -299,6 +351,11 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
                 run.start = static_cast<uint32_t>(r.first);
                 from = r.first;
             }
+            // A run that passes by farther than the reach has no point to read.
+            glm::vec3 lo, hi;
+            boxBounds(cell, run.box, lo, hi);
+            if (outOfReach(lo, hi))
+                continue;
             const uint64_t stop = std::min(to, below);
             for (uint64_t number = from; number < stop; ++number) {
                 const glm::vec3& p = r.point(number);
@@ -323,8 +380,6 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
         return found;
     };
 
-    const float wide = reach + reach * kReachSlack + kReachSlackAbsolute;
-    const bool bounded = finite(place) && std::isfinite(wide);
     if (bounded) {
         const int x0 = coord(place.x - wide), x1 = coord(place.x + wide);
         const int y0 = coord(place.y - wide), y1 = coord(place.y + wide);
@@ -335,7 +390,6 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
             const int px = coord(place.x), py = coord(place.y), pz = coord(place.z);
             if (Cell* own = findCell(px, py, pz); own && visitCell(*own))
                 return true;
-            const float limit2 = wide * wide * 1.0001f + kReachSlackAbsolute;
             for (int x = x0; x <= x1; ++x) {
                 // Distance from place to the cell's slab along each axis.
                 const float lx = x * cellSize_, hx = lx + cellSize_;

@@ -106,17 +106,27 @@ private:
     // Consecutive points of one ribbon in one cell: the numbers from start
     // (its low 32 bits, made whole again from the ribbon's next number: a
     // ribbon never holds 2^32 points, two years of frames) on, count of them.
-    // A worm crosses a cell in about twenty points, so a run costs well under
-    // a byte a point; the point itself is read from the ribbon's storage.
+    // A worm crosses a cell in a few points to twenty, so a run (16 bytes)
+    // costs a few bytes a point; the point itself is read from the ribbon's
+    // storage. Each run keeps the box of its points (after a trim, of the
+    // points it had) in steps of a 32nd of the cell, widened by a step on each
+    // side, so that a question reads no point of a run that passes by out of
+    // reach: where ribbons pile up, most runs of a cell do.
     struct Run {
         RibbonId ribbon;
         uint32_t start;
         uint32_t count;
+        uint32_t box; // low, high step of x, y, z: five bits each
     };
     // A cell's runs in the order they were begun (a ribbon's oldest first).
     struct Cell {
         std::vector<Run> runs;
+        glm::vec3 origin{0.f}; // its lowest corner
     };
+    // A run's box: the steps of a point, widened by another point's.
+    uint32_t boxOf(const Cell& cell, const glm::vec3& point) const;
+    static uint32_t widenBox(uint32_t a, uint32_t b);
+    void boxBounds(const Cell& cell, uint32_t box, glm::vec3& lo, glm::vec3& hi) const;
     // A slot of the open-addressing table: key + 1 (0: empty) and the cell's
     // place in cells_, side by side so that a look-up reads one cache line.
     struct Slot {
