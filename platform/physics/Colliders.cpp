@@ -31,6 +31,7 @@ void Collider::createInWorld() {
     desc.rotation = transform().rotation();
     desc.scale = uniformScale(transform());
     desc.layer = static_cast<uint32_t>(gameObject().layer());
+    posedLayer_ = desc.layer;
     desc.trigger = isTrigger;
     desc.queryOnly = queryOnly;
     desc.enabled = false; // until OnEnable
@@ -197,15 +198,28 @@ void Physics::sync(Collider& c) {
         c.poseStamp_ = Transform::changeClock();
         c.posedCenter_ = c.center;
     }
-    uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
-    if (world_.layer(c.id_) != layer)
+    const uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
+    if (c.posedLayer_ != layer) {
         world_.setLayer(c.id_, layer);
+        c.posedLayer_ = layer;
+    }
 }
 
 void Physics::syncAll() {
-    for (Collider* c : toSync_)
+    // Most colliders are unmoved and the check of each is a few reads of
+    // memory the frame has long left: fetch those of the colliders a few
+    // places ahead while this one is checked.
+    constexpr size_t kAhead = 4;
+    const size_t n = toSync_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n)
+            __builtin_prefetch(toSync_[i + 2 * kAhead]);
+        if (i + kAhead < n)
+            __builtin_prefetch(&toSync_[i + kAhead]->gameObject());
+        Collider* c = toSync_[i];
         if (c->id_.valid() && c->isActiveAndEnabled())
             sync(*c);
+    }
 }
 
 void Physics::physicsStep(float) {

@@ -61,6 +61,8 @@ private:
     // collider skips the pose.
     uint64_t poseStamp_ = 0;
     glm::vec3 posedCenter_{0.0f};
+    // The layer the world's copy is on.
+    uint32_t posedLayer_ = 0;
 };
 
 class SphereCollider : public Collider {
