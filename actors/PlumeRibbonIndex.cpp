@@ -293,7 +293,8 @@ void PlumeRibbonIndex::boxBounds(const Cell& cell, uint32_t box, glm::vec3& lo, 
     // rounding put a hair outside its cell is still inside.
     const float step = cellSize_ / float(kBoxSteps);
     for (int axis = 0; axis < 3; ++axis) {
-        const int low = int((box >> (10 * axis)) & kStepMask), high = int((box >> (10 * axis + 5)) & kStepMask);
+        const int low = int((box >> (10 * axis)) & kStepMask),
+                  high = int((box >> (10 * axis + 5)) & kStepMask);
         lo[axis] = cell.origin[axis] + float(low - 1) * step;
         hi[axis] = cell.origin[axis] + float(high + 2) * step;
     }
@@ -321,8 +322,8 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
     const float wide = reach + reach * kReachSlack + kReachSlackAbsolute;
     const bool bounded = finite(place) && std::isfinite(wide);
     // A box (a cell's, a run's) nearer than this may hold a point within reach.
-    const float limit2 = bounded ? wide * wide * 1.0001f + kReachSlackAbsolute
-                                 : std::numeric_limits<float>::infinity();
+    const float limit2 =
+        bounded ? wide * wide * 1.0001f + kReachSlackAbsolute : std::numeric_limits<float>::infinity();
     auto outOfReach = [&](const glm::vec3& lo, const glm::vec3& hi) {
         const glm::vec3 d = glm::max(glm::max(lo - place, place - hi), glm::vec3(0.f));
         return glm::dot(d, d) > limit2;

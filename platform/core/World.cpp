@@ -1,5 +1,9 @@
 #include "platform/core/World.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,6 +125,14 @@ void World::performSceneLoad(int buildIndex) {
             destroyComponentNow(*c);
     pendingDestroyComponents_.clear();
     pendingDestroyObjects_.clear();
+#ifdef __GLIBC__
+    // The old scene's thousands of small blocks are free now, but freed
+    // memory stays with the process wherever one live block sits above it;
+    // how much depends on where the next scene's first blocks land (it moved
+    // by megabytes with the program's environment). Handing the free pages
+    // back here keeps a long session of level loads at the memory of a few.
+    malloc_trim(0);
+#endif
 
     activeScene_ = Scene();
     activeScene_.name_ = buildScenes_[buildIndex].name;

@@ -56,13 +56,13 @@ private:
     ColliderShape lastShape_{};
     // Place in the physics' list of colliders to sync, -1 when not listed.
     int syncSlot_ = -1;
+    // The layer the world's copy is on.
+    uint32_t posedLayer_ = 0;
     // The transform clock when the world's copy of the pose was last set
     // (0: never), and the centre it was set with: a sync of an unmoved
     // collider skips the pose.
     uint64_t poseStamp_ = 0;
     glm::vec3 posedCenter_{0.0f};
-    // The layer the world's copy is on.
-    uint32_t posedLayer_ = 0;
 };
 
 class SphereCollider : public Collider {

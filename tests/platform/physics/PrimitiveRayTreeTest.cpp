@@ -171,7 +171,8 @@ TEST(PrimitiveRayTree, RaysAndBoxQueriesAgreeWithTestingEveryShapeThroughChanges
                 std::vector<int> wanted, got;
                 for (const auto& [id, p] : shapes)
                     if ((mask & p.shape.layerBit) && (triggers || !p.shape.trigger) &&
-                        !glm::any(glm::lessThan(p.hi, c - half)) && !glm::any(glm::greaterThan(p.lo, c + half)))
+                        !glm::any(glm::lessThan(p.hi, c - half)) &&
+                        !glm::any(glm::greaterThan(p.lo, c + half)))
                         wanted.push_back(int(id));
                 tree.overlapBox(c - half, c + half, mask, triggers, got);
                 std::sort(got.begin(), got.end());
