@@ -185,6 +185,41 @@ void BM_NearestPointWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestPointWalking)->Arg(0)->Arg(1);
 
+// The player's destination: a point 3 units ahead of a worm walking the
+// surface (off the surface where it curves away), asked without a hint. Arg 0:
+// the plain tree search; arg 1: the same answer with the last answer's
+// triangle as the guess that bounds the search.
+void BM_NearestPointAhead(benchmark::State& state) {
+    const NavGraph& g = graphFor("Apple_abstract");
+    std::vector<glm::vec3> ahead;
+    {
+        const std::vector<NavHit> targets = randomSurfacePoints(g, 64, 21);
+        std::vector<glm::vec3> path;
+        for (size_t i = 0; i + 1 < targets.size(); ++i) {
+            if (!g.findPath(targets[i], targets[i + 1], path))
+                continue;
+            float along = 0.0f;
+            for (size_t k = 1; k < path.size(); ++k) {
+                const glm::vec3 d = path[k] - path[k - 1];
+                const float length = glm::length(d);
+                for (; along < length; along += 0.06f)
+                    ahead.push_back(path[k - 1] + d * (along / length) + d / length * 3.0f);
+                along -= length;
+            }
+        }
+    }
+    const bool guessed = state.range(0) == 1;
+    int guess = -1;
+    size_t i = 0;
+    for (auto _ : state) {
+        const glm::vec3& p = ahead[i++ % ahead.size()];
+        const NavHit hit = guessed ? g.nearestPointWithoutHint(p, guess) : g.nearestPointBySearch(p, -1);
+        guess = hit.triangle;
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_NearestPointAhead)->Arg(0)->Arg(1);
+
 // A level shown at scale 1.5 rebuilds its graph once.
 void BM_Rescan(benchmark::State& state) {
     NavGraph g;

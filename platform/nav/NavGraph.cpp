@@ -638,6 +638,22 @@ NavHit NavGraph::nearestPoint(const glm::vec3& p, int hintTriangle) const {
     return nearestPointBySearch(p, hintTriangle);
 }
 
+NavHit NavGraph::nearestPointWithoutHint(const glm::vec3& p, int guessTriangle) const {
+    if (tris_.empty() || guessTriangle < 0 || size_t(guessTriangle) >= tris_.size())
+        return nearestPointBySearch(p, -1);
+    // The search without a hint keeps the first triangle, in its order, at
+    // the least distance. Begun with a bound a hair above the guess's
+    // distance and nothing kept, it still meets that triangle first among
+    // the nearest (no box that holds it is ruled out), and passes over
+    // boxes it would only have opened to find them farther.
+    NavHit guess;
+    float guess2 = kInf;
+    testTriangle(guessTriangle, p, guess2, guess);
+    if (!std::isfinite(guess2))
+        return nearestPointBySearch(p, -1);
+    return searchTree(p, std::nextafter(guess2, kInf), NavHit{});
+}
+
 NavHit NavGraph::nearestPointBySearch(const glm::vec3& p, int hintTriangle) const {
     NavHit hit;
     if (tris_.empty())
@@ -645,6 +661,10 @@ NavHit NavGraph::nearestPointBySearch(const glm::vec3& p, int hintTriangle) cons
     float best2 = kInf;
     if (hintTriangle >= 0 && size_t(hintTriangle) < tris_.size())
         testTriangle(hintTriangle, p, best2, hit);
+    return searchTree(p, best2, hit);
+}
+
+NavHit NavGraph::searchTree(const glm::vec3& p, float best2, NavHit hit) const {
 
     uint32_t stack[96];
     int sp = 0;

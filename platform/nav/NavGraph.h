@@ -98,6 +98,13 @@ public:
     NavHit nearestPoint(const glm::vec3& p, int hintTriangle = -1) const;
     // The same answer, always by the tree search (for tests and benches).
     NavHit nearestPointBySearch(const glm::vec3& p, int hintTriangle = -1) const;
+    // The answer of the tree search without a hint, to the bit (where
+    // triangles tie, the one that search would keep), found faster when
+    // guessTriangle lies near the answer: the search starts by ruling out
+    // every box farther than the guess. For a point that moves a little from
+    // one question to the next, off the surface (a worm's destination a few
+    // units ahead), with the last answer's triangle as the guess.
+    NavHit nearestPointWithoutHint(const glm::vec3& p, int guessTriangle) const;
     // Triangles that have a zone (see nearestPoint).
     size_t surfaceZoneCount() const;
 
@@ -157,6 +164,8 @@ private:
     glm::dvec2 cornerPoint(int corner) const;
     void straighten(const NavHit& from, const NavHit& to, std::vector<glm::vec3>& out) const;
     void testTriangle(int t, const glm::vec3& p, float& best2, NavHit& hit) const;
+    // The tree search from a bound and a kept hit (none: triangle -1).
+    NavHit searchTree(const glm::vec3& p, float best2, NavHit hit) const;
     void buildSurfaceZones();
     bool inSurfaceZone(int t, const glm::vec3& p) const;
     bool insideLeafBox(int t, const glm::vec3& p) const;

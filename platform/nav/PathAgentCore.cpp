@@ -21,6 +21,7 @@ float distance2(const glm::vec3& a, const glm::vec3& b) {
 
 void PathAgentCore::setGraph(const NavGraph* graph) {
     graph_ = graph;
+    destinationTriangle_ = -1;
     hasPath_ = false;
     path_.clear();
     needsPath_ = hasDestination_;
@@ -84,7 +85,13 @@ void PathAgentCore::searchPath() {
     int hint =
         ground_.triangle >= 0 && size_t(ground_.triangle) < graph_->triangleCount() ? ground_.triangle : -1;
     NavHit from = graph_->nearestPoint(position_, hint);
-    NavHit to = graph_->nearestPoint(destination_);
+    // The destination moves a little between plans (the player's is a few
+    // units ahead of its worm): the last plan's end is a good guess.
+    const int guess = destinationTriangle_ >= 0 && size_t(destinationTriangle_) < graph_->triangleCount()
+                          ? destinationTriangle_
+                          : -1;
+    NavHit to = graph_->nearestPointWithoutHint(destination_, guess);
+    destinationTriangle_ = to.triangle;
     if (!graph_->findPath(from, to, path_)) {
         hasPath_ = false;
         remainingDistance_ = kInf;

@@ -122,6 +122,7 @@ private:
     bool hasDestination_ = false;
     bool needsPath_ = false;
     uint64_t plannedScan_ = 0;
+    int destinationTriangle_ = -1; // the last plan's end triangle
 
     std::vector<glm::vec3> path_;
     std::vector<float> remainingAfter_; // path length from point i to the end

@@ -1,7 +1,8 @@
 // The nearest-point shortcut: a point on the surface inside the hint
 // triangle's zone, or a neighbour's, is answered without the tree search, and
 // the answer must be the tree search's to the bit (triangle, point, weights,
-// normals, distance), ties included, on every level object as placed in play
+// normals, distance), ties included; a search that takes the hint only as a
+// guess gives the answer of the search without one, to the bit as well; on every level object as placed in play
 // and on shapes made to defeat the zones (a sheet thinner than a zone, a
 // sharp crease).
 #include "platform/nav/NavGraph.h"
@@ -96,6 +97,12 @@ void expectSameAsSearch(const NavGraph& g, const std::vector<Query>& queries) {
     int differing = 0;
     for (size_t i = 0; i < queries.size(); ++i) {
         const Query& q = queries[i];
+        // With the hint as a mere guess, the answer of the search without one.
+        const NavHit guessed = g.nearestPointWithoutHint(q.point, q.hint);
+        const NavHit unhinted = g.nearestPointBySearch(q.point, -1);
+        if (!sameBits(guessed, unhinted) && ++differing <= 5)
+            ADD_FAILURE() << "query " << i << " guessing " << q.hint << ": triangle " << guessed.triangle
+                          << ", the search without a hint says triangle " << unhinted.triangle;
         const NavHit quick = g.nearestPoint(q.point, q.hint);
         const NavHit searched = g.nearestPointBySearch(q.point, q.hint);
         if (!sameBits(quick, searched) && ++differing <= 5)
