@@ -2,9 +2,8 @@
 // triangle's zone, or a neighbour's, is answered without the tree search, and
 // the answer must be the tree search's to the bit (triangle, point, weights,
 // normals, distance), ties included; a search that takes the hint only as a
-// guess gives the answer of the search without one, to the bit as well; on every level object as placed in play
-// and on shapes made to defeat the zones (a sheet thinner than a zone, a
-// sharp crease).
+// guess gives the answer of the search without one, to the bit as well; on every level object as placed in
+// play and on shapes made to defeat the zones (a sheet thinner than a zone, a sharp crease).
 #include "platform/nav/NavGraph.h"
 
 #include "NavTestSupport.h"
