@@ -22,6 +22,14 @@ struct Entry {
     double time = 0;
     uint32_t child = kNoOwner; // slot of the tween; kNoOwner for a callback
     std::function<void()> callback;
+    // Where the sequence last left its started tween (the tween's time) and
+    // that tween's full duration then; settled < 0: not known. A tween in a
+    // sequence moves only when the sequence moves it, so a pass that would
+    // put it where it already is skips it without reading it (a looping
+    // sequence of a few tweens, as a bouncing food point has, reads only the
+    // one playing).
+    double settled = -1;
+    double full = 0;
 };
 
 struct TweenCore {
@@ -738,6 +746,15 @@ bool TweenSystem::traverse(TweenCore& c, double a, double b, bool callbacks) {
 // the same value the one that comes later on the timeline wins forward and the
 // earlier one wins backward. Callbacks fire when passed: forward those in
 // (from, to] (and at `from` itself with includeStart), backward those in [to, from).
+void TweenSystem::settle(Entry& e, const TweenCore& child) const {
+    if (child.serial != 0 && child.started) {
+        e.settled = child.time;
+        e.full = fullDuration(child);
+    } else {
+        e.settled = -1;
+    }
+}
+
 bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool callbacks, bool includeStart) {
     const uint64_t serial = c.serial;
     const size_t n = c.entries.size();
@@ -755,6 +772,8 @@ bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool call
             }
             if (to < e.time)
                 continue; // not reached yet
+            if (e.settled >= 0 && std::clamp(to - e.time, 0.0, e.full) == e.settled)
+                continue;
             TweenCore& child = *cores_[e.child];
             if (targetGone(child))
                 continue;
@@ -764,6 +783,7 @@ bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool call
             moveTo(child, target, callbacks);
             if (!tween_detail::alive(c, serial))
                 return false;
+            settle(e, child);
         }
     } else {
         for (size_t i = n; i-- > 0;) {
@@ -779,6 +799,8 @@ bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool call
             }
             if (from < e.time)
                 continue; // still at its start
+            if (e.settled >= 0 && std::clamp(to - e.time, 0.0, e.full) == e.settled)
+                continue;
             TweenCore& child = *cores_[e.child];
             if (!child.started || targetGone(child))
                 continue;
@@ -788,6 +810,7 @@ bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool call
             moveTo(child, target, callbacks);
             if (!tween_detail::alive(c, serial))
                 return false;
+            settle(e, child);
         }
     }
     return true;
@@ -1025,6 +1048,11 @@ void setLoops(TweenId id, int loops, LoopType type) {
     }
     c->loops = loops < 0 ? -1 : std::max(1, loops);
     c->loopType = type;
+    // Its full duration changed: its sequence reads it again at the next pass.
+    if (c->nested && c->owner != tween_detail::kNoOwner)
+        if (TweenCore* seq = TweenSystem::find()->slotCore(c->owner))
+            for (tween_detail::Entry& e : seq->entries)
+                e.settled = -1;
 }
 
 void setUnscaledTime(TweenId id, bool unscaled) {

@@ -34,6 +34,7 @@ namespace engine {
 
 namespace tween_detail {
 struct TweenCore;
+struct Entry;
 }
 
 class TweenSystem : public System {
@@ -123,6 +124,8 @@ private:
     bool traverse(tween_detail::TweenCore& c, double from, double to, bool callbacks);
     bool renderTimeline(tween_detail::TweenCore& c, double from, double to, bool callbacks,
                         bool includeStart);
+    // Notes where a pass left a sequence's tween (see Entry).
+    void settle(tween_detail::Entry& e, const tween_detail::TweenCore& child) const;
 
     std::vector<std::unique_ptr<tween_detail::TweenCore>> cores_;
     std::vector<uint32_t> free_;

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
@@ -265,3 +268,50 @@ TEST_F(SequenceTest, KillAllFromASequenceCallbackStopsTheRestOfTheTimeline) {
 }
 
 } // namespace
+
+// A sequence passes over a tween it left where the next pass would put it,
+// without reading it. Two alike sequences, one of whose tweens are told
+// their loops again before every frame (which makes the sequence read them
+// all), must write the same values in the same order, whatever the frames'
+// lengths, forward and back, with endless yoyo and restart loops, a nested
+// sequence and a tween's own update callback.
+TEST_F(SequenceTest, PassingOverSettledTweensWritesWhatReadingThemWould) {
+    for (LoopType loops : {LoopType::Yoyo, LoopType::Restart}) {
+        SCOPED_TRACE(loops == LoopType::Yoyo ? "yoyo" : "restart");
+        std::vector<std::pair<int, float>> writes[2];
+        std::vector<Tween> children[2];
+        std::vector<Sequence> sequences;
+        for (int k = 0; k < 2; ++k) {
+            auto logged = [&writes, k](int id, float end, float duration) {
+                auto value = std::make_shared<float>(0.f);
+                return tweens::to([value] { return *value; },
+                                  [&writes, k, id, value](float v) {
+                                      *value = v;
+                                      writes[k].push_back({id, v});
+                                  },
+                                  end, duration);
+            };
+            Tween a = logged(0, 1.0f, 0.35f), b = logged(1, -0.5f, 0.2f), c = logged(2, 2.0f, 0.5f);
+            Tween d = logged(3, 3.0f, 0.15f);
+            d.onUpdate([&writes, k] { writes[k].push_back({9, 0.f}); });
+            Sequence inner = tweens::sequence();
+            inner.append(c).append(d);
+            Sequence s = tweens::sequence();
+            s.append(a).append(b).append(inner).setLoops(-1, loops);
+            children[k] = {a, b, c, d};
+            sequences.push_back(s);
+        }
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> dt(0.004, 0.09);
+        for (int f = 0; f < 600; ++f) {
+            for (Tween& t : children[1])
+                t.setLoops(1, LoopType::Restart);
+            world.runFrames(1, dt(rng));
+        }
+        ASSERT_EQ(writes[0].size(), writes[1].size());
+        EXPECT_TRUE(writes[0] == writes[1]);
+        EXPECT_GT(writes[0].size(), 600u);
+        for (Sequence& s : sequences)
+            s.kill();
+    }
+}
