@@ -35,7 +35,7 @@ namespace engine {
 namespace tween_detail {
 struct TweenCore;
 struct Entry;
-}
+} // namespace tween_detail
 
 class TweenSystem : public System {
 public:
