@@ -228,9 +228,8 @@ struct CollisionWorld::Impl {
         Aabb bounds;
         uint64_t movedAtStep = 0; // the step() that first sees the last change
         // Seen by rays and overlaps only: never in Bullet's world, so it
-        // never enters the contact search; overlaps find it through the ray
-        // tree (a mesh: through enabledMeshColliders), and its Bullet object
-        // is posed only when an overlap tests it.
+        // never enters the contact search; its Bullet object is posed only
+        // when an overlap tests it.
         bool queryOnly = false;
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;
@@ -296,15 +295,6 @@ struct CollisionWorld::Impl {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 
-    // Candidates of an overlap query, gathered by box.
-    struct BoxCandidates : btDbvt::ICollide {
-        std::vector<int>* out = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-        }
-    };
-
     struct TouchCallback : btCollisionWorld::ContactResultCallback {
         bool touching = false;
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
@@ -342,7 +332,6 @@ struct CollisionWorld::Impl {
     std::vector<TriggerContact> events;
 
     PrimitiveRayTree rayTree; // rays against the primitives
-    mutable btAlignedObjectArray<const btDbvtNode*> boxStack;
     mutable std::vector<int> candidates;
 
     Impl() {
@@ -364,7 +353,6 @@ struct CollisionWorld::Impl {
                 },
                 nullptr);
         }
-        boxStack.reserve(256);
         candidates.reserve(64);
         events.reserve(64);
     }
@@ -922,24 +910,13 @@ struct CollisionWorld::Impl {
 
         btVector3 lo, hi;
         shape.getAabb(transform, lo, hi);
-        const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+        // Candidates by box: the ray tree holds every enabled primitive (the
+        // query-only ones too, which Bullet's world never sees), and the
+        // meshes are few.
         candidates.clear();
-        BoxCandidates gather;
-        gather.out = &candidates;
-        for (const btDbvt& set : broadphase.m_sets) {
-            set.collideTVNoStackAlloc(set.m_root, volume, boxStack, gather);
-        }
-        // The query-only ones: primitives from the ray tree (which holds
-        // every enabled primitive; the others came from the broadphase).
-        const size_t fromBroadphase = candidates.size();
         rayTree.overlapBox(toGlm(lo), toGlm(hi), mask, hitTriggers, candidates);
-        candidates.erase(std::remove_if(candidates.begin() + std::ptrdiff_t(fromBroadphase), candidates.end(),
-                                        [&](int index) { return !slots[size_t(index)].queryOnly; }),
-                         candidates.end());
         for (uint32_t index : enabledMeshColliders) {
-            if (slots[index].queryOnly) {
-                candidates.push_back(int(index));
-            }
+            candidates.push_back(int(index));
         }
         std::sort(candidates.begin(), candidates.end());
         auto& bulletWorld = const_cast<World&>(world);
@@ -948,7 +925,7 @@ struct CollisionWorld::Impl {
             if (!((mask >> s.layer) & 1u) || (s.trigger && !hitTriggers)) {
                 continue;
             }
-            // Bounds first: the broadphase boxes are padded.
+            // Bounds first (the meshes were not sorted out by box).
             if (glm::any(glm::lessThan(s.bounds.max, toGlm(lo))) ||
                 glm::any(glm::greaterThan(s.bounds.min, toGlm(hi)))) {
                 continue;

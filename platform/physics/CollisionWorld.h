@@ -6,8 +6,10 @@
 // Rays against triangle meshes run through Embree (one scene per mesh, the ray
 // taken into the collider's local space), rays against primitives through a
 // compact tree of their own (PrimitiveRayTree) with exact shape tests, cut at
-// the mesh hit; capsule overlaps and trigger contacts run through Bullet's
-// collision world (broadphase and narrowphase only, no dynamics). One query
+// the mesh hit; capsule overlaps take their candidates from that tree (and
+// the meshes) and test them with Bullet's narrowphase; trigger contacts run
+// through Bullet's collision world (broadphase and narrowphase only, no
+// dynamics). One query
 // merges them all: callers never see which part answered.
 //
 // Colliders know nothing of the engine's objects: each one carries an opaque
