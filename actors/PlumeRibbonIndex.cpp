@@ -40,7 +40,7 @@ PlumeRibbonIndex* PlumeRibbonIndex::find() {
 }
 
 void PlumeRibbonIndex::setCellSize(float size) {
-    if (stored_ > 0 || !(size > 0.f) || !std::isfinite(size))
+    if (stored_ > 0 || !cells_.empty() || !(size > 0.f) || !std::isfinite(size))
         return;
     cellSize_ = size;
 }
@@ -110,8 +110,11 @@ uint32_t PlumeRibbonIndex::cellAt(int x, int y, int z) {
     }
     const size_t before = cells_.size();
     const uint32_t cell = cellInTable(key(x, y, z));
-    if (cells_.size() != before)
-        cells_[cell].origin = glm::vec3(float(x) * cellSize_, float(y) * cellSize_, float(z) * cellSize_);
+    if (cells_.size() != before) {
+        cells_[cell].x = x;
+        cells_[cell].y = y;
+        cells_[cell].z = z;
+    }
     if (dense_.holds(x, y, z))
         dense_.cells[dense_.at(x, y, z)] = cell;
     else
@@ -135,14 +138,10 @@ void PlumeRibbonIndex::widenDenseBox(int x, int y, int z) {
     if (volume > double(kDenseMaxCells))
         return; // this cell stays in the table only
     box.cells.assign(size_t(volume), kNoCell);
-    for (const Slot& slot : table_) {
-        if (slot.key == 0)
-            continue;
-        const uint64_t k = slot.key - 1;
-        auto unpack = [](uint64_t bits) { return int(bits & 0x1fffffu) - kCoordLimit - 1; };
-        const int cx = unpack(k >> 42), cy = unpack(k >> 21), cz = unpack(k);
-        if (box.holds(cx, cy, cz))
-            box.cells[box.at(cx, cy, cz)] = slot.cell;
+    for (uint32_t cell = 0; cell < cells_.size(); ++cell) {
+        const Cell& c = cells_[cell];
+        if (box.holds(c.x, c.y, c.z))
+            box.cells[box.at(c.x, c.y, c.z)] = cell;
     }
     dense_ = std::move(box);
 }
@@ -269,9 +268,10 @@ constexpr uint32_t kStepMask = 31u;
 } // namespace
 
 uint32_t PlumeRibbonIndex::boxOf(const Cell& cell, const glm::vec3& point) const {
+    const glm::vec3 origin = originOf(cell);
     uint32_t box = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        const float t = (point[axis] - cell.origin[axis]) / cellSize_ * float(kBoxSteps);
+        const float t = (point[axis] - origin[axis]) / cellSize_ * float(kBoxSteps);
         const uint32_t step = static_cast<uint32_t>(std::clamp(int(std::floor(t)), 0, kBoxSteps - 1));
         box |= step << (10 * axis) | step << (10 * axis + 5);
     }
@@ -292,11 +292,12 @@ void PlumeRibbonIndex::boxBounds(const Cell& cell, uint32_t box, glm::vec3& lo, 
     // A step wider on each side than the steps of the points: a point that
     // rounding put a hair outside its cell is still inside.
     const float step = cellSize_ / float(kBoxSteps);
+    const glm::vec3 origin = originOf(cell);
     for (int axis = 0; axis < 3; ++axis) {
         const int low = int((box >> (10 * axis)) & kStepMask),
                   high = int((box >> (10 * axis + 5)) & kStepMask);
-        lo[axis] = cell.origin[axis] + float(low - 1) * step;
-        hi[axis] = cell.origin[axis] + float(high + 2) * step;
+        lo[axis] = origin[axis] + float(low - 1) * step;
+        hi[axis] = origin[axis] + float(high + 2) * step;
     }
 }
 

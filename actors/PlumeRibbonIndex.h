@@ -73,7 +73,7 @@ public:
     bool stillOther(const Hit& hit, const void* owner, const glm::vec3& place, float reach) const;
 
     // Side of a grid cell, world units; set before the first point is added
-    // (later calls do nothing once points exist).
+    // (later calls do nothing once points or their cells exist).
     void setCellSize(float size);
     float cellSize() const { return cellSize_; }
     // Points held in the grid (dropped points waiting to be swept included).
@@ -121,8 +121,12 @@ private:
     // A cell's runs in the order they were begun (a ribbon's oldest first).
     struct Cell {
         std::vector<Run> runs;
-        glm::vec3 origin{0.f}; // its lowest corner
+        int x = 0, y = 0, z = 0; // its coordinates in the grid
     };
+    // The cell's lowest corner.
+    glm::vec3 originOf(const Cell& cell) const {
+        return glm::vec3(float(cell.x) * cellSize_, float(cell.y) * cellSize_, float(cell.z) * cellSize_);
+    }
     // A run's box: the steps of a point, widened by another point's.
     uint32_t boxOf(const Cell& cell, const glm::vec3& point) const;
     static uint32_t widenBox(uint32_t a, uint32_t b);
