@@ -665,7 +665,6 @@ NavHit NavGraph::nearestPointBySearch(const glm::vec3& p, int hintTriangle) cons
 }
 
 NavHit NavGraph::searchTree(const glm::vec3& p, float best2, NavHit hit) const {
-
     uint32_t stack[96];
     int sp = 0;
     stack[sp++] = 0;

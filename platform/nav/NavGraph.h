@@ -103,7 +103,8 @@ public:
     // guessTriangle lies near the answer: the search starts by ruling out
     // every box farther than the guess. For a point that moves a little from
     // one question to the next, off the surface (a worm's destination a few
-    // units ahead), with the last answer's triangle as the guess.
+    // units ahead), with the last answer's triangle as the guess (one out of
+    // range, or -1, is no guess).
     NavHit nearestPointWithoutHint(const glm::vec3& p, int guessTriangle) const;
     // Triangles that have a zone (see nearestPoint).
     size_t surfaceZoneCount() const;

@@ -87,10 +87,7 @@ void PathAgentCore::searchPath() {
     NavHit from = graph_->nearestPoint(position_, hint);
     // The destination moves a little between plans (the player's is a few
     // units ahead of its worm): the last plan's end is a good guess.
-    const int guess = destinationTriangle_ >= 0 && size_t(destinationTriangle_) < graph_->triangleCount()
-                          ? destinationTriangle_
-                          : -1;
-    NavHit to = graph_->nearestPointWithoutHint(destination_, guess);
+    NavHit to = graph_->nearestPointWithoutHint(destination_, destinationTriangle_);
     destinationTriangle_ = to.triangle;
     if (!graph_->findPath(from, to, path_)) {
         hasPath_ = false;

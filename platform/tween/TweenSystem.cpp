@@ -741,11 +741,6 @@ bool TweenSystem::traverse(TweenCore& c, double a, double b, bool callbacks) {
     return true;
 }
 
-// Moves every entry of the timeline from `from` to `to`. Going forward the
-// entries go in start order, going back in reverse, so that of two tweens of
-// the same value the one that comes later on the timeline wins forward and the
-// earlier one wins backward. Callbacks fire when passed: forward those in
-// (from, to] (and at `from` itself with includeStart), backward those in [to, from).
 void TweenSystem::settle(Entry& e, const TweenCore& child) const {
     if (child.serial != 0 && child.started) {
         e.settled = child.time;
@@ -755,6 +750,11 @@ void TweenSystem::settle(Entry& e, const TweenCore& child) const {
     }
 }
 
+// Moves every entry of the timeline from `from` to `to`. Going forward the
+// entries go in start order, going back in reverse, so that of two tweens of
+// the same value the one that comes later on the timeline wins forward and the
+// earlier one wins backward. Callbacks fire when passed: forward those in
+// (from, to] (and at `from` itself with includeStart), backward those in [to, from).
 bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool callbacks, bool includeStart) {
     const uint64_t serial = c.serial;
     const size_t n = c.entries.size();
