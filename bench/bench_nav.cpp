@@ -144,35 +144,45 @@ void BM_NearestPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestPoint);
 
+// A worm's walk over the level: steps of 0.06 units along the paths between
+// 64 random surface points, as an agent walks them; with each step, the
+// unit heading of the path there.
+struct Walk {
+    std::vector<glm::vec3> points, headings;
+};
+Walk walkOver(const NavGraph& g) {
+    Walk walk;
+    const std::vector<NavHit> targets = randomSurfacePoints(g, 64, 21);
+    std::vector<glm::vec3> path;
+    for (size_t i = 0; i + 1 < targets.size(); ++i) {
+        if (!g.findPath(targets[i], targets[i + 1], path))
+            continue;
+        float along = 0.0f;
+        for (size_t k = 1; k < path.size(); ++k) {
+            const glm::vec3 d = path[k] - path[k - 1];
+            const float length = glm::length(d);
+            for (; along < length; along += 0.06f) {
+                walk.points.push_back(path[k - 1] + d * (along / length));
+                walk.headings.push_back(d / length);
+            }
+            along -= length;
+        }
+    }
+    return walk;
+}
+
 // A walking worm's question: its next place on the path (a point on the
 // surface, 0.06 units on from the last) with the triangle of the last answer
 // as the hint. Arg 0 goes through nearestPoint (the zone shortcut first),
 // arg 1 always through the tree search; the answers are the same.
 void BM_NearestPointWalking(benchmark::State& state) {
     const NavGraph& g = graphFor("Apple_abstract");
-    std::vector<glm::vec3> walk;
+    const std::vector<glm::vec3> walk = walkOver(g).points;
     std::vector<int> hints;
-    {
-        const std::vector<NavHit> targets = randomSurfacePoints(g, 64, 21);
-        std::vector<glm::vec3> path;
-        for (size_t i = 0; i + 1 < targets.size(); ++i) {
-            if (!g.findPath(targets[i], targets[i + 1], path))
-                continue;
-            // Steps of 0.06 along the path, as an agent walks it.
-            float along = 0.0f;
-            for (size_t k = 1; k < path.size(); ++k) {
-                const glm::vec3 d = path[k] - path[k - 1];
-                const float length = glm::length(d);
-                for (; along < length; along += 0.06f)
-                    walk.push_back(path[k - 1] + d * (along / length));
-                along -= length;
-            }
-        }
-        int hint = -1;
-        for (const glm::vec3& p : walk) {
-            hints.push_back(hint);
-            hint = g.nearestPointBySearch(p, hint).triangle;
-        }
+    int hint = -1;
+    for (const glm::vec3& p : walk) {
+        hints.push_back(hint);
+        hint = g.nearestPointBySearch(p, hint).triangle;
     }
     const bool search = state.range(0) == 1;
     size_t i = 0;
@@ -191,23 +201,10 @@ BENCHMARK(BM_NearestPointWalking)->Arg(0)->Arg(1);
 // triangle as the guess that bounds the search.
 void BM_NearestPointAhead(benchmark::State& state) {
     const NavGraph& g = graphFor("Apple_abstract");
+    const Walk walk = walkOver(g);
     std::vector<glm::vec3> ahead;
-    {
-        const std::vector<NavHit> targets = randomSurfacePoints(g, 64, 21);
-        std::vector<glm::vec3> path;
-        for (size_t i = 0; i + 1 < targets.size(); ++i) {
-            if (!g.findPath(targets[i], targets[i + 1], path))
-                continue;
-            float along = 0.0f;
-            for (size_t k = 1; k < path.size(); ++k) {
-                const glm::vec3 d = path[k] - path[k - 1];
-                const float length = glm::length(d);
-                for (; along < length; along += 0.06f)
-                    ahead.push_back(path[k - 1] + d * (along / length) + d / length * 3.0f);
-                along -= length;
-            }
-        }
-    }
+    for (size_t k = 0; k < walk.points.size(); ++k)
+        ahead.push_back(walk.points[k] + walk.headings[k] * 3.0f);
     const bool guessed = state.range(0) == 1;
     int guess = -1;
     size_t i = 0;
