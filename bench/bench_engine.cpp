@@ -67,6 +67,32 @@ void BM_Tweens1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Tweens1000);
 
+// 1000 bouncing food points: each a sequence of a move up and a move down,
+// looping back and forth for ever, as a dropped food point bobs.
+void BM_BobSequences1000(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    tweens::setCapacity(2000, 1000);
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* g = world.createObject("food");
+        Transform& t = g->transform();
+        const glm::vec3 here(float(i), 0, 0);
+        t.setLocalPosition(here);
+        Sequence bob = tweens::sequence();
+        bob.append(tweens::localMove(t, here + glm::vec3(0, 0.3f, 0), 0.3f + 0.0002f * i))
+            .append(tweens::localMove(t, here - glm::vec3(0, 0.15f, 0), 0.5f - 0.0002f * i));
+        bob.setLoops(-1, LoopType::Yoyo);
+        bob.play();
+    }
+    world.step(1.0 / 60);
+    for (auto _ : state)
+        world.step(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    if (tweens::activeCount() != 1000)
+        state.SkipWithError("sequences ended");
+}
+BENCHMARK(BM_BobSequences1000);
+
 // Switching 16k objects off and then on again (a pool handing everything back
 // and out): each switch takes the object's component off the per-frame lists
 // or puts it back.

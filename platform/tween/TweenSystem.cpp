@@ -21,7 +21,6 @@ constexpr uint32_t kNoOwner = std::numeric_limits<uint32_t>::max();
 struct Entry {
     double time = 0;
     uint32_t child = kNoOwner; // slot of the tween; kNoOwner for a callback
-    std::function<void()> callback;
     // Where the sequence last left its started tween (the tween's time) and
     // that tween's full duration then; settled < 0: not known. A tween in a
     // sequence moves only when the sequence moves it, so a pass that would
@@ -30,8 +29,13 @@ struct Entry {
     // one playing).
     double settled = -1;
     double full = 0;
+    std::function<void()> callback;
 };
 
+// A tween or a sequence. What a frame's pass reads comes first, so that
+// stepping a playing tween touches few cache lines of its slot; the accessors
+// and the callbacks (looked at only when callbacks is set), the curve and the
+// path come after.
 struct TweenCore {
     uint64_t serial = 0; // 0: free slot
     uint32_t slot = 0;
@@ -45,40 +49,43 @@ struct TweenCore {
     bool unscaled = false;
     bool hasTarget = false;
     bool useCurve = false;
-    bool fresh = true; // the next forward pass begins at the very start
-    int loops = 1;
+    bool fresh = true;      // the next forward pass begins at the very start
+    bool callbacks = false; // one of onComplete, onStepComplete, onUpdate is set
     LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    int loops = 1;
+    uint32_t owner = kNoOwner;
+    ObjectHandle targetHandle;
     double duration = 0; // one loop
     double delay = 0;
     double time = 0; // since the start, delay included
-    Ease ease = kDefaultEase;
-    AnimationCurve curve;
-    const Object* target = nullptr;
-    ObjectHandle targetHandle;
-    uint32_t owner = kNoOwner;
-    std::function<void()> onComplete, onStepComplete, onUpdate;
-
-    std::function<float()> getF;
-    std::function<void(float)> setF;
-    float f0 = 0, f1 = 0;
-    std::function<glm::vec3()> getV3;
-    std::function<void(const glm::vec3&)> setV3;
+    std::vector<Entry> entries;
     glm::vec3 v0{0.0f}, v1{0.0f};
+    float f0 = 0, f1 = 0;
+    // The sequence's last pass ended at play time splitTime, which lies at
+    // splitPos in loop splitLoop (for that duration and loop count).
+    double splitTime = -1, splitDuration = 0, splitPos = 0;
+    int splitLoops = 0, splitLoop = 0;
+    std::function<void(const glm::vec3&)> setV3;
+    std::function<void(float)> setF;
+
+    std::function<void()> onComplete, onStepComplete, onUpdate;
+    glm::vec4 c0{0.0f}, c1{0.0f};
+    glm::quat q0{1, 0, 0, 0}, q1{1, 0, 0, 0};
+    const Object* target = nullptr;
+    double lastInsert = 0; // where join() puts the next tween
+    double end = 0;        // how far appended intervals reach
+    std::function<float()> getF;
+    std::function<glm::vec3()> getV3;
     std::function<glm::vec4()> getV4;
     std::function<void(const glm::vec4&)> setV4;
-    glm::vec4 c0{0.0f}, c1{0.0f};
     std::function<glm::quat()> getQ;
     std::function<void(const glm::quat&)> setQ;
-    glm::quat q0{1, 0, 0, 0}, q1{1, 0, 0, 0};
-
+    AnimationCurve curve;
     std::vector<glm::vec3> waypoints;
     CatmullRomPath path;
     PathType pathType = PathType::CatmullRom;
     int resolution = 10;
-
-    std::vector<Entry> entries;
-    double lastInsert = 0; // where join() puts the next tween
-    double end = 0;        // how far appended intervals reach
 
     bool isSequence() const { return kind == Kind::Sequence; }
 };
@@ -118,6 +125,7 @@ void clearCore(TweenCore& c) {
     c.target = nullptr;
     c.targetHandle = ObjectHandle{};
     c.owner = tween_detail::kNoOwner;
+    c.callbacks = false;
     c.onComplete = nullptr;
     c.onStepComplete = nullptr;
     c.onUpdate = nullptr;
@@ -132,6 +140,7 @@ void clearCore(TweenCore& c) {
     c.waypoints.clear();
     c.entries.clear();
     c.lastInsert = c.end = 0;
+    c.splitTime = -1;
 }
 
 // Loop index and time inside that loop for a play time (delay excluded). At a
@@ -146,6 +155,12 @@ void split(const TweenCore& c, double t, int& loop, double& pos) {
     if (c.loops > 0 && t >= d * c.loops - kTimeEpsilon) {
         loop = c.loops - 1;
         pos = d;
+        return;
+    }
+    if (t >= 0 && t < d - kTimeEpsilon && d <= 1e6) {
+        // Inside the first loop (what the division below gives there, without it).
+        loop = 0;
+        pos = t;
         return;
     }
     double l = std::floor(t / d);
@@ -655,7 +670,7 @@ bool TweenSystem::moveTo(TweenCore& c, double newTime, bool callbacks) {
     if (!tween_detail::alive(c, serial))
         return false;
 
-    if (callbacks) {
+    if (callbacks && c.callbacks) {
         if (c.onUpdate) {
             c.onUpdate();
             if (!tween_detail::alive(c, serial))
@@ -672,7 +687,7 @@ bool TweenSystem::moveTo(TweenCore& c, double newTime, bool callbacks) {
     if (newTime >= full) {
         if (!c.completed) {
             c.completed = true;
-            if (callbacks && c.onComplete) {
+            if (callbacks && c.callbacks && c.onComplete) {
                 c.onComplete();
                 if (!tween_detail::alive(c, serial))
                     return false;
@@ -695,8 +710,19 @@ bool TweenSystem::traverse(TweenCore& c, double a, double b, bool callbacks) {
     }
     int la, lb;
     double pa, pb;
-    split(c, a, la, pa);
+    // A pass starts where the last one ended: that split is kept.
+    if (a == c.splitTime && d == c.splitDuration && c.loops == c.splitLoops) {
+        la = c.splitLoop;
+        pa = c.splitPos;
+    } else {
+        split(c, a, la, pa);
+    }
     split(c, b, lb, pb);
+    c.splitTime = b;
+    c.splitDuration = d;
+    c.splitLoops = c.loops;
+    c.splitLoop = lb;
+    c.splitPos = pb;
     if (b >= a) {
         if (lb - la > 2) {
             // A frame longer than whole loops: jump (silently) to the loop before the last.
@@ -1071,18 +1097,24 @@ void setAutoKill(TweenId id, bool autoKill) {
 }
 
 void onComplete(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id))
+    if (TweenCore* c = core(id)) {
         c->onComplete = std::move(callback);
+        c->callbacks = c->onComplete || c->onStepComplete || c->onUpdate;
+    }
 }
 
 void onStepComplete(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id))
+    if (TweenCore* c = core(id)) {
         c->onStepComplete = std::move(callback);
+        c->callbacks = c->onComplete || c->onStepComplete || c->onUpdate;
+    }
 }
 
 void onUpdate(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id))
+    if (TweenCore* c = core(id)) {
         c->onUpdate = std::move(callback);
+        c->callbacks = c->onComplete || c->onStepComplete || c->onUpdate;
+    }
 }
 
 void append(TweenId sequence, TweenId tween) {
