@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
+#include "platform/physics/Colliders.h"
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 
@@ -66,6 +67,24 @@ void BM_Tweens1000(benchmark::State& state) {
         state.SkipWithError("tweens ended");
 }
 BENCHMARK(BM_Tweens1000);
+
+// 2000 sphere colliders that stay where they are (food points at rest, an idle
+// pool's handed-out items): what checking them before every step costs. A
+// frame here is 1.2 physics steps on average.
+void BM_StillColliders2000(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* g = world.createObject("food");
+        g->transform().setLocalPosition(glm::vec3(3.0f * float(i % 50), 0, 3.0f * float(i / 50)));
+        g->addComponent<SphereCollider>()->isTrigger = true;
+    }
+    world.step(1.0 / 60);
+    for (auto _ : state)
+        world.step(1.0 / 50);
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_StillColliders2000);
 
 // 1000 bouncing food points: each a sequence of a move up and a move down,
 // looping back and forth for ever, as a dropped food point bobs.

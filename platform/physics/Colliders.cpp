@@ -181,13 +181,10 @@ void Physics::unlistForSync(Collider* c) {
 
 void Physics::sync(Collider& c) {
     // Sizes written straight into the fields (radius, height, size) take effect here.
-    ColliderShape now = c.shape();
-    const ColliderShape& was = c.lastShape_;
-    const bool reshaped = now.type != was.type || now.radius != was.radius || now.height != was.height ||
-                          now.halfExtents != was.halfExtents || !(now.mesh == was.mesh);
+    const bool reshaped = c.shapeChanged();
     if (reshaped) {
-        c.lastShape_ = now;
-        world_.setShape(c.id_, now);
+        c.lastShape_ = c.shape();
+        world_.setShape(c.id_, c.lastShape_);
     }
     // The pose is a function of the transforms up the chain and the centre:
     // when none of them changed since it was last set, setting it again
@@ -209,13 +206,22 @@ void Physics::syncAll() {
     // Most colliders are unmoved and the check of each is a few reads of
     // memory the frame has long left: fetch those of the colliders a few
     // places ahead while this one is checked.
-    constexpr size_t kAhead = 4;
+    constexpr size_t kAhead = 8;
     const size_t n = toSync_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n)
-            __builtin_prefetch(toSync_[i + 2 * kAhead]);
-        if (i + kAhead < n)
-            __builtin_prefetch(&toSync_[i + kAhead]->gameObject());
+        if (i + 2 * kAhead < n) {
+            const char* far = reinterpret_cast<const char*>(toSync_[i + 2 * kAhead]);
+            __builtin_prefetch(far);
+            __builtin_prefetch(far + 64);
+            __builtin_prefetch(far + 128);
+        }
+        if (i + kAhead < n) {
+            const GameObject& g = toSync_[i + kAhead]->gameObject();
+            const char* near = reinterpret_cast<const char*>(&g);
+            __builtin_prefetch(near + 64);
+            __builtin_prefetch(near + 128);
+            __builtin_prefetch(&g.transform());
+        }
         Collider* c = toSync_[i];
         if (c->id_.valid() && c->isActiveAndEnabled())
             sync(*c);

@@ -44,6 +44,9 @@ public:
 
 protected:
     virtual ColliderShape shape() const = 0;
+    // The shape differs from the one the world was last given.
+    virtual bool shapeChanged() const { return differs(shape(), lastShape_); }
+    const ColliderShape& lastShape() const { return lastShape_; }
     // False while the shape cannot exist yet (a mesh collider without its mesh).
     virtual bool hasShape() const { return true; }
     // After a size change.
@@ -75,6 +78,7 @@ public:
 
 protected:
     ColliderShape shape() const override { return ColliderShape::sphere(radius); }
+    bool shapeChanged() const override { return differs(SphereCollider::shape(), lastShape()); }
 };
 
 // Along the object's local Y axis; height tip to tip, caps included.
@@ -85,6 +89,7 @@ public:
 
 protected:
     ColliderShape shape() const override { return ColliderShape::capsule(radius, height); }
+    bool shapeChanged() const override { return differs(CapsuleCollider::shape(), lastShape()); }
 };
 
 class BoxCollider : public Collider {
@@ -93,6 +98,7 @@ public:
 
 protected:
     ColliderShape shape() const override { return ColliderShape::box(size * 0.5f); }
+    bool shapeChanged() const override { return differs(BoxCollider::shape(), lastShape()); }
 };
 
 // The mesh is copied into the collision world when the collider is created

@@ -46,35 +46,6 @@ namespace {
 constexpr btScalar kBroadphaseMargin = 0.5f;
 } // namespace
 
-ColliderShape ColliderShape::sphere(float radius) {
-    ColliderShape s;
-    s.type = ColliderShapeType::Sphere;
-    s.radius = radius;
-    return s;
-}
-
-ColliderShape ColliderShape::capsule(float radius, float height) {
-    ColliderShape s;
-    s.type = ColliderShapeType::Capsule;
-    s.radius = radius;
-    s.height = height;
-    return s;
-}
-
-ColliderShape ColliderShape::box(const glm::vec3& halfExtents) {
-    ColliderShape s;
-    s.type = ColliderShapeType::Box;
-    s.halfExtents = halfExtents;
-    return s;
-}
-
-ColliderShape ColliderShape::triangleMesh(MeshId mesh) {
-    ColliderShape s;
-    s.type = ColliderShapeType::TriangleMesh;
-    s.mesh = mesh;
-    return s;
-}
-
 namespace {
 
 constexpr const char* kPrefix = "Physics: ";

@@ -57,10 +57,36 @@ struct ColliderShape {
     glm::vec3 halfExtents{0.5f}; // box
     MeshId mesh{};               // triangle mesh
 
-    static ColliderShape sphere(float radius);
-    static ColliderShape capsule(float radius, float height);
-    static ColliderShape box(const glm::vec3& halfExtents);
-    static ColliderShape triangleMesh(MeshId mesh);
+    static ColliderShape sphere(float radius) {
+        ColliderShape s;
+        s.type = ColliderShapeType::Sphere;
+        s.radius = radius;
+        return s;
+    }
+    static ColliderShape capsule(float radius, float height) {
+        ColliderShape s;
+        s.type = ColliderShapeType::Capsule;
+        s.radius = radius;
+        s.height = height;
+        return s;
+    }
+    static ColliderShape box(const glm::vec3& halfExtents) {
+        ColliderShape s;
+        s.type = ColliderShapeType::Box;
+        s.halfExtents = halfExtents;
+        return s;
+    }
+    static ColliderShape triangleMesh(MeshId mesh) {
+        ColliderShape s;
+        s.type = ColliderShapeType::TriangleMesh;
+        s.mesh = mesh;
+        return s;
+    }
+    // Another shape, or the same one with other sizes.
+    friend bool differs(const ColliderShape& a, const ColliderShape& b) {
+        return a.type != b.type || a.radius != b.radius || a.height != b.height ||
+               a.halfExtents != b.halfExtents || !(a.mesh == b.mesh);
+    }
 };
 
 struct ColliderDesc {
