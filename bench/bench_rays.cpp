@@ -4,6 +4,7 @@
 //   BM_RayLevel/<scene>              CollisionWorld::raycast, the level alone
 //   BM_RayLevelIsa/<scene>/<isa>     the same with Embree held to one instruction set
 //   BM_RayLevelWithSegments/<scene>  the same with 600 tail segments on the surface
+//   BM_MovingSegmentsStep/<scene>    a step of 1,740 moving segments and 66 rays among them
 //   BM_RayEmbree/<scene>             rtcIntersect1 straight on the level's triangles
 //   BM_RayBulletMesh/<scene>         btCollisionWorld::rayTest on a btBvhTriangleMeshShape
 //
@@ -87,6 +88,7 @@ void* memalign(size_t alignment, size_t size) noexcept {
 namespace {
 
 using engine::ColliderDesc;
+using engine::ColliderId;
 using engine::ColliderShape;
 using engine::CollisionWorld;
 using engine::Mesh;
@@ -275,6 +277,59 @@ void BM_RayLevelWithSegments(benchmark::State& state, const std::string& name) {
     state.counters["segment%"] = 100.0 * double(segmentHits) / double(state.iterations());
 }
 
+// One physics step of a tail-heavy match: 1,740 query-only tail segments
+// each move a little (as tails follow their heads), then 66 short rays (three
+// for each of 22 worms) look among them. An iteration is one step.
+void BM_MovingSegmentsStep(benchmark::State& state, const std::string& name) {
+    constexpr size_t kMoving = 1740;
+    constexpr int kRaysPerStep = 66;
+    Scene& s = scene(name);
+    CollisionWorld world;
+    ColliderDesc d;
+    d.shape = ColliderShape::triangleMesh(world.addMesh(s.mesh));
+    world.createCollider(d);
+    const uint32_t layers = kLastSegmentLayer - kFirstSegmentLayer + 1;
+    std::vector<ColliderId> ids;
+    std::vector<glm::vec3> base, heading;
+    for (size_t k = 0; k < kMoving; ++k) {
+        const glm::vec3 at = s.segments[k % s.segments.size()];
+        const glm::vec3 up = glm::normalize(at);
+        glm::vec3 side = glm::cross(up, glm::vec3(float(k % 7) - 3.f, 1.f, float(k % 5) - 2.f));
+        if (glm::dot(side, side) < 1e-6f)
+            side = glm::cross(up, glm::vec3(1, 0, 0));
+        ColliderDesc seg;
+        seg.shape = ColliderShape::sphere(kSegmentRadius);
+        seg.position = at;
+        seg.layer = kFirstSegmentLayer + uint32_t(k) % layers;
+        seg.queryOnly = true;
+        ids.push_back(world.createCollider(seg));
+        base.push_back(at);
+        heading.push_back(glm::normalize(side) * 0.06f);
+    }
+    world.step();
+    const uint32_t mask = segmentMask();
+    RayHit hit;
+    size_t ray = 0;
+    int step = 0;
+    long hits = 0;
+    const long allocationsBefore = g_allocations.load();
+    for (auto _ : state) {
+        ++step;
+        const float travelled = float(step % 32);
+        for (size_t k = 0; k < kMoving; ++k)
+            world.setPose(ids[k], base[k] + heading[k] * travelled, glm::quat(1, 0, 0, 0), 1.0f);
+        for (int r = 0; r < kRaysPerStep; ++r) {
+            const Ray& rr = s.rays[ray];
+            ray = (ray + 1) & (kRayCount - 1);
+            hits += world.raycast(rr.origin, rr.dir, kRayLength, mask, false, hit) ? 1 : 0;
+        }
+        world.step();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations() * kRaysPerStep);
+    state.counters["allocs"] = double(g_allocations.load() - allocationsBefore) / double(state.iterations());
+}
+
 void BM_RayEmbree(benchmark::State& state, const std::string& name) {
     Scene& s = scene(name);
     countTriangles(state, s);
@@ -368,6 +423,7 @@ std::vector<std::string> sceneNames() {
         benchmark::RegisterBenchmark(("BM_RayLevel/" + name).c_str(), BM_RayLevel, name);
         benchmark::RegisterBenchmark(("BM_RayLevelWithSegments/" + name).c_str(), BM_RayLevelWithSegments,
                                      name);
+        benchmark::RegisterBenchmark(("BM_MovingSegmentsStep/" + name).c_str(), BM_MovingSegmentsStep, name);
         benchmark::RegisterBenchmark(("BM_RayEmbree/" + name).c_str(), BM_RayEmbree, name);
         benchmark::RegisterBenchmark(("BM_RayBulletMesh/" + name).c_str(), BM_RayBulletMesh, name);
     }
