@@ -1,6 +1,7 @@
 // Frame costs of the engine core: the component loop and the tween system.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,46 @@ void BM_StillColliders2000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_StillColliders2000);
+
+// A worm-like tail: 1,740 query-only segments that a component moves after
+// every frame (as tails follow their heads), beside 300 still colliders. A
+// frame here is one physics step.
+class TailMover : public Component {
+public:
+    std::vector<Transform*> parts;
+    int frame = 0;
+    void LateUpdate() override {
+        ++frame;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const float a = 0.01f * float(frame) + 0.05f * float(i);
+            parts[i]->setPositionAndRotation(glm::vec3(std::cos(a) * 10.0f, float(i % 20), std::sin(a) * 10.0f),
+                                             glm::angleAxis(a, glm::vec3(0, 1, 0)));
+        }
+    }
+};
+
+void BM_MovingTail1740(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    auto* mover = world.createObject("tail")->addComponent<TailMover>();
+    for (int i = 0; i < 1740; ++i) {
+        GameObject* g = world.createObject("part");
+        auto* c = g->addComponent<SphereCollider>();
+        c->setTrigger(true);
+        c->setQueryOnly(true);
+        mover->parts.push_back(&g->transform());
+    }
+    for (int i = 0; i < 300; ++i) {
+        GameObject* g = world.createObject("food");
+        g->transform().setLocalPosition(glm::vec3(3.0f * float(i % 20), -50.0f, 3.0f * float(i / 20)));
+        g->addComponent<SphereCollider>()->isTrigger = true;
+    }
+    world.step(1.0 / 50);
+    for (auto _ : state)
+        world.step(1.0 / 50);
+    state.SetItemsProcessed(state.iterations() * 1740);
+}
+BENCHMARK(BM_MovingTail1740);
 
 // 1000 bouncing food points: each a sequence of a move up and a move down,
 // looping back and forth for ever, as a dropped food point bobs.

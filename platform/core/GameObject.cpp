@@ -22,7 +22,10 @@ void GameObject::setLayer(int layer) {
                      this);
         return;
     }
+    if (layer_ == layer)
+        return;
     layer_ = layer;
+    transform_.notifyWatch();
 }
 
 void GameObject::setActive(bool active) {

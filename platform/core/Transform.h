@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent.
 // Rotations are unit quaternions; angles given to helpers are in degrees
 // unless a name says radians. Positions are world units.
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,6 +13,18 @@
 namespace engine {
 
 class GameObject;
+
+// Change flags, one per index, that watched transforms raise when they change
+// (see Transform::watchWith); whoever owns them reads and lowers them.
+struct ChangeFlags {
+    std::vector<uint64_t> words;
+
+    void resize(size_t count) { words.resize((count + 63) / 64, 0); }
+    void raise(uint32_t i) { words[i >> 6] |= uint64_t(1) << (i & 63); }
+    void lower(uint32_t i) { words[i >> 6] &= ~(uint64_t(1) << (i & 63)); }
+    bool raised(uint32_t i) const { return (words[i >> 6] >> (i & 63)) & 1; }
+    void lowerAll() { std::fill(words.begin(), words.end(), 0); }
+};
 
 class Transform {
 public:
@@ -54,7 +67,27 @@ public:
     // The newest stamp of this transform and its ancestors.
     uint64_t chainStamp() const;
     // Called by every setter, and by the object when its parent changes.
-    void markChanged() { changed_ = ++clock_; }
+    void markChanged() {
+        changed_ = ++clock_;
+        notifyWatch();
+    }
+
+    // One watcher at a time may watch this transform: every change of its
+    // own pose, scale or parent, and of the object's layer, raises flag
+    // index of flags (changes further up the chain do not). The physics
+    // watches the transforms of its colliders on root objects, so that the
+    // sync before fixed updates visits only the colliders that moved.
+    // nullptr ends the watch.
+    void watchWith(ChangeFlags* flags, uint32_t index) {
+        watch_ = flags;
+        watchIndex_ = index;
+    }
+    bool watched() const { return watch_ != nullptr; }
+    // Raises the watch's flag, if any (the object's call for its layer).
+    void notifyWatch() const {
+        if (watch_)
+            watch_->raise(watchIndex_);
+    }
 
     // Unit axes in world space: forward is +Z, up +Y, right +X of the object.
     glm::vec3 forward() const;
@@ -85,6 +118,8 @@ public:
 private:
     static inline uint64_t clock_ = 0;
     GameObject& owner_;
+    ChangeFlags* watch_ = nullptr;
+    uint32_t watchIndex_ = 0;
     uint64_t changed_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -167,16 +167,54 @@ void Physics::listForSync(Collider* c) {
         return;
     c->syncSlot_ = static_cast<int>(toSync_.size());
     toSync_.push_back(c);
+    changed_.resize(toSync_.size());
+    changed_.raise(uint32_t(c->syncSlot_));
+    watch(c);
 }
 
 void Physics::unlistForSync(Collider* c) {
     const int slot = c->syncSlot_;
     if (slot < 0 || size_t(slot) >= toSync_.size() || toSync_[size_t(slot)] != c)
         return;
-    toSync_[size_t(slot)] = toSync_.back();
-    toSync_[size_t(slot)]->syncSlot_ = slot;
+    unwatch(c);
+    // The last collider takes the freed place, with its flag and its watch.
+    const auto last = uint32_t(toSync_.size() - 1);
+    const bool lastChanged = changed_.raised(last);
+    changed_.lower(last);
+    changed_.lower(uint32_t(slot));
+    Collider* moved = toSync_.back();
+    toSync_[size_t(slot)] = moved;
     toSync_.pop_back();
     c->syncSlot_ = -1;
+    if (moved != c) {
+        moved->syncSlot_ = slot;
+        if (lastChanged)
+            changed_.raise(uint32_t(slot));
+        if (moved->watching_)
+            moved->transform().watchWith(&changed_, uint32_t(slot));
+    }
+}
+
+// A collider watches its transform when its object is a root (changes up a
+// chain go unheard) and nothing watches that transform yet; the others are
+// checked before every step.
+void Physics::watch(Collider* c) {
+    Transform& t = c->transform();
+    if (!t.parent() && !t.watched()) {
+        t.watchWith(&changed_, uint32_t(c->syncSlot_));
+        c->watching_ = true;
+    } else {
+        unwatched_.push_back(c);
+    }
+}
+
+void Physics::unwatch(Collider* c) {
+    if (c->watching_) {
+        c->transform().watchWith(nullptr, 0);
+        c->watching_ = false;
+    } else {
+        unwatched_.erase(std::remove(unwatched_.begin(), unwatched_.end(), c), unwatched_.end());
+    }
 }
 
 void Physics::sync(Collider& c) {
@@ -203,6 +241,7 @@ void Physics::sync(Collider& c) {
 }
 
 void Physics::syncAll() {
+    changed_.lowerAll();
     // Most colliders are unmoved and the check of each is a few reads of
     // memory the frame has long left: fetch those of the colliders a few
     // places ahead while this one is checked.
@@ -225,6 +264,47 @@ void Physics::syncAll() {
         Collider* c = toSync_[i];
         if (c->id_.valid() && c->isActiveAndEnabled())
             sync(*c);
+        // An object that was given a parent: from now on it is checked
+        // before every step (changes up its chain would go unheard).
+        if (c->watching_ && c->transform().parent()) {
+            unwatch(c);
+            watch(c);
+        }
+    }
+}
+
+void Physics::syncChanged() {
+    for (Collider* c : unwatched_)
+        changed_.raise(uint32_t(c->syncSlot_));
+    // In the order of the full pass, so that the collision world sees the
+    // same moves in the same order.
+    for (size_t w = 0; w < changed_.words.size(); ++w) {
+        uint64_t bits = changed_.words[w];
+        changed_.words[w] = 0;
+        while (bits) {
+            const size_t i = w * 64 + size_t(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            Collider* c = toSync_[i];
+            if (c->id_.valid() && c->isActiveAndEnabled())
+                sync(*c);
+            if (c->watching_ && c->transform().parent()) {
+                unwatch(c);
+                watch(c);
+            }
+        }
+    }
+    // An object that lost its parent, or the collider that watched it, can be watched again.
+    for (size_t i = 0; i < unwatched_.size();) {
+        Collider* c = unwatched_[i];
+        Transform& t = c->transform();
+        if (t.parent() || t.watched()) {
+            ++i;
+            continue;
+        }
+        unwatched_[i] = unwatched_.back();
+        unwatched_.pop_back();
+        t.watchWith(&changed_, uint32_t(c->syncSlot_));
+        c->watching_ = true;
     }
 }
 

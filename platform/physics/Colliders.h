@@ -3,7 +3,10 @@
 //
 // A collider takes part while its component is enabled and its object active;
 // its pose, layer and scale follow its transform before every physics step
-// (uniform scale: the largest component of the object's world scale). Trigger
+// (uniform scale: the largest component of the object's world scale), and
+// queries made in fixed updates already see where frame updates moved it.
+// Sizes and centres written straight into the fields take effect at the next
+// step (queries in between see the old ones; setRadius is at once). Trigger
 // contacts that begin are delivered after each physics step to every
 // component of both objects (Component::OnTriggerEnter with the other
 // collider). A contact ends when the two separate or either is deactivated,
@@ -59,6 +62,8 @@ private:
     ColliderShape lastShape_{};
     // Place in the physics' list of colliders to sync, -1 when not listed.
     int syncSlot_ = -1;
+    // Listed and watching its transform (else checked before every step).
+    bool watching_ = false;
     // The layer the world's copy is on.
     uint32_t posedLayer_ = 0;
     // The transform clock when the world's copy of the pose was last set
@@ -149,9 +154,14 @@ public:
                                bool hitTriggers = false);
 
     CollisionWorld& collisionWorld() { return world_; }
+    // Every listed collider.
     void syncAll();
+    // Only those that may have changed since they were last synced: the ones
+    // whose watched transform or layer changed, and every one that cannot
+    // watch (on a child object, or a second collider of an object).
+    void syncChanged();
 
-    void beforePhysicsStep() override { syncAll(); }
+    void beforePhysicsStep() override { syncChanged(); }
     void physicsStep(float fixedDeltaTime) override;
 
 private:
@@ -165,10 +175,17 @@ private:
     // pooled ones cost the step nothing.
     void listForSync(Collider* c);
     void unlistForSync(Collider* c);
+    void watch(Collider* c);
+    void unwatch(Collider* c);
 
     CollisionWorld world_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> toSync_;
+    // A flag per place in toSync_, raised by the watched transforms: that
+    // collider may have changed since its last sync.
+    ChangeFlags changed_;
+    // Listed colliders that do not watch their transforms.
+    std::vector<Collider*> unwatched_;
     std::vector<ColliderHandle> overlapScratch_;
     std::vector<TriggerContact> contactScratch_;
 };

@@ -234,3 +234,89 @@ TEST(CollidersSizeTest, ARadiusWrittenIntoTheFieldTakesEffectAtTheNextStep) {
     world.runFrames(2);
     EXPECT_TRUE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
 }
+
+namespace {
+
+// Looks straight down at a point during each fixed update, before the step.
+struct FixedUpdateProbe : Component {
+    glm::vec3 at{0.0f};
+    uint32_t mask = kAllLayers;
+    GameObject* seen = nullptr;
+    void FixedUpdate() override {
+        RaycastHit hit;
+        seen = Physics::raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10.0f, mask, true) ? hit.gameObject()
+                                                                                              : nullptr;
+    }
+};
+
+} // namespace
+
+// What changes between steps (in an update or a late update) reaches the
+// physics before the next fixed update's queries, whatever the change.
+TEST(CollidersFixedUpdateTest, QueriesInAFixedUpdateSeeWhatChangedSinceTheLastStep) {
+    World world;
+    auto* probe = world.createObject("probe")->addComponent<FixedUpdateProbe>();
+    auto ball = [&](const char* name, glm::vec3 at) {
+        GameObject* g = world.createObject(name);
+        g->transform().setPosition(at);
+        g->addComponent<SphereCollider>()->setTrigger(true);
+        return g;
+    };
+    GameObject* a = ball("a", {0, 0, 0});
+    GameObject* b = ball("b", {10, 0, 0});
+    GameObject* twin = ball("twin", {30, 0, 0});
+    auto* second = twin->addComponent<SphereCollider>();
+    second->center = glm::vec3(0, 0, 4);
+    GameObject* c = ball("c", {20, 0, 0}); // listed last
+    GameObject* holder = world.createObject("holder");
+    holder->transform().setPosition({0, 0, -30});
+    world.step(1.0 / 50);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 look;
+        GameObject* expected;
+        uint32_t mask = kAllLayers;
+    };
+    const std::vector<Case> cases = {
+        {"a root object moved", [&] { a->transform().setPosition({0, 0, 5}); }, {0, 0, 5}, a},
+        {"given a parent", [&] { a->setParent(holder); }, {0, 0, 5}, a},
+        {"its parent moved", [&] { holder->transform().setPosition({0, 0, -20}); }, {0, 0, 15}, a},
+        {"its parent turned",
+         [&] {
+             holder->transform().setRotation(rotations::euler({0, 180, 0}));
+         },
+         {0, 0, -55},
+         a},
+        {"its parent left", [&] { a->setParent(nullptr); }, {0, 0, -55}, a},
+        {"a root again, moved", [&] { a->transform().setPosition({0, 0, 50}); }, {0, 0, 50}, a},
+        {"a layer changed", [&] { b->setLayer(7); }, {10, 0, 0}, b, layerBit(7)},
+        {"both colliders of one object",
+         [&] {
+             twin->transform().setPosition({30, 0, 10});
+         },
+         {30, 0, 14},
+         twin},
+        {"the first of them", [] {}, {30, 0, 10}, twin},
+        {"the last listed takes a removed one's place", [&] { destroy(b); }, {20, 0, 0}, c},
+        {"another listed after it", [&] { ball("d", {40, 0, 0}); }, {40, 0, 30}, nullptr},
+        {"and it still follows its object", [&] { c->transform().setPosition({20, 0, 8}); }, {20, 0, 8}, c},
+        {"switched off and on elsewhere",
+         [&] {
+             c->setActive(false);
+             c->transform().setPosition({20, 0, 16});
+             c->setActive(true);
+         },
+         {20, 0, 16},
+         c},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        probe->at = k.look;
+        probe->mask = k.mask;
+        probe->seen = nullptr;
+        world.step(1.0 / 50);
+        EXPECT_EQ(probe->seen, k.expected) << k.what;
+    }
+}
