@@ -98,8 +98,9 @@ public:
         ++frame;
         for (size_t i = 0; i < parts.size(); ++i) {
             const float a = 0.01f * float(frame) + 0.05f * float(i);
-            parts[i]->setPositionAndRotation(glm::vec3(std::cos(a) * 10.0f, float(i % 20), std::sin(a) * 10.0f),
-                                             glm::angleAxis(a, glm::vec3(0, 1, 0)));
+            parts[i]->setPositionAndRotation(
+                glm::vec3(std::cos(a) * 10.0f, float(i % 20), std::sin(a) * 10.0f),
+                glm::angleAxis(a, glm::vec3(0, 1, 0)));
         }
     }
 };

@@ -244,8 +244,9 @@ struct FixedUpdateProbe : Component {
     GameObject* seen = nullptr;
     void FixedUpdate() override {
         RaycastHit hit;
-        seen = Physics::raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10.0f, mask, true) ? hit.gameObject()
-                                                                                              : nullptr;
+        seen = Physics::raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10.0f, mask, true)
+                   ? hit.gameObject()
+                   : nullptr;
     }
 };
 
@@ -280,9 +281,19 @@ TEST(CollidersFixedUpdateTest, QueriesInAFixedUpdateSeeWhatChangedSinceTheLastSt
         uint32_t mask = kAllLayers;
     };
     const std::vector<Case> cases = {
-        {"a root object moved", [&] { a->transform().setPosition({0, 0, 5}); }, {0, 0, 5}, a},
+        {"a root object moved",
+         [&] {
+             a->transform().setPosition({0, 0, 5});
+         },
+         {0, 0, 5},
+         a},
         {"given a parent", [&] { a->setParent(holder); }, {0, 0, 5}, a},
-        {"its parent moved", [&] { holder->transform().setPosition({0, 0, -20}); }, {0, 0, 15}, a},
+        {"its parent moved",
+         [&] {
+             holder->transform().setPosition({0, 0, -20});
+         },
+         {0, 0, 15},
+         a},
         {"its parent turned",
          [&] {
              holder->transform().setRotation(rotations::euler({0, 180, 0}));
@@ -290,7 +301,12 @@ TEST(CollidersFixedUpdateTest, QueriesInAFixedUpdateSeeWhatChangedSinceTheLastSt
          {0, 0, -55},
          a},
         {"its parent left", [&] { a->setParent(nullptr); }, {0, 0, -55}, a},
-        {"a root again, moved", [&] { a->transform().setPosition({0, 0, 50}); }, {0, 0, 50}, a},
+        {"a root again, moved",
+         [&] {
+             a->transform().setPosition({0, 0, 50});
+         },
+         {0, 0, 50},
+         a},
         {"a layer changed", [&] { b->setLayer(7); }, {10, 0, 0}, b, layerBit(7)},
         {"both colliders of one object",
          [&] {
@@ -300,8 +316,18 @@ TEST(CollidersFixedUpdateTest, QueriesInAFixedUpdateSeeWhatChangedSinceTheLastSt
          twin},
         {"the first of them", [] {}, {30, 0, 10}, twin},
         {"the last listed takes a removed one's place", [&] { destroy(b); }, {20, 0, 0}, c},
-        {"another listed after it", [&] { ball("d", {40, 0, 0}); }, {40, 0, 30}, nullptr},
-        {"and it still follows its object", [&] { c->transform().setPosition({20, 0, 8}); }, {20, 0, 8}, c},
+        {"another listed after it",
+         [&] {
+             ball("d", {40, 0, 0});
+         },
+         {40, 0, 30},
+         nullptr},
+        {"and it still follows its object",
+         [&] {
+             c->transform().setPosition({20, 0, 8});
+         },
+         {20, 0, 8},
+         c},
         {"switched off and on elsewhere",
          [&] {
              c->setActive(false);
