@@ -240,11 +240,19 @@ void Physics::sync(Collider& c) {
     }
 }
 
+// A watching collider whose flag is down has the pose and layer it was last
+// synced with; only its own fields (sizes, centre) can have changed, and
+// those are read without its object.
+bool Physics::unchangedSinceSync(const Collider& c, uint32_t slot) const {
+    return c.id_.valid() && c.watching_ && !changed_.raised(slot) && c.poseStamp_ != 0 &&
+           c.center == c.posedCenter_ && !c.shapeChanged();
+}
+
 void Physics::syncAll() {
-    changed_.lowerAll();
     // Most colliders are unmoved and the check of each is a few reads of
     // memory the frame has long left: fetch those of the colliders a few
-    // places ahead while this one is checked.
+    // places ahead while this one is checked (their objects only when they
+    // are to be read).
     constexpr size_t kAhead = 8;
     const size_t n = toSync_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -255,13 +263,18 @@ void Physics::syncAll() {
             __builtin_prefetch(far + 128);
         }
         if (i + kAhead < n) {
-            const GameObject& g = toSync_[i + kAhead]->gameObject();
-            const char* near = reinterpret_cast<const char*>(&g);
-            __builtin_prefetch(near + 64);
-            __builtin_prefetch(near + 128);
-            __builtin_prefetch(&g.transform());
+            const Collider* ahead = toSync_[i + kAhead];
+            if (!ahead->watching_ || changed_.raised(uint32_t(i + kAhead))) {
+                const GameObject& g = ahead->gameObject();
+                const char* near = reinterpret_cast<const char*>(&g);
+                __builtin_prefetch(near + 64);
+                __builtin_prefetch(near + 128);
+                __builtin_prefetch(&g.transform());
+            }
         }
         Collider* c = toSync_[i];
+        if (unchangedSinceSync(*c, uint32_t(i)))
+            continue;
         if (c->id_.valid() && c->isActiveAndEnabled())
             sync(*c);
         // An object that was given a parent: from now on it is checked
@@ -271,6 +284,7 @@ void Physics::syncAll() {
             watch(c);
         }
     }
+    changed_.lowerAll();
 }
 
 void Physics::syncChanged() {

@@ -117,6 +117,11 @@ public:
 
 protected:
     ColliderShape shape() const override;
+    // A mesh not yet handed to the world counts as a change (the sync hands it over).
+    bool shapeChanged() const override {
+        return (mesh && mesh.get() != registered_) ||
+               differs(ColliderShape::triangleMesh(meshId_), lastShape());
+    }
     bool hasShape() const override { return mesh != nullptr; }
 
 private:
@@ -177,6 +182,7 @@ private:
     void unlistForSync(Collider* c);
     void watch(Collider* c);
     void unwatch(Collider* c);
+    bool unchangedSinceSync(const Collider& c, uint32_t slot) const;
 
     CollisionWorld world_;
     std::vector<Collider*> colliders_;

@@ -222,7 +222,7 @@ TEST_F(CollidersTest, ACollidersPoseFollowsEveryChangeUpItsChainAndItsCentre) {
 
 } // namespace
 
-TEST(CollidersSizeTest, ARadiusWrittenIntoTheFieldTakesEffectAtTheNextStep) {
+TEST(CollidersSizeTest, ARadiusOrCentreWrittenIntoTheFieldTakesEffectAtTheNextStep) {
     World world;
     GameObject* g = world.createObject("trigger");
     auto* c = g->addComponent<SphereCollider>();
@@ -233,6 +233,11 @@ TEST(CollidersSizeTest, ARadiusWrittenIntoTheFieldTakesEffectAtTheNextStep) {
     c->radius = 3.0f;
     world.runFrames(2);
     EXPECT_TRUE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
+    // The same for a centre, on an object that did not move.
+    c->center = glm::vec3(20, 0, 0);
+    world.runFrames(2);
+    EXPECT_FALSE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
+    EXPECT_TRUE(Physics::raycast({20, 10, 0}, {0, -1, 0}, hit, 20.0f));
 }
 
 namespace {
