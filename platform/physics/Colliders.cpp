@@ -198,14 +198,18 @@ void Physics::unlistForSync(Collider* c) {
 // A collider watches its transform when its object is a root (changes up a
 // chain go unheard) and nothing watches that transform yet; the others are
 // checked before every step.
-void Physics::watch(Collider* c) {
+bool Physics::startWatching(Collider* c) {
     Transform& t = c->transform();
-    if (!t.parent() && !t.watched()) {
-        t.watchWith(&changed_, uint32_t(c->syncSlot_));
-        c->watching_ = true;
-    } else {
+    if (t.parent() || t.watched())
+        return false;
+    t.watchWith(&changed_, uint32_t(c->syncSlot_));
+    c->watching_ = true;
+    return true;
+}
+
+void Physics::watch(Collider* c) {
+    if (!startWatching(c))
         unwatched_.push_back(c);
-    }
 }
 
 void Physics::unwatch(Collider* c) {
@@ -214,6 +218,15 @@ void Physics::unwatch(Collider* c) {
         c->watching_ = false;
     } else {
         unwatched_.erase(std::remove(unwatched_.begin(), unwatched_.end(), c), unwatched_.end());
+    }
+}
+
+// An object that was given a parent: from now on its collider is checked
+// before every step (changes up its chain would go unheard).
+void Physics::rewatchIfParented(Collider* c) {
+    if (c->watching_ && c->transform().parent()) {
+        unwatch(c);
+        watch(c);
     }
 }
 
@@ -277,12 +290,7 @@ void Physics::syncAll() {
             continue;
         if (c->id_.valid() && c->isActiveAndEnabled())
             sync(*c);
-        // An object that was given a parent: from now on it is checked
-        // before every step (changes up its chain would go unheard).
-        if (c->watching_ && c->transform().parent()) {
-            unwatch(c);
-            watch(c);
-        }
+        rewatchIfParented(c);
     }
     changed_.lowerAll();
 }
@@ -301,24 +309,17 @@ void Physics::syncChanged() {
             Collider* c = toSync_[i];
             if (c->id_.valid() && c->isActiveAndEnabled())
                 sync(*c);
-            if (c->watching_ && c->transform().parent()) {
-                unwatch(c);
-                watch(c);
-            }
+            rewatchIfParented(c);
         }
     }
     // An object that lost its parent, or the collider that watched it, can be watched again.
     for (size_t i = 0; i < unwatched_.size();) {
-        Collider* c = unwatched_[i];
-        Transform& t = c->transform();
-        if (t.parent() || t.watched()) {
+        if (!startWatching(unwatched_[i])) {
             ++i;
             continue;
         }
         unwatched_[i] = unwatched_.back();
         unwatched_.pop_back();
-        t.watchWith(&changed_, uint32_t(c->syncSlot_));
-        c->watching_ = true;
     }
 }
 

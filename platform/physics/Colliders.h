@@ -180,8 +180,11 @@ private:
     // pooled ones cost the step nothing.
     void listForSync(Collider* c);
     void unlistForSync(Collider* c);
+    // Watches c's transform when its object is a root nobody watches yet.
+    bool startWatching(Collider* c);
     void watch(Collider* c);
     void unwatch(Collider* c);
+    void rewatchIfParented(Collider* c);
     bool unchangedSinceSync(const Collider& c, uint32_t slot) const;
 
     CollisionWorld world_;
