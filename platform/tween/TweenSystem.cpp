@@ -973,6 +973,14 @@ TweenCore* core(TweenId id) {
     TweenSystem* s = TweenSystem::find();
     return s ? s->resolve(id) : nullptr;
 }
+
+// Sets one of the tween's callbacks and keeps its flag of having any.
+void setCallback(TweenId id, std::function<void()> TweenCore::*which, std::function<void()> callback) {
+    if (TweenCore* c = core(id)) {
+        c->*which = std::move(callback);
+        c->callbacks = c->onComplete || c->onStepComplete || c->onUpdate;
+    }
+}
 } // namespace
 
 bool isActive(TweenId id) {
@@ -1097,24 +1105,15 @@ void setAutoKill(TweenId id, bool autoKill) {
 }
 
 void onComplete(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id)) {
-        c->onComplete = std::move(callback);
-        c->callbacks = c->onComplete || c->onStepComplete || c->onUpdate;
-    }
+    setCallback(id, &TweenCore::onComplete, std::move(callback));
 }
 
 void onStepComplete(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id)) {
-        c->onStepComplete = std::move(callback);
-        c->callbacks = c->onComplete || c->onStepComplete || c->onUpdate;
-    }
+    setCallback(id, &TweenCore::onStepComplete, std::move(callback));
 }
 
 void onUpdate(TweenId id, std::function<void()> callback) {
-    if (TweenCore* c = core(id)) {
-        c->onUpdate = std::move(callback);
-        c->callbacks = c->onComplete || c->onStepComplete || c->onUpdate;
-    }
+    setCallback(id, &TweenCore::onUpdate, std::move(callback));
 }
 
 void append(TweenId sequence, TweenId tween) {
