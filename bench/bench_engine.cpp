@@ -69,18 +69,25 @@ void BM_Tweens1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Tweens1000);
 
+// Sphere triggers that stay where they are, on a grid three units apart (no
+// two touch), as resting food points.
+void placeStillTriggers(World& world, int count, int columns, float height) {
+    for (int i = 0; i < count; ++i) {
+        GameObject* g = world.createObject("food");
+        g->transform().setLocalPosition(
+            glm::vec3(3.0f * float(i % columns), height, 3.0f * float(i / columns)));
+        g->addComponent<SphereCollider>()->setTrigger(true);
+    }
+}
+
 // 2000 sphere colliders that stay where they are (food points at rest, an idle
 // pool's handed-out items): what checking them before every step costs. A
-// frame here is 1.2 physics steps on average.
+// frame here is one physics step.
 void BM_StillColliders2000(benchmark::State& state) {
     Log::setEchoToStderr(false);
     World world;
-    for (int i = 0; i < 2000; ++i) {
-        GameObject* g = world.createObject("food");
-        g->transform().setLocalPosition(glm::vec3(3.0f * float(i % 50), 0, 3.0f * float(i / 50)));
-        g->addComponent<SphereCollider>()->isTrigger = true;
-    }
-    world.step(1.0 / 60);
+    placeStillTriggers(world, 2000, 50, 0.0f);
+    world.step(1.0 / 50);
     for (auto _ : state)
         world.step(1.0 / 50);
     state.SetItemsProcessed(state.iterations() * 2000);
@@ -116,11 +123,7 @@ void BM_MovingTail1740(benchmark::State& state) {
         c->setQueryOnly(true);
         mover->parts.push_back(&g->transform());
     }
-    for (int i = 0; i < 300; ++i) {
-        GameObject* g = world.createObject("food");
-        g->transform().setLocalPosition(glm::vec3(3.0f * float(i % 20), -50.0f, 3.0f * float(i / 20)));
-        g->addComponent<SphereCollider>()->isTrigger = true;
-    }
+    placeStillTriggers(world, 300, 20, -50.0f);
     world.step(1.0 / 50);
     for (auto _ : state)
         world.step(1.0 / 50);
