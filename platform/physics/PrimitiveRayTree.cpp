@@ -13,6 +13,10 @@ namespace {
 constexpr uint32_t kLeafSize = 4;
 constexpr size_t kMaxWaiting = 32;
 constexpr int kStackSize = 96;
+// How much wider than a moved shape its box in the tree is, on every side.
+// A worm crawls about 0.06 units a step, so its segments leave such a box
+// every five or so steps; wider boxes would make rays visit more of the tree.
+constexpr float kMoveMargin = 0.3f;
 
 bool rayShape(const RayShape& r, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
               ShapeRayHit& hit) {
@@ -41,6 +45,8 @@ void PrimitiveRayTree::insert(uint32_t id, const RayShape& shape, const glm::vec
     item.shape = shape;
     item.lo = lo;
     item.hi = hi;
+    item.treeLo = lo;
+    item.treeHi = hi;
     item.present = true;
     item.treePos = -1;
     item.queued = false;
@@ -62,10 +68,27 @@ void PrimitiveRayTree::update(uint32_t id, const RayShape& shape, const glm::vec
     item.shape = shape;
     item.lo = lo;
     item.hi = hi;
-    if (item.treePos >= 0 && !item.queued) {
-        item.queued = true;
-        m_moved.push_back(id);
+    if (item.treePos < 0) {
+        return;
     }
+    const bool inside =
+        !glm::any(glm::lessThan(lo, item.treeLo)) && !glm::any(glm::greaterThan(hi, item.treeHi));
+    if (!inside) {
+        item.treeLo = lo - glm::vec3(kMoveMargin);
+        item.treeHi = hi + glm::vec3(kMoveMargin);
+    }
+    if (item.queued) {
+        return; // the next ray refits it, with its box as it is then
+    }
+    RayShape& placed = m_treeShapes[size_t(item.treePos)];
+    if (inside && placed.layerBit == shape.layerBit) {
+        // Still inside its box in the tree: the rays' copy is all that changes.
+        placed = shape;
+        ++m_movesSinceBuild;
+        return;
+    }
+    item.queued = true;
+    m_moved.push_back(id);
 }
 
 void PrimitiveRayTree::erase(uint32_t id) {
@@ -101,8 +124,8 @@ void PrimitiveRayTree::fitLeaf(uint32_t n) const {
     for (uint32_t i = node.first; i < node.first + node.count; ++i) {
         const Item& item = m_items[m_treeIds[i]];
         // A blanked shape keeps its place (and box) until the next rebuild.
-        node.lo = glm::min(node.lo, item.lo);
-        node.hi = glm::max(node.hi, item.hi);
+        node.lo = glm::min(node.lo, item.treeLo);
+        node.hi = glm::max(node.hi, item.treeHi);
         node.layers |= m_treeShapes[i].layerBit;
     }
 }
@@ -131,6 +154,8 @@ void PrimitiveRayTree::rebuild() const {
         item.treePos = -1;
         item.extraPos = -1;
         item.queued = false;
+        item.treeLo = item.lo;
+        item.treeHi = item.hi;
         if (item.present) {
             m_buildItems.push_back({(item.lo + item.hi) * 0.5f, id});
         }

@@ -9,7 +9,9 @@
 //
 // Changes are cheap and lazy: an added shape waits in a short list until the
 // next rebuild, a removed one is blanked in place, a moved one is refitted
-// along its path to the root at the next ray. The tree is rebuilt at the next
+// along its path to the root at the next ray. A shape that moves is given a
+// box a little larger than itself in the tree, so that a crawling segment's
+// next few moves stay inside it and cost no refit at all. The tree is rebuilt at the next
 // ray when the waiting list or the blanks grow too long, or after many moves.
 // Each node knows the layers of the shapes below it, so a ray that looks for
 // a few layers (the power-ups only) passes over the rest of the tree.
@@ -68,6 +70,10 @@ private:
         RayShape shape;
         glm::vec3 lo{0.0f};
         glm::vec3 hi{0.0f};
+        // The box the tree holds: the shape's own after an insert or a
+        // rebuild, widened on every side once it moves out of it.
+        glm::vec3 treeLo{0.0f};
+        glm::vec3 treeHi{0.0f};
         int32_t treePos = -1;  // index into m_treeShapes
         int32_t extraPos = -1; // index into m_extras
         bool present = false;
