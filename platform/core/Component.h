@@ -79,6 +79,11 @@ private:
     bool startQueued_ = false;
     unsigned wants_ = kWantsUpdate | kWantsFixedUpdate | kWantsLateUpdate;
     long long enabledFrame_ = -1;
+    // Waiting for its Start: its place in the world's queue of those (the
+    // order in which they were queued), and, while switched off, its slot
+    // among the waiting ones put aside (-1: not put aside).
+    unsigned long long startOrder_ = 0;
+    int parkSlot_ = -1;
     // Place in the world's Update, FixedUpdate and LateUpdate lists (-1: not on it).
     int listSlot_[3] = {-1, -1, -1};
 };

@@ -304,7 +304,16 @@ void World::goLive(Component& c) {
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         c.enabledFrame_ = time_.frameCount();
+        c.startOrder_ = nextStartOrder_++;
         startQueue_.push_back(&c);
+    } else if (c.parkSlot_ >= 0) {
+        // Back among the waiting ones, at its old place: those that started
+        // since are gone from the queue, which is in the order of startOrder_.
+        unparkStart(c);
+        const auto at = std::lower_bound(
+            startQueue_.begin(), startQueue_.end(), c.startOrder_,
+            [](const Component* q, unsigned long long order) { return q->startOrder_ < order; });
+        startQueue_.insert(at, &c);
     }
     if (c.wants_ & Component::kWantsUpdate)
         updateList_.add(&c);
@@ -435,6 +444,8 @@ void World::destroyComponentNow(Component& c) {
         c.OnDestroy();
     stopRoutinesOf(c);
     startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), &c), startQueue_.end());
+    if (c.parkSlot_ >= 0)
+        unparkStart(c);
     deferredWake_.erase(std::remove(deferredWake_.begin(), deferredWake_.end(), &c), deferredWake_.end());
     updateList_.remove(&c);
     fixedList_.remove(&c);
@@ -476,6 +487,8 @@ void World::releaseObject(GameObject& g) {
     for (auto& c : g.components_) {
         Component* raw = c.get();
         startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), raw), startQueue_.end());
+        if (raw->parkSlot_ >= 0)
+            unparkStart(*raw);
         deferredWake_.erase(std::remove(deferredWake_.begin(), deferredWake_.end(), raw),
                             deferredWake_.end());
         updateList_.remove(raw);
@@ -546,6 +559,20 @@ void World::step(double frameSeconds) {
     endOfFrame();
 }
 
+void World::parkStart(Component& c) {
+    c.parkSlot_ = static_cast<int>(parkedStarts_.size());
+    parkedStarts_.push_back(&c);
+}
+
+void World::unparkStart(Component& c) {
+    const auto slot = static_cast<size_t>(c.parkSlot_);
+    Component* last = parkedStarts_.back();
+    parkedStarts_[slot] = last;
+    last->parkSlot_ = static_cast<int>(slot);
+    parkedStarts_.pop_back();
+    c.parkSlot_ = -1;
+}
+
 void World::runStarts() {
     // Take the ready ones off the queue in one pass; a Start may queue more
     // (they start next frame) or destroy others (that waits for the end of the frame).
@@ -555,15 +582,18 @@ void World::runStarts() {
     for (Component* c : startQueue_) {
         if (c->enabledFrame_ < time_.frameCount_ && c->live_ && !c->started_)
             ready.push_back(c);
+        else if (!c->live_ && !c->started_)
+            parkStart(*c); // switched off: starts once it is switched on again
         else
-            startQueue_[kept++] = c; // not yet, or disabled: starts once it is enabled again
+            startQueue_[kept++] = c; // not yet
     }
     startQueue_.resize(kept);
     for (Component* c : ready) {
         if (!c->isAlive() || c->started_)
             continue;
         if (!c->live_) { // disabled by an earlier Start: starts once it is enabled again
-            startQueue_.push_back(c);
+            c->startOrder_ = nextStartOrder_++;
+            parkStart(*c);
             continue;
         }
         c->started_ = true;

@@ -257,8 +257,16 @@ private:
     ComponentList updateList_{0}, fixedList_{1}, lateList_{2};
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeLists_;
     mutable std::vector<TypeList*> typeListOrder_;
+    // Components waiting for their Start, in the order they were queued.
+    // Those switched off before they started (the parts of a pool not handed
+    // out) are put aside, so that a frame looks only at those that can start;
+    // one switched on again goes back to its old place.
     std::vector<Component*> startQueue_;
+    std::vector<Component*> parkedStarts_;
+    unsigned long long nextStartOrder_ = 0;
     std::vector<Component*> startsReady_; // scratch of runStarts, kept so that frames allocate nothing
+    void parkStart(Component& c);
+    void unparkStart(Component& c);
     std::vector<std::shared_ptr<RoutineState>> routines_;
     bool resumingRoutines_ = false;
 

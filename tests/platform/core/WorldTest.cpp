@@ -216,6 +216,59 @@ TEST_F(WorldTest, ActivationCountsAcrossRepeatedHandOuts) {
     EXPECT_EQ(c->updates, 3);
 }
 
+// Objects switched off before their first frame (a pool's spares) wait for
+// their Start without being looked at, and once switched on start in the
+// order they were first queued in, whatever the order of switching on.
+TEST_F(WorldTest, ComponentsSwitchedOffBeforeTheirStartStartInQueueOrderOnceOn) {
+    std::vector<GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        GameObject* g = world.createObject(name);
+        g->addComponent<Recorder>(name);
+        objects.push_back(g);
+    }
+    objects[1]->setActive(false);
+    objects[2]->setActive(false);
+    objects[4]->setActive(false);
+    auto starts = [this] {
+        std::vector<std::string> out;
+        for (const std::string& e : events)
+            if (e.size() > 6 && e.compare(e.size() - 6, 6, ".Start") == 0)
+                out.push_back(e);
+        events.clear();
+        return out;
+    };
+    world.step(1.0 / 60);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"a.Start", "d.Start"}));
+    world.step(1.0 / 60);
+    EXPECT_TRUE(starts().empty());
+
+    // Switched on in reverse, with a newcomer queued before them: the old
+    // ones start first, in their first order, then the newcomer.
+    GameObject* late = world.createObject("f");
+    late->addComponent<Recorder>("f");
+    world.step(1.0 / 60);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"f.Start"}));
+    GameObject* g = world.createObject("g");
+    g->addComponent<Recorder>("g");
+    objects[2]->setActive(true);
+    objects[1]->setActive(true);
+    world.destroy(objects[4]); // a spare destroyed while it waits never starts
+    world.step(1.0 / 60);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"b.Start", "c.Start", "g.Start"}));
+
+    // Off and on again before the next frame: it still starts, and once.
+    GameObject* h = world.createObject("h");
+    h->addComponent<Recorder>("h");
+    h->setActive(false);
+    world.step(1.0 / 60);
+    h->setActive(true);
+    h->setActive(false);
+    h->setActive(true);
+    world.step(1.0 / 60);
+    world.step(1.0 / 60);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"h.Start"}));
+}
+
 TEST_F(WorldTest, SceneLoadKeepsSurvivingObjectsAndReplacesTheRest) {
     world.registerScene("Boot", "Scenes/Boot", [](Scene&) {
         GameObject* keeper = GameObject::create("Keeper");
