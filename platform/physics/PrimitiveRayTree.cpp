@@ -36,13 +36,14 @@ bool rayShape(const RayShape& r, const glm::vec3& origin, const glm::vec3& dir, 
 void PrimitiveRayTree::insert(uint32_t id, const RayShape& shape, const glm::vec3& lo, const glm::vec3& hi) {
     if (id >= m_items.size()) {
         m_items.resize(size_t(id) + 1);
+        m_shapes.resize(size_t(id) + 1);
     }
     Item& item = m_items[id];
     if (item.present) {
         update(id, shape, lo, hi);
         return;
     }
-    item.shape = shape;
+    m_shapes[id] = shape;
     item.lo = lo;
     item.hi = hi;
     item.treeLo = lo;
@@ -65,10 +66,10 @@ void PrimitiveRayTree::update(uint32_t id, const RayShape& shape, const glm::vec
         return;
     }
     Item& item = m_items[id];
-    item.shape = shape;
     item.lo = lo;
     item.hi = hi;
     if (item.treePos < 0) {
+        m_shapes[id] = shape;
         return;
     }
     const bool inside =
@@ -77,13 +78,14 @@ void PrimitiveRayTree::update(uint32_t id, const RayShape& shape, const glm::vec
         item.treeLo = lo - glm::vec3(kMoveMargin);
         item.treeHi = hi + glm::vec3(kMoveMargin);
     }
+    RayShape& placed = m_treeShapes[size_t(item.treePos)];
+    const bool relayered = placed.layerBit != shape.layerBit;
+    placed = shape;
     if (item.queued) {
         return; // the next ray refits it, with its box as it is then
     }
-    RayShape& placed = m_treeShapes[size_t(item.treePos)];
-    if (inside && placed.layerBit == shape.layerBit) {
-        // Still inside its box in the tree: the rays' copy is all that changes.
-        placed = shape;
+    if (inside && !relayered) {
+        // Still inside its box in the tree, on the same layer: no refit.
         ++m_movesSinceBuild;
         return;
     }
@@ -138,6 +140,13 @@ void PrimitiveRayTree::fitInner(uint32_t n) const {
 }
 
 void PrimitiveRayTree::rebuild() const {
+    // The shapes in the tree have moved there: take them back first.
+    for (uint32_t i = 0; i < m_treeIds.size(); ++i) {
+        const Item& item = m_items[m_treeIds[i]];
+        if (item.present && item.treePos == int32_t(i)) {
+            m_shapes[m_treeIds[i]] = m_treeShapes[i];
+        }
+    }
     m_rebuild = false;
     m_blanks = 0;
     m_movesSinceBuild = 0;
@@ -185,7 +194,7 @@ void PrimitiveRayTree::rebuild() const {
             for (uint32_t i = task.begin; i < task.end; ++i) {
                 const uint32_t id = m_buildItems[i].id;
                 m_items[id].treePos = int32_t(m_treeShapes.size());
-                m_treeShapes.push_back(m_items[id].shape);
+                m_treeShapes.push_back(m_shapes[id]);
                 m_treeIds.push_back(id);
                 m_treeLeaf.push_back(task.node);
             }
@@ -237,9 +246,6 @@ void PrimitiveRayTree::refresh() const {
         for (uint32_t id : m_moved) {
             Item& item = m_items[id];
             item.queued = false;
-            if (item.treePos >= 0) {
-                m_treeShapes[size_t(item.treePos)] = item.shape;
-            }
         }
         for (size_t n = m_nodes.size(); n-- > 0;) {
             if (m_nodes[n].count > 0) {
@@ -256,7 +262,6 @@ void PrimitiveRayTree::refresh() const {
             if (item.treePos < 0) {
                 continue;
             }
-            m_treeShapes[size_t(item.treePos)] = item.shape;
             uint32_t n = m_treeLeaf[size_t(item.treePos)];
             fitLeaf(n);
             while (n != 0) {
@@ -287,7 +292,7 @@ bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, fl
         }
     };
     for (uint32_t id : m_extras) {
-        consider(m_items[id].shape, id);
+        consider(m_shapes[id], id);
     }
     if (m_nodes.empty()) {
         return found;
@@ -366,15 +371,14 @@ void PrimitiveRayTree::overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint
     auto touches = [&](const glm::vec3& a, const glm::vec3& b) {
         return !glm::any(glm::lessThan(b, lo)) && !glm::any(glm::greaterThan(a, hi));
     };
-    auto consider = [&](uint32_t id) {
+    auto consider = [&](const RayShape& r, uint32_t id) {
         const Item& item = m_items[id];
-        const RayShape& r = item.shape;
         if ((layerMask & r.layerBit) && (hitTriggers || !r.trigger) && touches(item.lo, item.hi)) {
             out.push_back(int(id));
         }
     };
     for (uint32_t id : m_extras) {
-        consider(id);
+        consider(m_shapes[id], id);
     }
     if (m_nodes.empty()) {
         return;
@@ -391,7 +395,7 @@ void PrimitiveRayTree::overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint
             for (uint32_t i = node.first; i < node.first + node.count; ++i) {
                 // A blanked shape has no layer bits: no mask sees it.
                 if (m_treeShapes[i].layerBit & layerMask) {
-                    consider(m_treeIds[i]);
+                    consider(m_treeShapes[i], m_treeIds[i]);
                 }
             }
             continue;

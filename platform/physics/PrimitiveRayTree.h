@@ -66,8 +66,10 @@ public:
     size_t waitingCount() const { return m_extras.size(); }
 
 private:
-    struct Item {
-        RayShape shape;
+    // What a refit and a move read of a shape, in one cache line; the
+    // shape itself lies in m_treeShapes while it is in the tree, and in
+    // m_shapes while it waits for a rebuild.
+    struct alignas(64) Item {
         glm::vec3 lo{0.0f};
         glm::vec3 hi{0.0f};
         // The box the tree holds: the shape's own after an insert or a
@@ -103,7 +105,8 @@ private:
     void fitLeaf(uint32_t node) const;
     void fitInner(uint32_t node) const;
 
-    mutable std::vector<Item> m_items; // by id
+    mutable std::vector<Item> m_items;      // by id
+    mutable std::vector<RayShape> m_shapes; // by id: the shapes not in the tree
     size_t m_count = 0;
 
     mutable std::vector<Node> m_nodes;
