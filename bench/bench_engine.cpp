@@ -95,13 +95,25 @@ void BM_StillColliders2000(benchmark::State& state) {
 BENCHMARK(BM_StillColliders2000);
 
 // A worm-like tail: 1,740 query-only segments that a component moves after
-// every frame (as tails follow their heads), beside 300 still colliders. A
-// frame here is one physics step.
+// every frame (as the player's tail follows its head), beside 300 still
+// colliders; or in every physics step, before the collision step's own
+// sync (as a bot's tail does). A frame here is one physics step.
 class TailMover : public Component {
 public:
     std::vector<Transform*> parts;
+    bool inPhysicsStep = false;
     int frame = 0;
     void LateUpdate() override {
+        if (!inPhysicsStep)
+            move();
+    }
+    void FixedUpdate() override {
+        if (inPhysicsStep)
+            move();
+    }
+
+private:
+    void move() {
         ++frame;
         for (size_t i = 0; i < parts.size(); ++i) {
             const float a = 0.01f * float(frame) + 0.05f * float(i);
@@ -112,10 +124,11 @@ public:
     }
 };
 
-void BM_MovingTail1740(benchmark::State& state) {
+void movingTail(benchmark::State& state, bool inPhysicsStep) {
     Log::setEchoToStderr(false);
     World world;
     auto* mover = world.createObject("tail")->addComponent<TailMover>();
+    mover->inPhysicsStep = inPhysicsStep;
     for (int i = 0; i < 1740; ++i) {
         GameObject* g = world.createObject("part");
         auto* c = g->addComponent<SphereCollider>();
@@ -129,7 +142,14 @@ void BM_MovingTail1740(benchmark::State& state) {
         world.step(1.0 / 50);
     state.SetItemsProcessed(state.iterations() * 1740);
 }
+void BM_MovingTail1740(benchmark::State& state) {
+    movingTail(state, false);
+}
 BENCHMARK(BM_MovingTail1740);
+void BM_MovingTailInPhysicsStep1740(benchmark::State& state) {
+    movingTail(state, true);
+}
+BENCHMARK(BM_MovingTailInPhysicsStep1740);
 
 // 1000 bouncing food points: each a sequence of a move up and a move down,
 // looping back and forth for ever, as a dropped food point bobs.
