@@ -3,6 +3,8 @@
 #include "platform/physics/ShapeRays.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <emmintrin.h>
 #include <glm/vector_relational.hpp>
 #include <limits>
 
@@ -305,20 +307,38 @@ bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, fl
         inv[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
         originInv[i] = origin[i] * inv[i];
     }
+    // The three axes of a node's slab test side by side, each lane the same
+    // arithmetic as one axis done alone (no fused multiply-add), so the
+    // entry distances are those of the axis-by-axis test to the bit. The
+    // fourth lane (a node's first and count fields) is masked to zero and
+    // leaves the answer as it is.
+    static_assert(offsetof(Node, lo) + 16 <= offsetof(Node, hi) && offsetof(Node, hi) + 16 <= sizeof(Node),
+                  "a node's box corners are read four floats at a time");
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 inv4 = _mm_set_ps(0.0f, inv.z, inv.y, inv.x);
+    const __m128 originInv4 = _mm_set_ps(0.0f, originInv.z, originInv.y, originInv.x);
+    const __m128 farLane = _mm_set_ps(std::numeric_limits<float>::infinity(), 0.0f, 0.0f, 0.0f);
     // Entry distance into a node's box, or +inf when the ray misses it
     // within [0, best] or nothing below is on the mask's layers.
     auto entry = [&](const Node& n) {
         if (!(n.layers & layerMask)) {
             return std::numeric_limits<float>::infinity();
         }
-        float tMin = 0.0f, tMax = best;
-        for (int i = 0; i < 3; ++i) {
-            const float t0 = n.lo[i] * inv[i] - originInv[i];
-            const float t1 = n.hi[i] * inv[i] - originInv[i];
-            tMin = std::max(tMin, std::min(t0, t1));
-            tMax = std::min(tMax, std::max(t0, t1));
-        }
-        return tMin <= tMax ? tMin : std::numeric_limits<float>::infinity();
+        const __m128 lo = _mm_and_ps(_mm_loadu_ps(&n.lo.x), xyz);
+        const __m128 hi = _mm_and_ps(_mm_loadu_ps(&n.hi.x), xyz);
+        const __m128 t0 = _mm_sub_ps(_mm_mul_ps(lo, inv4), originInv4);
+        const __m128 t1 = _mm_sub_ps(_mm_mul_ps(hi, inv4), originInv4);
+        // min(t0, t1) and max(t0, t1) as std::min and std::max pick them.
+        const __m128 nearer = _mm_min_ps(t1, t0);
+        const __m128 farther = _mm_or_ps(_mm_and_ps(_mm_max_ps(t1, t0), xyz), farLane);
+        // Largest near and smallest far over the axes, with 0 and best.
+        __m128 tMin = _mm_max_ps(nearer, _mm_shuffle_ps(nearer, nearer, _MM_SHUFFLE(2, 3, 0, 1)));
+        tMin = _mm_max_ps(tMin, _mm_shuffle_ps(tMin, tMin, _MM_SHUFFLE(1, 0, 3, 2)));
+        __m128 tMax = _mm_min_ps(farther, _mm_shuffle_ps(farther, farther, _MM_SHUFFLE(2, 3, 0, 1)));
+        tMax = _mm_min_ps(tMax, _mm_shuffle_ps(tMax, tMax, _MM_SHUFFLE(1, 0, 3, 2)));
+        const float enter = std::max(0.0f, _mm_cvtss_f32(tMin));
+        const float leave = std::min(best, _mm_cvtss_f32(tMax));
+        return enter <= leave ? enter : std::numeric_limits<float>::infinity();
     };
     // Median splits keep the depth near log2 of the shape count, far below
     // the stack's size.
