@@ -68,14 +68,16 @@ private:
     void refreshActiveInHierarchy(bool parentActive);
 
     World& world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What a move and a collider's sync read come first, within the object's
+    // first two cache lines; the names and lists after them.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
     Transform transform_{*this};
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     int sceneHandle_ = 0;
     size_t worldSlot_ = 0;

@@ -278,11 +278,10 @@ void Physics::syncAll() {
         if (i + kAhead < n) {
             const Collider* ahead = toSync_[i + kAhead];
             if (!ahead->watching_ || changed_.raised(uint32_t(i + kAhead))) {
-                const GameObject& g = ahead->gameObject();
-                const char* near = reinterpret_cast<const char*>(&g);
+                // Its layer, active flag and transform: the object's first two lines.
+                const char* near = reinterpret_cast<const char*>(&ahead->gameObject());
+                __builtin_prefetch(near);
                 __builtin_prefetch(near + 64);
-                __builtin_prefetch(near + 128);
-                __builtin_prefetch(&g.transform());
             }
         }
         Collider* c = toSync_[i];
