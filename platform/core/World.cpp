@@ -443,9 +443,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.awoken_)
         c.OnDestroy();
     stopRoutinesOf(c);
-    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), &c), startQueue_.end());
-    if (c.parkSlot_ >= 0)
-        unparkStart(c);
+    forgetStart(c);
     deferredWake_.erase(std::remove(deferredWake_.begin(), deferredWake_.end(), &c), deferredWake_.end());
     updateList_.remove(&c);
     fixedList_.remove(&c);
@@ -486,9 +484,7 @@ void World::destroyNow(GameObject& g) {
 void World::releaseObject(GameObject& g) {
     for (auto& c : g.components_) {
         Component* raw = c.get();
-        startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), raw), startQueue_.end());
-        if (raw->parkSlot_ >= 0)
-            unparkStart(*raw);
+        forgetStart(*raw);
         deferredWake_.erase(std::remove(deferredWake_.begin(), deferredWake_.end(), raw),
                             deferredWake_.end());
         updateList_.remove(raw);
@@ -571,6 +567,13 @@ void World::unparkStart(Component& c) {
     last->parkSlot_ = static_cast<int>(slot);
     parkedStarts_.pop_back();
     c.parkSlot_ = -1;
+}
+
+// A component going away no longer waits for its Start, in the queue or aside.
+void World::forgetStart(Component& c) {
+    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), &c), startQueue_.end());
+    if (c.parkSlot_ >= 0)
+        unparkStart(c);
 }
 
 void World::runStarts() {

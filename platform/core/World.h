@@ -267,6 +267,7 @@ private:
     std::vector<Component*> startsReady_; // scratch of runStarts, kept so that frames allocate nothing
     void parkStart(Component& c);
     void unparkStart(Component& c);
+    void forgetStart(Component& c);
     std::vector<std::shared_ptr<RoutineState>> routines_;
     bool resumingRoutines_ = false;
 
