@@ -11,8 +11,9 @@
 // next rebuild, a removed one is blanked in place, a moved one is refitted
 // along its path to the root at the next ray. A shape that moves is given a
 // box a little larger than itself in the tree, so that a crawling segment's
-// next few moves stay inside it and cost no refit at all. The tree is rebuilt at the next
-// ray when the waiting list or the blanks grow too long, or after many moves.
+// next few moves stay inside it and cost no refit at all. The tree is rebuilt
+// at the next ray when the waiting list or the blanks grow too long, or after
+// many moves.
 // Each node knows the layers of the shapes below it, so a ray that looks for
 // a few layers (the power-ups only) passes over the rest of the tree.
 // In steady play nothing is allocated.
