@@ -34,9 +34,18 @@ void Transform::setRotation(const glm::quat& q) {
     markChanged();
 }
 
+// One look up the chain and one change stamp for both (a tail moves all its
+// segments this way every step); the same arithmetic as the two setters.
 void Transform::setPositionAndRotation(const glm::vec3& pos, const glm::quat& q) {
-    setPosition(pos);
-    setRotation(q);
+    Transform* p = parent();
+    if (p) {
+        localPosition_ = p->inverseTransformPoint(pos);
+        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
+    } else {
+        localPosition_ = pos;
+        localRotation_ = glm::normalize(q);
+    }
+    markChanged();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -69,6 +78,12 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
     Transform* p = parent();
     return p ? p->transformPoint(inParent) : inParent;
+}
+
+Transform::WorldPose Transform::worldPose(const glm::vec3& local) const {
+    if (!owner_.parent())
+        return {localPosition_ + localRotation_ * (localScale_ * local), localRotation_, localScale_};
+    return {transformPoint(local), rotation(), lossyScale()};
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {

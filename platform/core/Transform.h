@@ -97,6 +97,14 @@ public:
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
+    // transformPoint(local), rotation() and lossyScale() with one look up the
+    // chain (the physics reads all three of every collider it syncs).
+    struct WorldPose {
+        glm::vec3 point;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    WorldPose worldPose(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     // Directions: rotation only.
     glm::vec3 transformDirection(const glm::vec3& local) const;

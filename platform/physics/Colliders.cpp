@@ -7,9 +7,12 @@
 namespace engine {
 
 namespace {
-float uniformScale(const Transform& t) {
-    glm::vec3 s = glm::abs(t.lossyScale());
+float uniformScale(const glm::vec3& lossyScale) {
+    glm::vec3 s = glm::abs(lossyScale);
     return std::max(s.x, std::max(s.y, s.z));
+}
+float uniformScale(const Transform& t) {
+    return uniformScale(t.lossyScale());
 }
 } // namespace
 
@@ -242,7 +245,8 @@ void Physics::sync(Collider& c) {
     // would hand the world the same numbers.
     const Transform& t = c.transform();
     if (reshaped || c.poseStamp_ == 0 || t.chainStamp() > c.poseStamp_ || c.center != c.posedCenter_) {
-        world_.setPose(c.id_, t.transformPoint(c.center), t.rotation(), uniformScale(t));
+        const Transform::WorldPose pose = t.worldPose(c.center);
+        world_.setPose(c.id_, pose.point, pose.rotation, uniformScale(pose.scale));
         c.poseStamp_ = Transform::changeClock();
         c.posedCenter_ = c.center;
     }

@@ -359,10 +359,14 @@ struct CollisionWorld::Impl {
 
     Slot* findOrWarn(ColliderId id, const char* what) {
         Slot* s = find(id);
-        if (!s) {
-            warn(std::string(what) + ": unknown " + describe(id));
+        if (!s) [[unlikely]] {
+            warnUnknown(id, what);
         }
         return s;
+    }
+    // Out of line: the owners' syncs look up thousands of colliders a step.
+    [[gnu::noinline, gnu::cold]] void warnUnknown(ColliderId id, const char* what) const {
+        warn(std::string(what) + ": unknown " + describe(id));
     }
 
     MeshRecord* findMesh(MeshId id) {
