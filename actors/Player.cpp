@@ -53,7 +53,7 @@ void Player::Awake() {
     if (!cam)
         cam = engine::Camera::main();
     Instance = this;
-    defaultEatTriggerRadius = eatTrigger ? eatTrigger->radius : 0.f;
+    defaultEatTriggerRadius = eatTrigger ? eatTrigger->radius() : 0.f;
     if (!eatTrigger)
         engine::Log::warning("Player: no eating trigger; the worm cannot eat", this);
     if (!ai)

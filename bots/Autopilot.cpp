@@ -94,7 +94,7 @@ void Autopilot::chooseTarget() const {
     float reach = 0.f;
     if (const engine::SphereCollider* mouth = player->eatTrigger) {
         const glm::vec3 scale = mouth->transform().lossyScale();
-        reach = mouth->radius * std::max({scale.x, scale.y, scale.z}) + kItemRadius;
+        reach = mouth->radius() * std::max({scale.x, scale.y, scale.z}) + kItemRadius;
     }
     float best = 0.f;
     for (engine::Collider* c : found) {

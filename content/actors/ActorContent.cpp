@@ -78,10 +78,10 @@ engine::GameObject* buildFood(const FoodLook& look) {
     auto* pooled = food->addComponent<PoolObject>();
     pooled->type = PoolObject::ePoolObjType::point;
     auto* collider = food->addComponent<engine::SphereCollider>();
-    collider->radius = kFoodColliderRadius;
+    collider->setRadius(kFoodColliderRadius);
     // Food floats above the surface; its collider sits lower, across the
     // surface line, so that the bots' sighting rays find it.
-    collider->center = glm::vec3(0.f, kFoodColliderHeightLocal, 0.f);
+    collider->setCenter(glm::vec3(0.f, kFoodColliderHeightLocal, 0.f));
     engine::GameObject* body = engine::GameObject::create("Look", food);
     body->transform().setLocalScale(kFoodColliderRadius * 2.f);
     addLook(body, look.shape, engine::Material::make(std::string("Food_") + look.name, look.color),
@@ -110,14 +110,14 @@ engine::GameObject* buildPlayerWorm() {
         // as a bot's head. The eating reach is a child of its own, so that
         // only the reach grows with the magnet.
         auto* deadly = head->addComponent<engine::SphereCollider>();
-        deadly->radius = kDeadlyHeadRadiusLocal;
-        deadly->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
+        deadly->setRadius(kDeadlyHeadRadiusLocal);
+        deadly->setCenter(glm::vec3(0.f, kEatTriggerHeightLocal, 0.f));
         reach = engine::GameObject::create("EatingReach", head);
         reach->setLayer(kEatingReachLayer);
         eat = reach->addComponent<engine::SphereCollider>();
         eat->isTrigger = true;
-        eat->radius = kEatTriggerRadiusLocal;
-        eat->center = glm::vec3(0.f, kEatTriggerHeightLocal, 0.f);
+        eat->setRadius(kEatTriggerRadiusLocal);
+        eat->setCenter(glm::vec3(0.f, kEatTriggerHeightLocal, 0.f));
     });
     engine::GameObject* head = built.head;
     engine::GameObject* helmet =

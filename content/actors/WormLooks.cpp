@@ -81,8 +81,8 @@ engine::GameObject* buildTailPart(const TailPartLook& look) {
     // Segments are what rays hit; the food and power-ups they brush past mean
     // nothing to them, and a thousand of them move every step.
     collider->queryOnly = true;
-    collider->radius = look.colliderRadius;
-    collider->center = glm::vec3(0.f, look.colliderHeight, 0.f);
+    collider->setRadius(look.colliderRadius);
+    collider->setCenter(glm::vec3(0.f, look.colliderHeight, 0.f));
     auto* tailPart = part->addComponent<ActorTailPart>();
     engine::MeshRenderer* plain = nullptr;
     tailPart->skins = addSkins(part, look.skinSize, look.skinHeight, look.plainMaterial, look.skinColour,

@@ -78,8 +78,8 @@ engine::GameObject* buildBotWorm() {
     const worm_looks::Head built = worm_looks::buildHead(look, [](engine::GameObject* head) {
         auto* trigger = head->addComponent<engine::SphereCollider>();
         trigger->isTrigger = true;
-        trigger->radius = kHeadTriggerRadiusLocal;
-        trigger->center = glm::vec3(0.f, kHeadTriggerHeightLocal, 0.f);
+        trigger->setRadius(kHeadTriggerRadiusLocal);
+        trigger->setCenter(glm::vec3(0.f, kHeadTriggerHeightLocal, 0.f));
     });
     engine::GameObject* head = built.head;
     const worm_looks::HeadEffects effects = worm_looks::addCrownAndSpeedFx(head);
@@ -109,7 +109,7 @@ engine::GameObject* buildPowerUp(const char* name, engine::PrimitiveShape shape,
     pooled->type = PoolObject::ePoolObjType::powerUp;
     auto* trigger = object->addComponent<engine::SphereCollider>();
     trigger->isTrigger = true;
-    trigger->radius = kPowerUpTriggerRadius;
+    trigger->setRadius(kPowerUpTriggerRadius);
 
     engine::GameObject* body = engine::GameObject::create("Look", object);
     body->transform().setLocalScale(size);

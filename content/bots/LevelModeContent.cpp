@@ -36,7 +36,7 @@ engine::GameObject* buildCloud() {
     engine::GameObject* cloud = engine::GameObject::create(kCloudTemplate);
     cloud->setLayer(kCloudLayer);
     auto* box = cloud->addComponent<engine::BoxCollider>();
-    box->size = glm::vec3(kCloudSizeX, kCloudSizeY, kCloudSizeZ);
+    box->setSize(glm::vec3(kCloudSizeX, kCloudSizeY, kCloudSizeZ));
 
     engine::GameObject* look = engine::GameObject::create("Look", cloud);
     look->setLayer(kCloudLayer);
@@ -78,8 +78,8 @@ engine::GameObject* buildPrey() {
 
     auto* collider = prey->addComponent<engine::SphereCollider>();
     collider->isTrigger = true;
-    collider->radius = kPreyColliderRadius;
-    collider->center = glm::vec3(0.f, kPreyColliderHeight, 0.f);
+    collider->setRadius(kPreyColliderRadius);
+    collider->setCenter(glm::vec3(0.f, kPreyColliderHeight, 0.f));
 
     engine::GameObject* look = engine::GameObject::create("Look", prey);
     look->setLayer(kPreyLayer);

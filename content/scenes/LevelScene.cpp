@@ -75,7 +75,7 @@ LevelSceneObjects buildLevelScene(const std::string& sceneName) {
     parts.level = engine::GameObject::create("Level");
     parts.level->setLayer(0);
     auto* collider = parts.level->addComponent<engine::MeshCollider>();
-    collider->mesh = mesh;
+    collider->setMesh(mesh);
     auto* renderer = parts.level->addComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
     renderer->lookRole = engine::LookRole::Ground;

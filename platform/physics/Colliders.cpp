@@ -29,8 +29,7 @@ void Collider::createInWorld() {
     Physics& physics = Physics::get();
     ColliderDesc desc;
     desc.shape = shape();
-    lastShape_ = desc.shape;
-    desc.position = transform().transformPoint(center);
+    desc.position = transform().transformPoint(center_);
     desc.rotation = transform().rotation();
     desc.scale = uniformScale(transform());
     desc.layer = static_cast<uint32_t>(gameObject().layer());
@@ -85,6 +84,12 @@ void Collider::syncPose() {
         Physics::get().sync(*this);
 }
 
+void Collider::setCenter(const glm::vec3& c) {
+    center_ = c;
+    if (syncSlot_ >= 0)
+        Physics::get().markForSync(this);
+}
+
 void Collider::setTrigger(bool trigger) {
     isTrigger = trigger;
     if (id_.valid())
@@ -100,8 +105,7 @@ void Collider::setQueryOnly(bool only) {
 void Collider::refreshShape() {
     if (!id_.valid())
         return;
-    lastShape_ = shape();
-    Physics::get().world_.setShape(id_, lastShape_);
+    Physics::get().world_.setShape(id_, shape());
 }
 
 Bounds Collider::bounds() const {
@@ -117,16 +121,16 @@ Bounds Collider::bounds() const {
 
 ColliderShape MeshCollider::shape() const {
     auto* self = const_cast<MeshCollider*>(this);
-    if (mesh && registered_ != mesh.get()) {
-        self->meshId_ = Physics::get().world_.addMesh(*mesh);
-        self->registered_ = mesh.get();
+    if (mesh_ && registered_ != mesh_.get()) {
+        self->meshId_ = Physics::get().world_.addMesh(*mesh_);
+        self->registered_ = mesh_.get();
     }
     return ColliderShape::triangleMesh(meshId_);
 }
 
 void MeshCollider::setMesh(std::shared_ptr<const Mesh> m) {
     const MeshId previous = meshId_;
-    mesh = std::move(m);
+    mesh_ = std::move(m);
     if (id().valid())
         refreshShape();
     else
@@ -234,21 +238,15 @@ void Physics::rewatchIfParented(Collider* c) {
 }
 
 void Physics::sync(Collider& c) {
-    // Sizes written straight into the fields (radius, height, size) take effect here.
-    const bool reshaped = c.shapeChanged();
-    if (reshaped) {
-        c.lastShape_ = c.shape();
-        world_.setShape(c.id_, c.lastShape_);
-    }
     // The pose is a function of the transforms up the chain and the centre:
     // when none of them changed since it was last set, setting it again
     // would hand the world the same numbers.
     const Transform& t = c.transform();
-    if (reshaped || c.poseStamp_ == 0 || t.chainStamp() > c.poseStamp_ || c.center != c.posedCenter_) {
-        const Transform::WorldPose pose = t.worldPose(c.center);
+    if (c.poseStamp_ == 0 || t.chainStamp() > c.poseStamp_ || c.center_ != c.posedCenter_) {
+        const Transform::WorldPose pose = t.worldPose(c.center_);
         world_.setPose(c.id_, pose.point, pose.rotation, uniformScale(pose.scale));
         c.poseStamp_ = Transform::changeClock();
-        c.posedCenter_ = c.center;
+        c.posedCenter_ = c.center_;
     }
     const uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
     if (c.posedLayer_ != layer) {
@@ -257,63 +255,46 @@ void Physics::sync(Collider& c) {
     }
 }
 
-// A watching collider whose flag is down has the pose and layer it was last
-// synced with; only its own fields (sizes, centre) can have changed, and
-// those are read without its object.
-bool Physics::unchangedSinceSync(const Collider& c, uint32_t slot) const {
-    return c.id_.valid() && c.watching_ && !changed_.raised(slot) && c.poseStamp_ != 0 &&
-           c.center == c.posedCenter_ && !c.shapeChanged();
-}
-
-void Physics::syncAll() {
-    // Most colliders are unmoved and the check of each is a few reads of
-    // memory the frame has long left: fetch those of the colliders a few
-    // places ahead while this one is checked (their objects only when they
-    // are to be read).
-    constexpr size_t kAhead = 8;
-    const size_t n = toSync_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) {
-            const char* far = reinterpret_cast<const char*>(toSync_[i + 2 * kAhead]);
-            __builtin_prefetch(far);
-            __builtin_prefetch(far + 64);
-            __builtin_prefetch(far + 128);
-        }
-        if (i + kAhead < n) {
-            const Collider* ahead = toSync_[i + kAhead];
-            if (!ahead->watching_ || changed_.raised(uint32_t(i + kAhead))) {
-                // Its layer, active flag and transform: the object's first two lines.
-                const char* near = reinterpret_cast<const char*>(&ahead->gameObject());
-                __builtin_prefetch(near);
-                __builtin_prefetch(near + 64);
-            }
-        }
-        Collider* c = toSync_[i];
-        if (unchangedSinceSync(*c, uint32_t(i)))
-            continue;
-        if (c->id_.valid() && c->isActiveAndEnabled())
-            sync(*c);
-        rewatchIfParented(c);
-    }
-    changed_.lowerAll();
+void Physics::markForSync(Collider* c) {
+    if (c->syncSlot_ >= 0)
+        changed_.raise(uint32_t(c->syncSlot_));
 }
 
 void Physics::syncChanged() {
     for (Collider* c : unwatched_)
         changed_.raise(uint32_t(c->syncSlot_));
-    // In the order of the full pass, so that the collision world sees the
-    // same moves in the same order.
+    // In the order of the list, so that the collision world sees the same
+    // moves in the same order whichever sync finds them.
+    dueScratch_.clear();
     for (size_t w = 0; w < changed_.words.size(); ++w) {
         uint64_t bits = changed_.words[w];
         changed_.words[w] = 0;
         while (bits) {
-            const size_t i = w * 64 + size_t(__builtin_ctzll(bits));
+            dueScratch_.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
             bits &= bits - 1;
-            Collider* c = toSync_[i];
-            if (c->id_.valid() && c->isActiveAndEnabled())
-                sync(*c);
-            rewatchIfParented(c);
         }
+    }
+    // A moved collider's sync reads its component and its object's first
+    // two lines, memory the frame has long left: fetch those of the
+    // colliders a few places ahead while this one is synced.
+    constexpr size_t kAhead = 8;
+    const size_t n = dueScratch_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n) {
+            const char* far = reinterpret_cast<const char*>(toSync_[dueScratch_[k + 2 * kAhead]]);
+            __builtin_prefetch(far);
+            __builtin_prefetch(far + 64);
+            __builtin_prefetch(far + 128);
+        }
+        if (k + kAhead < n) {
+            const char* near = reinterpret_cast<const char*>(&toSync_[dueScratch_[k + kAhead]]->gameObject());
+            __builtin_prefetch(near);
+            __builtin_prefetch(near + 64);
+        }
+        Collider* c = toSync_[dueScratch_[k]];
+        if (c->id_.valid() && c->isActiveAndEnabled())
+            sync(*c);
+        rewatchIfParented(c);
     }
     // An object that lost its parent, or the collider that watched it, can be watched again.
     for (size_t i = 0; i < unwatched_.size();) {
@@ -327,7 +308,8 @@ void Physics::syncChanged() {
 }
 
 void Physics::physicsStep(float) {
-    syncAll();
+    // What the fixed updates moved.
+    syncChanged();
     // Copy: delivering a contact may enable, disable or destroy colliders.
     contactScratch_ = world_.step();
     World& w = World::current();

@@ -5,8 +5,8 @@
 // its pose, layer and scale follow its transform before every physics step
 // (uniform scale: the largest component of the object's world scale), and
 // queries made in fixed updates already see where frame updates moved it.
-// Sizes and centres written straight into the fields take effect at the next
-// step (queries in between see the old ones; setRadius is at once). Trigger
+// A new size (setRadius, setHeight, setSize, setMesh) takes effect at once, a
+// new centre at the next step (queries in between see the old one). Trigger
 // contacts that begin are delivered after each physics step to every
 // component of both objects (Component::OnTriggerEnter with the other
 // collider). A contact ends when the two separate or either is deactivated,
@@ -29,8 +29,10 @@ public:
     // costs the contact search nothing); set before the object wakes, or
     // through setQueryOnly.
     bool queryOnly = false;
+
     // Offset of the shape's centre in the object's local units.
-    glm::vec3 center{0.0f};
+    const glm::vec3& center() const { return center_; }
+    void setCenter(const glm::vec3& center);
 
     ColliderId id() const { return id_; }
     // World-space bounding box as posed at the last sync.
@@ -47,9 +49,6 @@ public:
 
 protected:
     virtual ColliderShape shape() const = 0;
-    // The shape differs from the one the world was last given.
-    virtual bool shapeChanged() const { return differs(shape(), lastShape_); }
-    const ColliderShape& lastShape() const { return lastShape_; }
     // False while the shape cannot exist yet (a mesh collider without its mesh).
     virtual bool hasShape() const { return true; }
     // After a size change.
@@ -59,7 +58,7 @@ protected:
 private:
     friend class Physics;
     ColliderId id_{};
-    ColliderShape lastShape_{};
+    glm::vec3 center_{0.0f};
     // Place in the physics' list of colliders to sync, -1 when not listed.
     int syncSlot_ = -1;
     // Listed and watching its transform (else checked before every step).
@@ -75,57 +74,72 @@ private:
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
     void setRadius(float r) {
-        radius = r;
+        radius_ = r;
         refreshShape();
     }
 
 protected:
-    ColliderShape shape() const override { return ColliderShape::sphere(radius); }
-    bool shapeChanged() const override { return differs(SphereCollider::shape(), lastShape()); }
+    ColliderShape shape() const override { return ColliderShape::sphere(radius_); }
+
+private:
+    float radius_ = 0.5f;
 };
 
 // Along the object's local Y axis; height tip to tip, caps included.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    void setRadius(float r) {
+        radius_ = r;
+        refreshShape();
+    }
+    void setHeight(float h) {
+        height_ = h;
+        refreshShape();
+    }
 
 protected:
-    ColliderShape shape() const override { return ColliderShape::capsule(radius, height); }
-    bool shapeChanged() const override { return differs(CapsuleCollider::shape(), lastShape()); }
+    ColliderShape shape() const override { return ColliderShape::capsule(radius_, height_); }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
 };
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 size{1.0f};
+    const glm::vec3& size() const { return size_; }
+    void setSize(const glm::vec3& s) {
+        size_ = s;
+        refreshShape();
+    }
 
 protected:
-    ColliderShape shape() const override { return ColliderShape::box(size * 0.5f); }
-    bool shapeChanged() const override { return differs(BoxCollider::shape(), lastShape()); }
+    ColliderShape shape() const override { return ColliderShape::box(size_ * 0.5f); }
+
+private:
+    glm::vec3 size_{1.0f};
 };
 
 // The mesh is copied into the collision world when the collider is created
 // and removed from it again when the collider is destroyed or its mesh swapped.
 class MeshCollider : public Collider {
 public:
-    // Set before the object wakes (or call setMesh afterwards).
-    std::shared_ptr<const Mesh> mesh;
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<const Mesh> m);
     void OnDestroy() override;
 
 protected:
+    // Hands the mesh to the world the first time it is asked for.
     ColliderShape shape() const override;
-    // A mesh not yet handed to the world counts as a change (the sync hands it over).
-    bool shapeChanged() const override {
-        return (mesh && mesh.get() != registered_) ||
-               differs(ColliderShape::triangleMesh(meshId_), lastShape());
-    }
-    bool hasShape() const override { return mesh != nullptr; }
+    bool hasShape() const override { return mesh_ != nullptr; }
 
 private:
     void releaseMesh(MeshId id);
+    std::shared_ptr<const Mesh> mesh_;
     MeshId meshId_{};
     const Mesh* registered_ = nullptr;
 };
@@ -159,11 +173,11 @@ public:
                                bool hitTriggers = false);
 
     CollisionWorld& collisionWorld() { return world_; }
-    // Every listed collider.
-    void syncAll();
-    // Only those that may have changed since they were last synced: the ones
-    // whose watched transform or layer changed, and every one that cannot
-    // watch (on a child object, or a second collider of an object).
+    // Hands the collision world the colliders that may have changed since
+    // they were last synced: the ones whose watched transform or layer
+    // changed or whose centre was set, and every one that cannot watch (on a
+    // child object, or a second collider of an object). Before the fixed
+    // updates and again before the step.
     void syncChanged();
 
     void beforePhysicsStep() override { syncChanged(); }
@@ -185,7 +199,8 @@ private:
     void watch(Collider* c);
     void unwatch(Collider* c);
     void rewatchIfParented(Collider* c);
-    bool unchangedSinceSync(const Collider& c, uint32_t slot) const;
+    // The collider is synced before the next step, moved or not.
+    void markForSync(Collider* c);
 
     CollisionWorld world_;
     std::vector<Collider*> colliders_;
@@ -195,6 +210,8 @@ private:
     ChangeFlags changed_;
     // Listed colliders that do not watch their transforms.
     std::vector<Collider*> unwatched_;
+    // The places in toSync_ a sync visits, in order.
+    std::vector<uint32_t> dueScratch_;
     std::vector<ColliderHandle> overlapScratch_;
     std::vector<TriggerContact> contactScratch_;
 };

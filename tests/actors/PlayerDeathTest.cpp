@@ -236,9 +236,9 @@ TEST_F(PlayerDeathTest, TheResumeAfterAPauseStartsThreeSecondsOfRage) {
 TEST_F(PlayerDeathTest, BoosterEffects) {
     ASSERT_TRUE(bootLevel());
     startMatch();
-    const float radius = player().eatTrigger->radius;
+    const float radius = player().eatTrigger->radius();
     player().SetEatTriggerRadius(4.f);
-    EXPECT_FLOAT_EQ(player().eatTrigger->radius, radius * 4.f);
+    EXPECT_FLOAT_EQ(player().eatTrigger->radius(), radius * 4.f);
 
     const float speed = player().actorSpeed();
     player().EnableSwordBooster();

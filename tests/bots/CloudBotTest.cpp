@@ -129,7 +129,7 @@ TEST_F(CloudBotTest, APointEatenOnItsWayDownIsCredited) {
     // Right over the worm's mouth, a small cloud that drops one point at a time.
     auto* box = dynamic_cast<engine::BoxCollider*>(cloud().collider);
     ASSERT_NE(box, nullptr);
-    box->size = glm::vec3(0.01f);
+    box->setSize(glm::vec3(0.01f));
     cloud().spawnCount = 1;
     cloud().spawnDelay = {0.1f, 0.1f};
     cloud().transitionDuration = 1.5f;

@@ -82,9 +82,9 @@ TEST_F(LevelScenesTest, EveryLevelSceneHoldsTheCommonLevelParts) {
         auto* renderer = level.getComponent<engine::MeshRenderer>();
         ASSERT_NE(collider, nullptr);
         ASSERT_NE(renderer, nullptr);
-        ASSERT_NE(collider->mesh, nullptr);
-        EXPECT_GT(collider->mesh->triangleCount(), 100u);
-        EXPECT_EQ(renderer->mesh, collider->mesh);
+        ASSERT_NE(collider->mesh(), nullptr);
+        EXPECT_GT(collider->mesh()->triangleCount(), 100u);
+        EXPECT_EQ(renderer->mesh, collider->mesh());
         ASSERT_NE(renderer->sharedMaterial(), nullptr);
         ASSERT_NE(scale->playerSpawnPoint, nullptr);
         EXPECT_EQ(scale->playerSpawnPoint->parent(), scale->levelGo)

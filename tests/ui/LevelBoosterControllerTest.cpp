@@ -32,7 +32,7 @@ protected:
         runFrames(1);
         ASSERT_TRUE(shown("TimeUI"));
     }
-    float eatRadius() { return Player::Instance->eatTrigger->radius; }
+    float eatRadius() { return Player::Instance->eatTrigger->radius(); }
     const std::vector<eBoosterType>& active() { return LevelBoosterController::activeBoosters; }
 };
 

@@ -27,7 +27,7 @@ protected:
         g->transform().setPosition(at);
         g->setLayer(layer);
         auto* c = g->addComponent<SphereCollider>();
-        c->radius = radius;
+        c->setRadius(radius);
         c->setTrigger(trigger);
         return g;
     }
@@ -199,7 +199,7 @@ TEST_F(CollidersTest, ACollidersPoseFollowsEveryChangeUpItsChainAndItsCentre) {
          {8, 0, 0},
          0.5f},
         {"parent scaled", [&] { arm->transform().setLocalScale(2.f); }, {8, 0, 0}, 1.f},
-        {"centre written", [&] { collider->center = glm::vec3(0, 0, 1); }, {10, 0, 0}, 1.f},
+        {"centre set", [&] { collider->setCenter(glm::vec3(0, 0, 1)); }, {10, 0, 0}, 1.f},
         {"another parent, local pose kept", [&] { arm->setParent(elsewhere, false); }, {0, 0, 45}, 1.f},
         {"own position",
          [&] {
@@ -222,22 +222,48 @@ TEST_F(CollidersTest, ACollidersPoseFollowsEveryChangeUpItsChainAndItsCentre) {
 
 } // namespace
 
-TEST(CollidersSizeTest, ARadiusOrCentreWrittenIntoTheFieldTakesEffectAtTheNextStep) {
+// A new size reaches the rays at once; a new centre of an object that does
+// not move at the next step (and only then), for every kind of primitive.
+TEST(CollidersSizeTest, ANewSizeTakesEffectAtOnceAndANewCentreAtTheNextStep) {
     World world;
-    GameObject* g = world.createObject("trigger");
-    auto* c = g->addComponent<SphereCollider>();
-    c->radius = 0.5f;
+    GameObject* g = world.createObject("ball");
+    auto* ball = g->addComponent<SphereCollider>();
+    GameObject* pill = world.createObject("pill");
+    pill->transform().setPosition({0, 0, 40});
+    auto* capsule = pill->addComponent<CapsuleCollider>();
+    GameObject* crate = world.createObject("crate");
+    crate->transform().setPosition({0, 0, 80});
+    auto* box = crate->addComponent<BoxCollider>();
     world.runFrames(2);
     RaycastHit hit;
-    EXPECT_FALSE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
-    c->radius = 3.0f;
+    auto hits = [&](glm::vec3 above) { return Physics::raycast(above, {0, -1, 0}, hit, 20.0f); };
+    EXPECT_FALSE(hits({2, 10, 0}));
+    EXPECT_FALSE(hits({2, 10, 40}));
+    EXPECT_FALSE(hits({2, 10, 80}));
+
+    ball->setRadius(3.0f);
+    capsule->setRadius(3.0f);
+    box->setSize(glm::vec3(6.0f));
+    EXPECT_TRUE(hits({2, 10, 0})) << "sphere";
+    EXPECT_TRUE(hits({2, 10, 40})) << "capsule";
+    EXPECT_TRUE(hits({2, 10, 80})) << "box";
+    capsule->setRadius(0.5f);
+    capsule->setHeight(30.0f); // tip to tip along Y, so it reaches up past the ray's start
+    EXPECT_FALSE(hits({2, 10, 40}));
+    EXPECT_TRUE(Physics::raycast({5, 0, 40}, {-1, 0, 0}, hit, 20.0f));
+    EXPECT_NEAR(hit.point.x, 0.5f, 1e-5f);
+
+    ball->setCenter(glm::vec3(20, 0, 0));
+    EXPECT_TRUE(hits({2, 10, 0})) << "the old centre until the step";
     world.runFrames(2);
-    EXPECT_TRUE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
-    // The same for a centre, on an object that did not move.
-    c->center = glm::vec3(20, 0, 0);
+    EXPECT_FALSE(hits({2, 10, 0}));
+    EXPECT_TRUE(hits({20, 10, 0}));
+    // Set again while the object moves in the same frame: both arrive.
+    ball->setCenter(glm::vec3(0, 0, 0));
+    g->transform().setPosition({0, 0, -20});
     world.runFrames(2);
-    EXPECT_FALSE(Physics::raycast({2, 10, 0}, {0, -1, 0}, hit, 20.0f));
-    EXPECT_TRUE(Physics::raycast({20, 10, 0}, {0, -1, 0}, hit, 20.0f));
+    EXPECT_FALSE(hits({20, 10, 0}));
+    EXPECT_TRUE(hits({2, 10, -20}));
 }
 
 namespace {
@@ -272,7 +298,7 @@ TEST(CollidersFixedUpdateTest, QueriesInAFixedUpdateSeeWhatChangedSinceTheLastSt
     GameObject* b = ball("b", {10, 0, 0});
     GameObject* twin = ball("twin", {30, 0, 0});
     auto* second = twin->addComponent<SphereCollider>();
-    second->center = glm::vec3(0, 0, 4);
+    second->setCenter(glm::vec3(0, 0, 4));
     GameObject* c = ball("c", {20, 0, 0}); // listed last
     GameObject* holder = world.createObject("holder");
     holder->transform().setPosition({0, 0, -30});
