@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <string>
@@ -717,10 +718,27 @@ NavHit NavGraph::samplePoint(float u0, float u1, float u2) const {
 }
 
 float NavGraph::landmarkBound(int t) const {
-    float h = 0.0f;
+    // Four landmarks at a time. Each lane's |a - b| is exact arithmetic, and
+    // the largest of them is the same whatever order they are taken in, so
+    // the bound is the one the landmark-by-landmark loop gives, to the bit.
+    // A landmark that cannot reach t or the goal (-1) counts as 0.
     const float* lt = &landmarkDist_[size_t(t) * size_t(landmarkCount_)];
-    for (int l = 0; l < landmarkCount_; ++l) {
-        float a = lt[l], b = goalLandmarks_[size_t(l)];
+    const float* lg = goalLandmarks_.data();
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 h4 = zero;
+    int l = 0;
+    for (; l + 4 <= landmarkCount_; l += 4) {
+        const __m128 a = _mm_loadu_ps(lt + l), b = _mm_loadu_ps(lg + l);
+        const __m128 known = _mm_and_ps(_mm_cmpge_ps(a, zero), _mm_cmpge_ps(b, zero));
+        const __m128 d = _mm_and_ps(_mm_sub_ps(a, b), magnitude);
+        h4 = _mm_max_ps(h4, _mm_and_ps(d, known));
+    }
+    h4 = _mm_max_ps(h4, _mm_shuffle_ps(h4, h4, _MM_SHUFFLE(2, 3, 0, 1)));
+    h4 = _mm_max_ps(h4, _mm_shuffle_ps(h4, h4, _MM_SHUFFLE(1, 0, 3, 2)));
+    float h = _mm_cvtss_f32(h4);
+    for (; l < landmarkCount_; ++l) {
+        const float a = lt[l], b = lg[l];
         if (a >= 0.0f && b >= 0.0f)
             h = std::max(h, std::abs(a - b));
     }
