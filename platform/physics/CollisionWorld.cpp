@@ -1056,8 +1056,8 @@ bool CollisionWorld::isQueryOnly(ColliderId id) const {
 
 void CollisionWorld::setShape(ColliderId id, const ColliderShape& shape) {
     Impl::Slot* s = m_impl->findOrWarn(id, "setShape");
-    if (!s) {
-        return;
+    if (!s || !differs(shape, s->shape)) {
+        return; // the same shape again changes nothing (running contacts go on)
     }
     std::string why;
     if (!validShape(shape, why)) {
