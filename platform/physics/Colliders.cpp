@@ -86,7 +86,6 @@ void Collider::syncPose() {
 
 void Collider::setCenter(const glm::vec3& c) {
     center_ = c;
-    poseStamp_ = 0;
     if (syncSlot_ >= 0)
         Physics::get().markForSync(this);
 }
@@ -243,10 +242,11 @@ void Physics::sync(Collider& c) {
     // when none of them changed since it was last set, setting it again
     // would hand the world the same numbers.
     const Transform& t = c.transform();
-    if (c.poseStamp_ == 0 || t.chainStamp() > c.poseStamp_) {
+    if (c.poseStamp_ == 0 || t.chainStamp() > c.poseStamp_ || c.center_ != c.posedCenter_) {
         const Transform::WorldPose pose = t.worldPose(c.center_);
         world_.setPose(c.id_, pose.point, pose.rotation, uniformScale(pose.scale));
         c.poseStamp_ = Transform::changeClock();
+        c.posedCenter_ = c.center_;
     }
     const uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
     if (c.posedLayer_ != layer) {
@@ -281,11 +281,10 @@ void Physics::syncChanged() {
     const size_t n = dueScratch_.size();
     for (size_t k = 0; k < n; ++k) {
         if (k + 2 * kAhead < n) {
-            // Its first 128 bytes: the component's owner and flags and the
-            // collider's pose fields.
             const char* far = reinterpret_cast<const char*>(toSync_[dueScratch_[k + 2 * kAhead]]);
-            __builtin_prefetch(far + 32);
-            __builtin_prefetch(far + 127);
+            __builtin_prefetch(far);
+            __builtin_prefetch(far + 64);
+            __builtin_prefetch(far + 128);
         }
         if (k + kAhead < n) {
             const char* near = reinterpret_cast<const char*>(&toSync_[dueScratch_[k + kAhead]]->gameObject());

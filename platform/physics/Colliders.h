@@ -23,22 +23,6 @@
 namespace engine {
 
 class Collider : public Component {
-    // What the sync of a moved collider reads comes first, in the line after
-    // the component's own fields.
-    friend class Physics;
-    ColliderId id_{};
-    // The transform clock when the world's copy of the pose was last set (0:
-    // never, or the centre changed since): a sync of an unmoved collider
-    // skips the pose.
-    uint64_t poseStamp_ = 0;
-    glm::vec3 center_{0.0f};
-    // The layer the world's copy is on.
-    uint32_t posedLayer_ = 0;
-    // Place in the physics' list of colliders to sync, -1 when not listed.
-    int syncSlot_ = -1;
-    // Listed and watching its transform (else checked before every step).
-    bool watching_ = false;
-
 public:
     bool isTrigger = false;
     // Seen by rays and overlap queries but never in a trigger contact (so it
@@ -70,6 +54,22 @@ protected:
     // After a size change.
     void refreshShape();
     void createInWorld();
+
+private:
+    friend class Physics;
+    ColliderId id_{};
+    glm::vec3 center_{0.0f};
+    // Place in the physics' list of colliders to sync, -1 when not listed.
+    int syncSlot_ = -1;
+    // Listed and watching its transform (else checked before every step).
+    bool watching_ = false;
+    // The layer the world's copy is on.
+    uint32_t posedLayer_ = 0;
+    // The transform clock when the world's copy of the pose was last set
+    // (0: never), and the centre it was set with: a sync of an unmoved
+    // collider skips the pose.
+    uint64_t poseStamp_ = 0;
+    glm::vec3 posedCenter_{0.0f};
 };
 
 class SphereCollider : public Collider {
