@@ -33,7 +33,6 @@ void Collider::createInWorld() {
     desc.rotation = transform().rotation();
     desc.scale = uniformScale(transform());
     desc.layer = static_cast<uint32_t>(gameObject().layer());
-    posedLayer_ = desc.layer;
     desc.trigger = isTrigger;
     desc.queryOnly = queryOnly;
     desc.enabled = false; // until OnEnable
@@ -81,7 +80,7 @@ void Collider::OnDestroy() {
 
 void Collider::syncPose() {
     if (id_.valid())
-        Physics::get().sync(*this);
+        Physics::get().syncNow(*this);
 }
 
 void Collider::setCenter(const glm::vec3& c) {
@@ -172,97 +171,125 @@ void Physics::removeCollider(Collider* c) {
 void Physics::listForSync(Collider* c) {
     if (c->syncSlot_ >= 0)
         return;
-    c->syncSlot_ = static_cast<int>(toSync_.size());
-    toSync_.push_back(c);
+    const auto slot = uint32_t(toSync_.size());
+    c->syncSlot_ = int(slot);
+    SyncEntry e;
+    e.collider = c;
+    e.object = &c->gameObject();
+    e.id = c->id_;
+    e.center = c->center_;
+    e.posedLayer = world_.layer(c->id_);
+    toSync_.push_back(e);
     changed_.resize(toSync_.size());
-    changed_.raise(uint32_t(c->syncSlot_));
-    watch(c);
+    changed_.raise(slot);
+    watch(slot);
 }
 
 void Physics::unlistForSync(Collider* c) {
-    const int slot = c->syncSlot_;
-    if (slot < 0 || size_t(slot) >= toSync_.size() || toSync_[size_t(slot)] != c)
+    const int at = c->syncSlot_;
+    if (at < 0 || size_t(at) >= toSync_.size() || toSync_[size_t(at)].collider != c)
         return;
-    unwatch(c);
-    // The last collider takes the freed place, with its flag and its watch.
+    const auto slot = uint32_t(at);
+    unwatch(slot);
+    // The last entry takes the freed place, with its flag and its watch.
     const auto last = uint32_t(toSync_.size() - 1);
     const bool lastChanged = changed_.raised(last);
     changed_.lower(last);
-    changed_.lower(uint32_t(slot));
-    Collider* moved = toSync_.back();
-    toSync_[size_t(slot)] = moved;
+    changed_.lower(slot);
+    toSync_[slot] = toSync_.back();
     toSync_.pop_back();
     c->syncSlot_ = -1;
-    if (moved != c) {
-        moved->syncSlot_ = slot;
+    if (slot != last) {
+        SyncEntry& moved = toSync_[slot];
+        moved.collider->syncSlot_ = int(slot);
         if (lastChanged)
-            changed_.raise(uint32_t(slot));
-        if (moved->watching_)
-            moved->transform().watchWith(&changed_, uint32_t(slot));
+            changed_.raise(slot);
+        if (moved.watching)
+            moved.object->transform().watchWith(&changed_, slot);
+        else
+            std::replace(unwatched_.begin(), unwatched_.end(), last, slot);
     }
 }
 
 // A collider watches its transform when its object is a root (changes up a
 // chain go unheard) and nothing watches that transform yet; the others are
 // checked before every step.
-bool Physics::startWatching(Collider* c) {
-    Transform& t = c->transform();
+bool Physics::startWatching(uint32_t slot) {
+    SyncEntry& e = toSync_[slot];
+    Transform& t = e.object->transform();
     if (t.parent() || t.watched())
         return false;
-    t.watchWith(&changed_, uint32_t(c->syncSlot_));
-    c->watching_ = true;
+    t.watchWith(&changed_, slot);
+    e.watching = true;
     return true;
 }
 
-void Physics::watch(Collider* c) {
-    if (!startWatching(c))
-        unwatched_.push_back(c);
+void Physics::watch(uint32_t slot) {
+    if (!startWatching(slot))
+        unwatched_.push_back(slot);
 }
 
-void Physics::unwatch(Collider* c) {
-    if (c->watching_) {
-        c->transform().watchWith(nullptr, 0);
-        c->watching_ = false;
+void Physics::unwatch(uint32_t slot) {
+    SyncEntry& e = toSync_[slot];
+    if (e.watching) {
+        e.object->transform().watchWith(nullptr, 0);
+        e.watching = false;
     } else {
-        unwatched_.erase(std::remove(unwatched_.begin(), unwatched_.end(), c), unwatched_.end());
+        unwatched_.erase(std::remove(unwatched_.begin(), unwatched_.end(), slot), unwatched_.end());
     }
 }
 
 // An object that was given a parent: from now on its collider is checked
 // before every step (changes up its chain would go unheard).
-void Physics::rewatchIfParented(Collider* c) {
-    if (c->watching_ && c->transform().parent()) {
-        unwatch(c);
-        watch(c);
-    }
-}
-
-void Physics::sync(Collider& c) {
-    // The pose is a function of the transforms up the chain and the centre:
-    // when none of them changed since it was last set, setting it again
-    // would hand the world the same numbers.
-    const Transform& t = c.transform();
-    if (c.poseStamp_ == 0 || t.chainStamp() > c.poseStamp_ || c.center_ != c.posedCenter_) {
-        const Transform::WorldPose pose = t.worldPose(c.center_);
-        world_.setPose(c.id_, pose.point, pose.rotation, uniformScale(pose.scale));
-        c.poseStamp_ = Transform::changeClock();
-        c.posedCenter_ = c.center_;
-    }
-    const uint32_t layer = static_cast<uint32_t>(c.gameObject().layer());
-    if (c.posedLayer_ != layer) {
-        world_.setLayer(c.id_, layer);
-        c.posedLayer_ = layer;
+void Physics::rewatchIfParented(uint32_t slot) {
+    const SyncEntry& e = toSync_[slot];
+    if (e.watching && e.object->transform().parent()) {
+        unwatch(slot);
+        watch(slot);
     }
 }
 
 void Physics::markForSync(Collider* c) {
-    if (c->syncSlot_ >= 0)
-        changed_.raise(uint32_t(c->syncSlot_));
+    if (c->syncSlot_ < 0)
+        return;
+    SyncEntry& e = toSync_[size_t(c->syncSlot_)];
+    e.center = c->center_;
+    e.poseStamp = 0;
+    changed_.raise(uint32_t(c->syncSlot_));
+}
+
+void Physics::sync(SyncEntry& e) {
+    // The pose is a function of the transforms up the chain and the centre
+    // (a new centre clears the stamp): when none of them changed since it
+    // was last set, setting it again would hand the world the same numbers.
+    const Transform& t = e.object->transform();
+    if (e.poseStamp == 0 || t.chainStamp() > e.poseStamp) {
+        const Transform::WorldPose pose = t.worldPose(e.center);
+        world_.setPose(e.id, pose.point, pose.rotation, uniformScale(pose.scale));
+        e.poseStamp = Transform::changeClock();
+    }
+    const auto layer = static_cast<uint32_t>(e.object->layer());
+    if (e.posedLayer != layer) {
+        world_.setLayer(e.id, layer);
+        e.posedLayer = layer;
+    }
+}
+
+void Physics::syncNow(Collider& c) {
+    if (c.syncSlot_ >= 0) {
+        sync(toSync_[size_t(c.syncSlot_)]);
+        return;
+    }
+    // Not listed yet (it is being switched on): straight from its transform.
+    const Transform& t = c.transform();
+    const Transform::WorldPose pose = t.worldPose(c.center_);
+    world_.setPose(c.id_, pose.point, pose.rotation, uniformScale(pose.scale));
+    world_.setLayer(c.id_, static_cast<uint32_t>(c.gameObject().layer()));
 }
 
 void Physics::syncChanged() {
-    for (Collider* c : unwatched_)
-        changed_.raise(uint32_t(c->syncSlot_));
+    for (uint32_t slot : unwatched_)
+        changed_.raise(slot);
     // In the order of the list, so that the collision world sees the same
     // moves in the same order whichever sync finds them.
     dueScratch_.clear();
@@ -274,27 +301,22 @@ void Physics::syncChanged() {
             bits &= bits - 1;
         }
     }
-    // A moved collider's sync reads its component and its object's first
-    // two lines, memory the frame has long left: fetch those of the
-    // colliders a few places ahead while this one is synced.
+    // A moved collider's sync reads its entry (one line, the entries in
+    // order) and its object's first two lines, memory the frame has long
+    // left: fetch the objects of the colliders a few places ahead.
     constexpr size_t kAhead = 8;
     const size_t n = dueScratch_.size();
     for (size_t k = 0; k < n; ++k) {
-        if (k + 2 * kAhead < n) {
-            const char* far = reinterpret_cast<const char*>(toSync_[dueScratch_[k + 2 * kAhead]]);
-            __builtin_prefetch(far);
-            __builtin_prefetch(far + 64);
-            __builtin_prefetch(far + 128);
-        }
         if (k + kAhead < n) {
-            const char* near = reinterpret_cast<const char*>(&toSync_[dueScratch_[k + kAhead]]->gameObject());
-            __builtin_prefetch(near);
-            __builtin_prefetch(near + 64);
+            const char* object = reinterpret_cast<const char*>(toSync_[dueScratch_[k + kAhead]].object);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
         }
-        Collider* c = toSync_[dueScratch_[k]];
-        if (c->id_.valid() && c->isActiveAndEnabled())
-            sync(*c);
-        rewatchIfParented(c);
+        const uint32_t slot = dueScratch_[k];
+        // Listed means switched on: a collider leaves the list as it goes off.
+        if (toSync_[slot].id.valid())
+            sync(toSync_[slot]);
+        rewatchIfParented(slot);
     }
     // An object that lost its parent, or the collider that watched it, can be watched again.
     for (size_t i = 0; i < unwatched_.size();) {

@@ -61,15 +61,6 @@ private:
     glm::vec3 center_{0.0f};
     // Place in the physics' list of colliders to sync, -1 when not listed.
     int syncSlot_ = -1;
-    // Listed and watching its transform (else checked before every step).
-    bool watching_ = false;
-    // The layer the world's copy is on.
-    uint32_t posedLayer_ = 0;
-    // The transform clock when the world's copy of the pose was last set
-    // (0: never), and the centre it was set with: a sync of an unmoved
-    // collider skips the pose.
-    uint64_t poseStamp_ = 0;
-    glm::vec3 posedCenter_{0.0f};
 };
 
 class SphereCollider : public Collider {
@@ -188,28 +179,47 @@ private:
     friend class MeshCollider;
     void add(Collider* c) { colliders_.push_back(c); }
     void removeCollider(Collider* c);
-    void sync(Collider& c);
+
+    // What the sync of a listed collider reads, in one line: a tail's
+    // segments are synced every step, and their components lie all over the
+    // heap while these entries lie in order.
+    struct alignas(64) SyncEntry {
+        Collider* collider = nullptr;
+        GameObject* object = nullptr;
+        ColliderId id{};
+        // The transform clock when the world's copy of the pose was last set
+        // (0: not since listed, or the centre changed since).
+        uint64_t poseStamp = 0;
+        glm::vec3 center{0.0f};  // the collider's, kept here by setCenter
+        uint32_t posedLayer = 0; // the layer the world's copy is on
+        // Watching its transform (else checked before every step).
+        bool watching = false;
+    };
+    void sync(SyncEntry& e);
+    // Hands the world the collider's pose and layer now (a teleport, or a
+    // collider being switched on).
+    void syncNow(Collider& c);
     // The colliders to sync before a step: those enabled and active (listed
     // when enabled, unlisted when disabled), so that the thousands of resting
     // pooled ones cost the step nothing.
     void listForSync(Collider* c);
     void unlistForSync(Collider* c);
-    // Watches c's transform when its object is a root nobody watches yet.
-    bool startWatching(Collider* c);
-    void watch(Collider* c);
-    void unwatch(Collider* c);
-    void rewatchIfParented(Collider* c);
-    // The collider is synced before the next step, moved or not.
+    // Watches the entry's transform when its object is a root nobody watches yet.
+    bool startWatching(uint32_t slot);
+    void watch(uint32_t slot);
+    void unwatch(uint32_t slot);
+    void rewatchIfParented(uint32_t slot);
+    // Takes the collider's new centre; it is synced before the next step.
     void markForSync(Collider* c);
 
     CollisionWorld world_;
     std::vector<Collider*> colliders_;
-    std::vector<Collider*> toSync_;
+    std::vector<SyncEntry> toSync_;
     // A flag per place in toSync_, raised by the watched transforms: that
     // collider may have changed since its last sync.
     ChangeFlags changed_;
-    // Listed colliders that do not watch their transforms.
-    std::vector<Collider*> unwatched_;
+    // Places in toSync_ of the colliders that do not watch their transforms.
+    std::vector<uint32_t> unwatched_;
     // The places in toSync_ a sync visits, in order.
     std::vector<uint32_t> dueScratch_;
     std::vector<ColliderHandle> overlapScratch_;

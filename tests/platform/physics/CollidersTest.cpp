@@ -149,6 +149,55 @@ TEST_F(CollidersTest, CollidersFollowTheirObjectsAcrossDisablesEnablesAndDestruc
         EXPECT_TRUE(hitsAt(x, 20.f)) << x;
 }
 
+// Colliders on child objects are checked before every step rather than
+// heard from; switching some off and on (which moves others to new places in
+// the physics' list) must leave every live one following its parent.
+TEST_F(CollidersTest, CollidersOnChildObjectsFollowTheirParentsAsOthersGoOffAndOn) {
+    std::vector<GameObject*> holders, balls;
+    for (int i = 0; i < 6; ++i) {
+        holders.push_back(world.createObject("holder"));
+        holders.back()->transform().setPosition({float(i) * 3.f, 0, 0});
+        balls.push_back(sphere("ball", {float(i) * 3.f, 0, 0}, 0.5f, false));
+        balls.back()->setParent(holders.back(), true);
+    }
+    // A root collider listed after them, heard from through its transform.
+    GameObject* root = sphere("root", {18.f, 0, 0}, 0.5f, false);
+    world.runFrames(2); // at least one step: the balls now count as on child objects
+    auto hitsAt = [](float x, float y) {
+        RaycastHit hit;
+        return Physics::raycast({x, y + 5.f, 0}, {0, -1, 0}, hit, 10.0f) && hit.point.y > y;
+    };
+    auto moveAllTo = [&](float y) {
+        for (int i = 0; i < 6; ++i)
+            holders[size_t(i)]->transform().setPosition({float(i) * 3.f, y, 0});
+        root->transform().setPosition({18.f, y, 0});
+        world.runFrames(2);
+    };
+    balls[1]->getComponent<SphereCollider>()->setEnabled(false);
+    balls[3]->setActive(false);
+    // Newcomers take the places the entries that moved down had before.
+    sphere("late", {30.f, 0, 0}, 0.5f, false);
+    sphere("later", {33.f, 0, 0}, 0.5f, false);
+    world.runFrames(2);
+    moveAllTo(10.f);
+    EXPECT_TRUE(hitsAt(30.f, 0.f) && hitsAt(33.f, 0.f)) << "newcomers";
+    for (int i : {0, 2, 4, 5})
+        EXPECT_TRUE(hitsAt(float(i) * 3.f, 10.f)) << i;
+    EXPECT_TRUE(hitsAt(18.f, 10.f)) << "root";
+    EXPECT_FALSE(hitsAt(3.f, 10.f));
+    EXPECT_FALSE(hitsAt(9.f, 10.f));
+
+    balls[1]->getComponent<SphereCollider>()->setEnabled(true);
+    balls[0]->setActive(false);
+    world.destroy(balls[5]);
+    moveAllTo(20.f);
+    for (int i : {1, 2, 4})
+        EXPECT_TRUE(hitsAt(float(i) * 3.f, 20.f)) << i;
+    EXPECT_TRUE(hitsAt(18.f, 20.f)) << "root";
+    for (int i : {0, 3, 5})
+        EXPECT_FALSE(hitsAt(float(i) * 3.f, 20.f)) << i;
+}
+
 // A collider's pose is set again only when something it depends on changed:
 // its own transform, a parent's (moved, turned, scaled, or a new parent), or
 // the centre written into its field. Each of those must still reach the
