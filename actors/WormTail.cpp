@@ -111,7 +111,12 @@ void WormTail::followHead(Spacing spacing) {
     }
     const float t = D > 0.f ? std::clamp(m / D, 0.f, 1.f) : 1.f;
     const int placed = std::min(s_cnt, static_cast<int>(positions.size()) - 1);
+    // The segments' objects lie apart in memory: fetch a few ahead of the one moved.
+    constexpr int kAhead = 8;
     for (int i = 0; i < placed; ++i) {
+        if (i + kAhead < placed)
+            if (const engine::Transform* ahead = snakeParts[static_cast<size_t>(i + kAhead)])
+                ahead->prefetchForMove();
         engine::Transform* part = snakeParts[static_cast<size_t>(i)];
         if (!part)
             continue;

@@ -116,6 +116,17 @@ public:
     void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
 
     Transform* parent() const;
+
+    // Starts fetching what a move of this transform reads and writes (its
+    // own fields and its object's parent link just before them), for a
+    // caller about to move many transforms that lie apart in memory (a tail
+    // moves all its segments every step). A hint only: nothing changes.
+    void prefetchForMove() const {
+        const char* p = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(p - sizeof(void*), 1);
+        __builtin_prefetch(p + 32, 1);
+        __builtin_prefetch(p + sizeof(Transform) - 1, 1);
+    }
     // Keeps the world pose when worldPositionStays is true (the usual re-parenting).
     void setParent(Transform* parent, bool worldPositionStays = true);
     size_t childCount() const;
