@@ -19,7 +19,7 @@ float uniformScale(const Transform& t) {
 // ---------------------------------------------------------------- Collider
 
 void Collider::Awake() {
-    Physics::get().add(this);
+    Physics::get(); // the world's physics exists from the first collider on
     createInWorld();
 }
 
@@ -75,7 +75,7 @@ void Collider::OnDestroy() {
     if (id_.valid())
         physics.world_.remove(id_);
     id_ = {};
-    physics.removeCollider(this);
+    physics.unlistForSync(this);
 }
 
 void Collider::syncPose() {
@@ -161,11 +161,6 @@ Physics& Physics::get() {
     if (Physics* p = w.system<Physics>())
         return *p;
     return w.addSystem(std::make_unique<Physics>());
-}
-
-void Physics::removeCollider(Collider* c) {
-    unlistForSync(c);
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
 
 void Physics::listForSync(Collider* c) {

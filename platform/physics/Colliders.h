@@ -177,8 +177,6 @@ public:
 private:
     friend class Collider;
     friend class MeshCollider;
-    void add(Collider* c) { colliders_.push_back(c); }
-    void removeCollider(Collider* c);
 
     // What the sync of a listed collider reads, in one line: a tail's
     // segments are synced every step, and their components lie all over the
@@ -213,7 +211,6 @@ private:
     void markForSync(Collider* c);
 
     CollisionWorld world_;
-    std::vector<Collider*> colliders_;
     std::vector<SyncEntry> toSync_;
     // A flag per place in toSync_, raised by the watched transforms: that
     // collider may have changed since its last sync.
