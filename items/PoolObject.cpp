@@ -40,6 +40,7 @@ void PoolObject::StartBounceSequence() {
     mySequence.append(engine::tweens::localMove(tr, here + localLift, upDuration))
         .append(engine::tweens::localMove(tr, here - localLift * 0.5f, downDuration));
     mySequence.setLoops(-1, engine::LoopType::Yoyo);
+    mySequence.setDrawnOnly(); // only the look bobs: the point and its collider stay still
     mySequence.play();
 }
 

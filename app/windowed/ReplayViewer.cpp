@@ -103,6 +103,7 @@ bool ReplayViewer::open(std::string& why) {
         return false;
     }
     scene_->setTracedSpheres(gl_.softwareRenderer());
+    world_.setFramesDrawn(true);
     return true;
 }
 

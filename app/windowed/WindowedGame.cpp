@@ -634,5 +634,6 @@ int runWindowed(engine::World& world, const Options& options, volatile std::sig_
         game.reset();
         return noWindow(options, why);
     }
+    world.setFramesDrawn(true);
     return game->run();
 }

@@ -172,6 +172,11 @@ public:
     bool quitting() const { return quitting_; }
     void addQuitHandler(std::function<void()> handler) { quitHandlers_.push_back(std::move(handler)); }
     void addPauseHandler(std::function<void(bool)> handler) { pauseHandlers_.push_back(std::move(handler)); }
+    // Whether something draws this world's frames (the windowed program says
+    // so once its window is open). Work that only changes what is drawn, such
+    // as a tween set drawn-only, is skipped while nothing does.
+    void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+    bool framesDrawn() const { return framesDrawn_; }
 
     // ---- systems ----
     template <class T> T& addSystem(std::unique_ptr<T> system);
@@ -276,6 +281,7 @@ private:
 
     bool applicationPaused_ = false;
     bool quitting_ = false;
+    bool framesDrawn_ = false;
     std::vector<std::function<void()>> quitHandlers_;
     std::vector<std::function<void(bool)>> pauseHandlers_;
     World* previous_ = nullptr;

@@ -61,6 +61,7 @@ void setEase(TweenId id, const AnimationCurve& curve);
 void setDelay(TweenId id, float seconds);
 void setLoops(TweenId id, int loops, LoopType type);
 void setUnscaledTime(TweenId id, bool unscaled);
+void setDrawnOnly(TweenId id, bool drawnOnly);
 void setTarget(TweenId id, const Object* target);
 void setAutoKill(TweenId id, bool autoKill);
 void onComplete(TweenId id, std::function<void()> callback);
@@ -125,6 +126,14 @@ public:
     // Advances by real time, so that it plays while the game's time scale is 0.
     Self& setUnscaledTime(bool unscaled = true) {
         tween_detail::setUnscaledTime(id_, unscaled);
+        return self();
+    }
+    // The tween changes only what is drawn (a bob, a pulse), nothing a game
+    // rule reads: while nothing draws the world's frames (headless) it stands
+    // still, playing but not advancing. Set on a tween inside a sequence it
+    // does nothing: the sequence's own setting counts.
+    Self& setDrawnOnly(bool drawnOnly = true) {
+        tween_detail::setDrawnOnly(id_, drawnOnly);
         return self();
     }
     // Ties the tween to an object: once the object is destroyed the tween is

@@ -47,6 +47,7 @@ struct TweenCore {
     bool completed = false;
     bool autoKill = true;
     bool unscaled = false;
+    bool drawnOnly = false; // changes only what is drawn: still while nothing draws
     bool hasTarget = false;
     bool useCurve = false;
     bool fresh = true;      // the next forward pass begins at the very start
@@ -116,7 +117,7 @@ void clearCore(TweenCore& c) {
     c.kind = Kind::Interval;
     c.killed = c.nested = c.paused = c.started = c.completed = false;
     c.autoKill = true;
-    c.unscaled = c.hasTarget = c.useCurve = false;
+    c.unscaled = c.drawnOnly = c.hasTarget = c.useCurve = false;
     c.fresh = true;
     c.loops = 1;
     c.loopType = LoopType::Restart;
@@ -844,6 +845,8 @@ bool TweenSystem::renderTimeline(TweenCore& c, double from, double to, bool call
 
 void TweenSystem::frameUpdate(float deltaTime, float unscaledDeltaTime) {
     BusyScope busy(*this);
+    const World* world = World::currentOrNull();
+    const bool drawn = world && world->framesDrawn();
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         TweenCore& c = *cores_[order_[i]];
@@ -853,7 +856,7 @@ void TweenSystem::frameUpdate(float deltaTime, float unscaledDeltaTime) {
             killCore(c);
             continue;
         }
-        if (c.paused || c.completed)
+        if (c.paused || c.completed || (c.drawnOnly && !drawn))
             continue;
         const double step = c.unscaled ? unscaledDeltaTime : deltaTime;
         if (step <= 0 && c.started)
@@ -1092,6 +1095,11 @@ void setLoops(TweenId id, int loops, LoopType type) {
 void setUnscaledTime(TweenId id, bool unscaled) {
     if (TweenCore* c = core(id))
         c->unscaled = unscaled;
+}
+
+void setDrawnOnly(TweenId id, bool drawnOnly) {
+    if (TweenCore* c = core(id))
+        c->drawnOnly = drawnOnly;
 }
 
 void setTarget(TweenId id, const Object* target) {

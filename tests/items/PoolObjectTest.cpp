@@ -147,6 +147,7 @@ TEST_F(PoolObjectTest, UnknownPoolsAndDoubleReturns) {
 
 TEST_F(PoolObjectTest, OnlyFoodDroppedFromATailBouncesAndAReturnStopsIt) {
     ASSERT_TRUE(bootLevel());
+    world().setFramesDrawn(true); // the bob is only drawn: a window must be there
     const glm::vec3 at = player().transform().position() + glm::vec3(0.f, 0.f, -4.f);
     engine::GameObject* dropped =
         pool().SpawnFromPool(ObjectPooler::kPoints, at, glm::quat(1, 0, 0, 0), true);
@@ -190,6 +191,23 @@ TEST_F(PoolObjectTest, OnlyFoodDroppedFromATailBouncesAndAReturnStopsIt) {
     EXPECT_EQ(stillPosition(again, 30), placed);
     // Its drawn part is back at its rest: drawn where the point lies.
     EXPECT_NEAR(glm::distance(body.position() - placed, bodyRest - pointRest), 0.f, 1e-4f);
+}
+
+TEST_F(PoolObjectTest, WithNothingDrawingTheLevelABouncingPointsLookStaysAtRest) {
+    ASSERT_TRUE(bootLevel());
+    const glm::vec3 at = player().transform().position() + glm::vec3(0.f, 0.f, -4.f);
+    engine::GameObject* dropped =
+        pool().SpawnFromPool(ObjectPooler::kPoints, at, glm::quat(1, 0, 0, 0), true);
+    PoolObject* bouncing = dropped->getComponent<PoolObject>();
+    ASSERT_NE(bouncing->bounceBody, nullptr);
+    const glm::vec3 bodyRest = bouncing->bounceBody->transform().position();
+    runFrames(60);
+    EXPECT_TRUE(bouncing->mySequence.isPlaying());
+    EXPECT_EQ(bouncing->bounceBody->transform().position(), bodyRest);
+    // A window opening later sets it bobbing.
+    world().setFramesDrawn(true);
+    runFrames(20);
+    EXPECT_GT(glm::distance(bouncing->bounceBody->transform().position(), bodyRest), 0.01f);
 }
 
 TEST_F(PoolObjectTest, AnEatenPointFliesAQuarterSecondShrinkingToOneThenCreditsAndRests) {

@@ -112,6 +112,37 @@ TEST_F(SequenceTest, EndlessYoyoGoesBackAndForth) {
     EXPECT_FALSE(s.isActive());
 }
 
+TEST_F(SequenceTest, ADrawnOnlySequenceStandsStillWhileNothingDrawsTheWorld) {
+    // Two bobs alike but for the flag; a drawn-only tween inside a plain
+    // sequence follows the sequence.
+    float look = 0, rule = 0, inner = 0;
+    Sequence drawn = tweens::sequence();
+    drawn.append(line(look, 1.0f, 1.0f)).setLoops(-1, LoopType::Yoyo).setDrawnOnly();
+    Sequence plain = tweens::sequence();
+    plain.append(line(rule, 1.0f, 1.0f)).setLoops(-1, LoopType::Yoyo);
+    Sequence holder = tweens::sequence();
+    holder.append(line(inner, 1.0f, 1.0f).setDrawnOnly());
+    ASSERT_FALSE(world.framesDrawn()) << "a world is not drawn until a window says so";
+    frames(5);
+    EXPECT_FLOAT_EQ(look, 0.0f);
+    EXPECT_TRUE(drawn.isPlaying());
+    EXPECT_NEAR(rule, 0.5f, 1e-4f);
+    EXPECT_NEAR(inner, 0.5f, 1e-4f);
+    // Once drawn it plays on from where it stood, in step with the frames.
+    world.setFramesDrawn(true);
+    frames(5);
+    EXPECT_NEAR(look, 0.5f, 1e-4f);
+    frames(10);
+    EXPECT_NEAR(look, 0.5f, 1e-4f); // up to 1 and half way back down
+    EXPECT_NEAR(rule, 0.0f, 1e-4f);
+    // Not drawn again: it stops where it is, and can still be killed.
+    world.setFramesDrawn(false);
+    frames(3);
+    EXPECT_NEAR(look, 0.5f, 1e-4f);
+    drawn.kill();
+    EXPECT_FALSE(drawn.isActive());
+}
+
 TEST_F(SequenceTest, CallbacksFireWhereverTheTimelinePassesThem) {
     struct Case {
         LoopType type;
