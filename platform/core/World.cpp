@@ -16,6 +16,13 @@ World* currentWorld = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
+namespace world_detail {
+int newSystemTypeNumber() {
+    static int next = 0;
+    return next++;
+}
+} // namespace world_detail
+
 World::World() {
     previous_ = currentWorld;
     currentWorld = this;

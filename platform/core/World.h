@@ -277,7 +277,8 @@ private:
     bool resumingRoutines_ = false;
 
     std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, System*> systemsByType_;
+    // By system type number (systemTypeNumber<T>()); nullptr where none was added.
+    std::vector<System*> systemsByType_;
 
     bool applicationPaused_ = false;
     bool quitting_ = false;
@@ -351,16 +352,30 @@ template <class T> T* World::findObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
+namespace world_detail {
+int newSystemTypeNumber();
+// Each system type gets a small number on first use, so that finding a
+// world's system (asked for by every ray and every plume check) is an index
+// into a short array, not a hash of the type's name.
+template <class T> int systemTypeNumber() {
+    static const int number = newSystemTypeNumber();
+    return number;
+}
+} // namespace world_detail
+
 template <class T> T& World::addSystem(std::unique_ptr<T> system) {
     T& ref = *system;
-    systemsByType_[std::type_index(typeid(T))] = system.get();
+    const size_t number = size_t(world_detail::systemTypeNumber<T>());
+    if (systemsByType_.size() <= number)
+        systemsByType_.resize(number + 1, nullptr);
+    systemsByType_[number] = system.get();
     systems_.push_back(std::move(system));
     return ref;
 }
 
 template <class T> T* World::system() const {
-    auto it = systemsByType_.find(std::type_index(typeid(T)));
-    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t number = size_t(world_detail::systemTypeNumber<T>());
+    return number < systemsByType_.size() ? static_cast<T*>(systemsByType_[number]) : nullptr;
 }
 
 // RAII construction scope.
