@@ -82,6 +82,7 @@ void NavGraph::clearBuilt() {
     faceNormals_.clear();
     adjacency_.clear();
     edgeCost_.clear();
+    unfoldAcross_.clear();
     component_.clear();
     cumulativeArea_.clear();
     bounds_ = MeshBounds{};
@@ -238,6 +239,31 @@ bool NavGraph::scan() {
             edgeCost_[t][k] = glm::length(mid - c) + glm::length(centroid(n) - mid);
         }
     }
+
+    unfoldAcross_.assign(T, {});
+    for (size_t t = 0; t < T; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const int n = adjacency_[t][size_t(k)];
+            if (n < 0)
+                continue;
+            const uint32_t u = tris_[t][size_t(k)], v = tris_[t][size_t((k + 1) % 3)];
+            const auto& nt = tris_[size_t(n)];
+            EdgeUnfold& f = unfoldAcross_[t][size_t(k)];
+            for (int c = 0; c < 3; ++c) {
+                if (nt[size_t(c)] == u)
+                    f.iu = uint8_t(c);
+                else if (nt[size_t(c)] == v)
+                    f.iv = uint8_t(c);
+                else
+                    f.iw = uint8_t(c);
+            }
+            const glm::dvec3 p3 = verts_[u], q3 = verts_[v], w3 = verts_[nt[f.iw]];
+            const glm::dvec3 e3 = q3 - p3;
+            const double le = glm::length(e3);
+            const glm::dvec3 ex = e3 / le;
+            f.along = glm::dot(w3 - p3, ex);
+            f.perp = glm::length((w3 - p3) - ex * f.along);
+        }
 
     // Connected parts.
     component_.assign(T, -1);
@@ -1030,34 +1056,19 @@ float NavGraph::funnel(const NavHit& from, const NavHit& to, std::vector<glm::ve
         while (k < 3 && adjacency_[size_t(prev)][k] != cur)
             ++k;
         const auto& pt = tris_[size_t(prev)];
-        const auto& ct = tris_[size_t(cur)];
         uint32_t u = pt[size_t(k)], v = pt[size_t((k + 1) % 3)];
         glm::dvec2 u2 = unfolded_[i - 1][size_t(k)], v2 = unfolded_[i - 1][size_t((k + 1) % 3)];
         glm::dvec2 r2 = unfolded_[i - 1][size_t((k + 2) % 3)];
 
-        int iu = 0, iv = 0, iw = 0;
-        for (int c = 0; c < 3; ++c) {
-            if (ct[size_t(c)] == u)
-                iu = c;
-            else if (ct[size_t(c)] == v)
-                iv = c;
-            else
-                iw = c;
-        }
-        glm::dvec3 p3 = verts_[u], q3 = verts_[v], w3 = verts_[ct[size_t(iw)]];
-        glm::dvec3 e3 = q3 - p3;
-        double le = glm::length(e3);
-        glm::dvec3 ex = e3 / le;
-        double along = glm::dot(w3 - p3, ex);
-        double perp = glm::length((w3 - p3) - ex * along);
+        const EdgeUnfold& f = unfoldAcross_[size_t(prev)][size_t(k)];
         glm::dvec2 e2 = (v2 - u2) / glm::length(v2 - u2);
         glm::dvec2 n2(-e2.y, e2.x);
         double side = glm::dot(r2 - u2, n2);
-        glm::dvec2 w2 = u2 + e2 * along + n2 * (side > 0 ? -perp : perp);
+        glm::dvec2 w2 = u2 + e2 * f.along + n2 * (side > 0 ? -f.perp : f.perp);
         auto& un = unfolded_[i];
-        un[size_t(iu)] = u2;
-        un[size_t(iv)] = v2;
-        un[size_t(iw)] = w2;
+        un[f.iu] = u2;
+        un[f.iv] = v2;
+        un[f.iw] = w2;
 
         // Seen from the previous triangle's far corner, which end is left?
         if (cross2(r2, u2, v2) > 0)

@@ -185,6 +185,15 @@ private:
     std::vector<glm::vec3> faceNormals_;
     std::vector<std::array<int32_t, 3>> adjacency_;
     std::vector<std::array<float, 3>> edgeCost_; // centroid -> edge midpoint -> neighbour centroid
+    // Crossing edge k of triangle t into its neighbour: where the shared
+    // edge's ends and the far corner sit among the neighbour's corners, and
+    // the far corner's place measured from the edge (along it from its first
+    // end, and off it). The funnel lays the neighbour into the plane with them.
+    struct EdgeUnfold {
+        double along = 0, perp = 0;
+        uint8_t iu = 0, iv = 0, iw = 0;
+    };
+    std::vector<std::array<EdgeUnfold, 3>> unfoldAcross_;
     std::vector<int32_t> component_;
     std::vector<double> cumulativeArea_;
     MeshBounds bounds_;
