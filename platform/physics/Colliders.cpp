@@ -309,9 +309,11 @@ void Physics::syncChanged() {
         }
         const uint32_t slot = dueScratch_[k];
         // Listed means switched on: a collider leaves the list as it goes off.
-        if (toSync_[slot].id.valid())
-            sync(toSync_[slot]);
-        rewatchIfParented(slot);
+        SyncEntry& e = toSync_[slot];
+        if (e.id.valid())
+            sync(e);
+        if (e.watching && e.object->transform().parent()) [[unlikely]]
+            rewatchIfParented(slot);
     }
     // An object that lost its parent, or the collider that watched it, can be watched again.
     for (size_t i = 0; i < unwatched_.size();) {

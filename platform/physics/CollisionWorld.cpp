@@ -678,22 +678,26 @@ struct CollisionWorld::Impl {
 
     bool checkPose(const glm::vec3& position, const glm::quat& rotation, float scale, glm::quat& normalized,
                    const char* what) {
-        if (!finite(position)) {
-            warn(std::string(what) + ": position is not finite");
+        if (!finite(position)) [[unlikely]] {
+            warnPose(what, "position is not finite");
             return false;
         }
-        if (!(scale > 0.0f) || !finite(scale)) {
-            warn(std::string(what) + ": scale must be positive, got " + std::to_string(scale));
+        if (!(scale > 0.0f) || !finite(scale)) [[unlikely]] {
+            warnPose(what, "scale must be positive, got " + std::to_string(scale));
             return false;
         }
         const float len = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y +
                                     rotation.z * rotation.z + rotation.w * rotation.w);
-        if (!(len > 1e-6f) || !finite(len)) {
-            warn(std::string(what) + ": rotation is not a usable quaternion");
+        if (!(len > 1e-6f) || !finite(len)) [[unlikely]] {
+            warnPose(what, "rotation is not a usable quaternion");
             return false;
         }
         normalized = rotation / len;
         return true;
+    }
+    // Out of line, as warnUnknown: every sync of a moved collider checks its pose.
+    [[gnu::noinline, gnu::cold]] void warnPose(const char* what, const std::string& why) const {
+        warn(std::string(what) + ": " + why);
     }
 
     void remove(ColliderId id) {
