@@ -774,21 +774,24 @@ float NavGraph::landmarkBound(int t) const {
 // Where a way that stands at e in triangle t, heading for target, crosses
 // the edge ab of t: along the target's direction laid into the triangle's
 // plane (on a sphere, the great circle through the two), clamped to the
-// edge; straight across when the edge lies behind.
-glm::vec3 NavGraph::entryPoint(int t, const glm::vec3& e, const glm::vec3& a, const glm::vec3& b,
-                               const glm::vec3& target) const {
+// edge; straight across when the edge lies behind. The heading is the same
+// for the three edges of t, so it is worked out once.
+NavGraph::Heading NavGraph::heading(int t, const glm::vec3& e, const glm::vec3& target) const {
     const glm::vec3& n = faceNormals_[size_t(t)];
     glm::vec3 d = target - e;
     d -= n * glm::dot(d, n);
-    const glm::vec3 ab = b - a;
     // Solve e + d u = a + ab s in the plane: cross both sides with n.
-    const glm::vec3 m = glm::cross(n, d); // in-plane normal of the heading line
-    const float denom = glm::dot(ab, m);
+    return {e, d, glm::cross(n, d)}; // m: in-plane normal of the heading line
+}
+
+glm::vec3 NavGraph::entryPoint(const Heading& h, const glm::vec3& a, const glm::vec3& b) const {
+    const glm::vec3 ab = b - a;
+    const float denom = glm::dot(ab, h.m);
     float s;
-    if (std::abs(denom) > 1e-12f && glm::dot(d, (a + b) * 0.5f - e) > 0.0f) {
-        s = glm::dot(e - a, m) / denom;
+    if (std::abs(denom) > 1e-12f && glm::dot(h.d, (a + b) * 0.5f - h.e) > 0.0f) {
+        s = glm::dot(h.e - a, h.m) / denom;
     } else {
-        s = glm::dot(e - a, ab) / glm::dot(ab, ab);
+        s = glm::dot(h.e - a, ab) / glm::dot(ab, ab);
     }
     return a + ab * std::clamp(s, 0.0f, 1.0f);
 }
@@ -839,6 +842,7 @@ bool NavGraph::searchCorridor(const NavHit& from, const NavHit& to) const {
         }
         const float gt = g_[size_t(t)];
         const glm::vec3 e = entry_[size_t(t)];
+        const Heading toward = heading(t, e, target);
         const auto& tri = tris_[size_t(t)];
         for (int k = 0; k < 3; ++k) {
             int32_t n = adjacency_[size_t(t)][k];
@@ -846,7 +850,7 @@ bool NavGraph::searchCorridor(const NavHit& from, const NavHit& to) const {
                 continue;
             const glm::vec3& a = verts_[tri[size_t(k)]];
             const glm::vec3& b = verts_[tri[size_t((k + 1) % 3)]];
-            const glm::vec3 x = entryPoint(t, e, a, b, target);
+            const glm::vec3 x = entryPoint(toward, a, b);
             float ng = gt + glm::length(x - e);
             if (seen_[size_t(n)] != id || ng < g_[size_t(n)]) {
                 seen_[size_t(n)] = id;

@@ -157,8 +157,13 @@ private:
     void buildLandmarks();
     void dijkstra(int source, std::vector<float>& dist) const;
     float landmarkBound(int t) const;
-    glm::vec3 entryPoint(int t, const glm::vec3& e, const glm::vec3& a, const glm::vec3& b,
-                         const glm::vec3& target) const;
+    // A way standing at e in triangle t, heading for a target: its direction
+    // laid into t's plane and that line's normal in the plane.
+    struct Heading {
+        glm::vec3 e, d, m;
+    };
+    Heading heading(int t, const glm::vec3& e, const glm::vec3& target) const;
+    glm::vec3 entryPoint(const Heading& h, const glm::vec3& a, const glm::vec3& b) const;
     bool searchCorridor(const NavHit& from, const NavHit& to) const;
     float funnel(const NavHit& from, const NavHit& to, std::vector<glm::vec3>& out) const;
     int rerouteAround(const Bend& bend, int limit) const;
