@@ -39,7 +39,8 @@ bool LosePartsFromPlume::OnOtherRibbon() {
     if (!index)
         return false;
     const glm::vec3 here = self->transform().position();
-    if (hasLastHit_ && index->stillOther(lastHit_, self, here, width))
+    if (hasLastHit_ && (index->stillOther(lastHit_, self, here, width) ||
+                        index->nearOther(lastHit_, self, here, width, &lastHit_)))
         return true;
     hasLastHit_ = index->findOtherPoint(self, here, width, &lastHit_);
     return hasLastHit_;

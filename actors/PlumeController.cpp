@@ -203,7 +203,8 @@ bool PlumeController::BoostCheck() {
         return false;
     const uint64_t indexLimit = index.firstIndex(ribbon_) + static_cast<uint64_t>(limit);
     const glm::vec3 anchor = Position();
-    if (hasLastHit_ && index.stillOwn(lastHit_, ribbon_, indexLimit, anchor, width))
+    if (hasLastHit_ && (index.stillOwn(lastHit_, ribbon_, indexLimit, anchor, width) ||
+                        index.nearOwn(lastHit_, ribbon_, indexLimit, anchor, width, &lastHit_)))
         return true;
     hasLastHit_ = index.findOwnPoint(ribbon_, indexLimit, anchor, width, &lastHit_);
     return hasLastHit_;

@@ -231,6 +231,7 @@ void PlumeRibbonIndex::append(RibbonId ribbon, const glm::vec3& point) {
     const uint64_t index = r.end++;
     if (r.shared) {
         if (r.shared->size() != index - r.base + 1) {
+            r.allIndexed = false;
             engine::Log::error(
                 "PlumeRibbonIndex: a point appended out of step with its ribbon's line is not indexed");
             return;
@@ -457,4 +458,48 @@ bool PlumeRibbonIndex::stillOther(const Hit& h, const void* owner, const glm::ve
     const Ribbon& r = ribbons_[h.ribbon];
     return r.alive && r.enabled && r.owner != owner && h.index >= r.first && h.index < r.end &&
            glm::distance(h.position, place) <= reach;
+}
+
+bool PlumeRibbonIndex::nearPoint(RibbonId ribbon, uint64_t around, uint64_t below, const glm::vec3& place,
+                                 float reach, Hit* hit) const {
+    const Ribbon& r = ribbons_[ribbon];
+    if (!r.alive || !r.allIndexed)
+        return false;
+    // The search reads the grid's points: those from first to end (and,
+    // for a shared line, those the line holds).
+    uint64_t stop = std::min(below, r.end);
+    if (r.shared)
+        stop = std::min<uint64_t>(stop, r.base + r.shared->size());
+    auto counts = [&](uint64_t number) {
+        const glm::vec3& p = r.point(number);
+        if (!(glm::distance(p, place) <= reach))
+            return false;
+        if (hit)
+            *hit = Hit{ribbon, number, p};
+        return true;
+    };
+    for (uint64_t k = 1; k <= kNearPoints; ++k) {
+        if (around + k < stop && around + k >= r.first && counts(around + k))
+            return true;
+        if (around >= k && around - k >= r.first && around - k < stop && counts(around - k))
+            return true;
+    }
+    return false;
+}
+
+bool PlumeRibbonIndex::nearOwn(const Hit& last, RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place,
+                               float reach, Hit* hit) const {
+    if (last.ribbon != ribbon || ribbon >= ribbons_.size())
+        return false;
+    return nearPoint(ribbon, last.index, indexLimit, place, reach, hit);
+}
+
+bool PlumeRibbonIndex::nearOther(const Hit& last, const void* owner, const glm::vec3& place, float reach,
+                                 Hit* hit) const {
+    if (last.ribbon >= ribbons_.size())
+        return false;
+    const Ribbon& r = ribbons_[last.ribbon];
+    if (!r.enabled || r.owner == owner)
+        return false;
+    return nearPoint(last.ribbon, last.index, ~uint64_t(0), place, reach, hit);
 }

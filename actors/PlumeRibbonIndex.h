@@ -71,6 +71,14 @@ public:
     bool stillOwn(const Hit& hit, RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place,
                   float reach) const;
     bool stillOther(const Hit& hit, const void* owner, const glm::vec3& place, float reach) const;
+    // Whether one of the points a few numbers either side of an earlier hit,
+    // on its ribbon, counts for the same question from place: a worm running
+    // along a ribbon meets the next points of it there, and finds them
+    // without searching the cells. The point found becomes the hit. A point
+    // these find is one the search counts, so an answer is the same either way.
+    bool nearOwn(const Hit& last, RibbonId ribbon, uint64_t indexLimit, const glm::vec3& place, float reach,
+                 Hit* hit) const;
+    bool nearOther(const Hit& last, const void* owner, const glm::vec3& place, float reach, Hit* hit) const;
 
     // Side of a grid cell, world units; set before the first point is added
     // (later calls do nothing once points or their cells exist).
@@ -99,6 +107,9 @@ private:
         // lengthens that point's run.
         uint32_t lastCell = kNoCell;
         uint64_t lastIndexed = 0;
+        // Every point from first to end is in the grid (none was appended
+        // out of step with a shared line).
+        bool allIndexed = true;
         const glm::vec3& point(uint64_t number) const {
             return shared ? (*shared)[number - base] : own[number - base];
         }
@@ -159,6 +170,11 @@ private:
     // are not read). Runs whose points have all left their ribbon are swept
     // out of the cells read.
     template <class Limit> bool scan(const glm::vec3& place, float reach, Limit&& limit, Hit* hit);
+    // The points of ribbon numbered below `below` up to kNearPoints either
+    // side of number `around`, nearest numbers first: the first within reach.
+    bool nearPoint(RibbonId ribbon, uint64_t around, uint64_t below, const glm::vec3& place, float reach,
+                   Hit* hit) const;
+    static constexpr uint64_t kNearPoints = 16;
 
     float cellSize_ = 0.6f;
     std::vector<Cell> cells_;

@@ -322,4 +322,56 @@ TEST_F(PlumeRibbonIndexTest, APointAppendedOutOfStepWithItsSharedLineIsLoggedAnd
     EXPECT_FALSE(index.findOtherPoint(&owners[0], glm::vec3(3.f, 0.f, 0.f), 0.5f));
 }
 
+// A worm running along a ribbon finds the next point of it near its last
+// hit; the points found are only ever ones the search counts.
+TEST_F(PlumeRibbonIndexTest, TheNeighboursOfALastHitCountOnlyWhereTheSearchWould) {
+    const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
+    for (int i = 0; i < 100; ++i)
+        index.append(id, glm::vec3(0.05f * i, 0.f, 0.f)); // point i at x = 0.05 i
+    PlumeRibbonIndex::Hit last;
+    ASSERT_TRUE(index.findOtherPoint(&owners[0], glm::vec3(1.f, 0.f, 0.f), 0.01f, &last));
+    ASSERT_EQ(last.index, 20u);
+    PlumeRibbonIndex::Hit hit;
+    // Moved on along the ribbon: point 30 is out of the last hit's reach but in its neighbours'.
+    const glm::vec3 on(1.5f, 0.f, 0.f);
+    EXPECT_FALSE(index.stillOther(last, &owners[0], on, 0.1f));
+    ASSERT_TRUE(index.nearOther(last, &owners[0], on, 0.1f, &hit));
+    EXPECT_LE(glm::distance(hit.position, on), 0.1f);
+    EXPECT_EQ(hit.ribbon, id);
+    // The same question from the ribbon's owner, and from the same place as its own ribbon below a limit.
+    EXPECT_FALSE(index.nearOther(last, &owners[1], on, 0.1f, &hit));
+    EXPECT_TRUE(index.nearOwn(last, id, 31, on, 0.1f, &hit));
+    EXPECT_LT(hit.index, 31u);
+    EXPECT_FALSE(index.nearOwn(last, id, 28, on, 0.1f, &hit)) << "points 28 on are not counted";
+    // Too far along the ribbon for the neighbours: the search has to answer.
+    EXPECT_FALSE(index.nearOther(last, &owners[0], glm::vec3(4.f, 0.f, 0.f), 0.1f, &hit));
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], glm::vec3(4.f, 0.f, 0.f), 0.1f));
+    // Trimmed points and a switched-off ribbon count for neither.
+    index.trimOldest(id, 25);
+    EXPECT_FALSE(index.nearOther(last, &owners[0], glm::vec3(1.1f, 0.f, 0.f), 0.06f, &hit));
+    EXPECT_TRUE(index.nearOther(last, &owners[0], on, 0.1f, &hit));
+    index.setEnabled(id, false);
+    EXPECT_FALSE(index.nearOther(last, &owners[0], on, 0.1f, &hit));
+    index.setEnabled(id, true);
+    index.removeRibbon(id);
+    EXPECT_FALSE(index.nearOther(last, &owners[0], on, 0.1f, &hit));
+    EXPECT_FALSE(index.nearOwn(last, id, 100, on, 0.1f, &hit));
+
+    // A shared line with a point appended out of step: the numbers no
+    // longer match the line, so the neighbours are not read.
+    engine::LinePoints line;
+    const PlumeRibbonIndex::RibbonId shared = index.addRibbon(&owners[2], &line);
+    for (int i = 0; i < 10; ++i) {
+        line.push_back(glm::vec3(0.05f * i, 1.f, 0.f));
+        index.append(shared, line.back());
+    }
+    PlumeRibbonIndex::Hit first;
+    ASSERT_TRUE(index.findOtherPoint(&owners[0], glm::vec3(0.f, 1.f, 0.f), 0.01f, &first));
+    EXPECT_TRUE(index.nearOther(first, &owners[0], glm::vec3(0.2f, 1.f, 0.f), 0.01f, &hit));
+    engine::LogCapture log;
+    index.append(shared, glm::vec3(0.5f, 1.f, 0.f)); // never pushed onto the line
+    EXPECT_FALSE(index.nearOther(first, &owners[0], glm::vec3(0.2f, 1.f, 0.f), 0.01f, &hit));
+    EXPECT_TRUE(index.findOtherPoint(&owners[0], glm::vec3(0.2f, 1.f, 0.f), 0.01f));
+}
+
 } // namespace
