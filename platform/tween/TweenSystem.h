@@ -3,6 +3,8 @@
 // the routines, it advances each playing tween by the frame's game time (or
 // real time for tweens set to unscaled time), in the order the tweens were
 // made; tweens made during that pass start advancing on the next frame.
+// Tweens set drawn-only advance only while the world's frames are drawn
+// (World::framesDrawn): headless, they stand still.
 //
 // Game code never needs to add it: TweenSystem::get() (and every function of
 // Tweens.h) creates it in the current World on first use.
