@@ -236,17 +236,12 @@ void Physics::unwatch(uint32_t slot) {
 
 // An object that was given a parent: from now on its collider is checked
 // before every step (changes up its chain would go unheard).
-void Physics::rewatchIfParented(uint32_t slot) {
-    const SyncEntry& e = toSync_[slot];
-    if (e.watching && e.object->transform().parent()) {
-        unwatch(slot);
-        watch(slot);
-    }
+void Physics::rewatch(uint32_t slot) {
+    unwatch(slot);
+    watch(slot);
 }
 
 void Physics::markForSync(Collider* c) {
-    if (c->syncSlot_ < 0)
-        return;
     SyncEntry& e = toSync_[size_t(c->syncSlot_)];
     e.center = c->center_;
     e.poseStamp = 0;
@@ -313,7 +308,7 @@ void Physics::syncChanged() {
         if (e.id.valid())
             sync(e);
         if (e.watching && e.object->transform().parent()) [[unlikely]]
-            rewatchIfParented(slot);
+            rewatch(slot);
     }
     // An object that lost its parent, or the collider that watched it, can be watched again.
     for (size_t i = 0; i < unwatched_.size();) {

@@ -206,8 +206,9 @@ private:
     bool startWatching(uint32_t slot);
     void watch(uint32_t slot);
     void unwatch(uint32_t slot);
-    void rewatchIfParented(uint32_t slot);
-    // Takes the collider's new centre; it is synced before the next step.
+    // Stops watching the entry's transform, whose object was given a parent.
+    void rewatch(uint32_t slot);
+    // Takes the new centre of a listed collider; it is synced before the next step.
     void markForSync(Collider* c);
 
     CollisionWorld world_;
