@@ -195,12 +195,14 @@ void BaseMovementBrain::ControlChoosingPointsWith(float switchCooldown, float ar
         ChooseNewPointToTravel(false);
 }
 
+bool BaseMovementBrain::DodgeSaveDueWith(float cooldown) const {
+    return bot && Now() > lastSavedTime + cooldown;
+}
+
 void BaseMovementBrain::CheckDodgeSaveWith(float cooldown) {
-    if (!bot)
+    if (!DodgeSaveDueWith(cooldown))
         return;
     const double now = Now();
-    if (!(now > lastSavedTime + cooldown))
-        return;
     const engine::Transform& tr = bot->transform();
     engine::RaycastHit hit;
     if (!engine::Physics::raycast(tr.position(), tr.forward(), hit, kDodgeRayLength, bot->maskForThisBot,

@@ -94,6 +94,8 @@ public:
     virtual void ChooseNewPointToTravel(bool turnAwayOnDodgeSave) = 0;
     // Every physics step unless the bot digs or holds a sword.
     virtual void CheckDodgeSave() = 0;
+    // Whether CheckDodgeSave would cast its ray now (its cooldown has run out).
+    virtual bool DodgeSaveDue() const { return false; }
 
 protected:
     static double Now();
@@ -101,6 +103,7 @@ protected:
     void ControlChoosingPointsWith(float switchCooldown, float arrivalDistance);
     // The shared dodge save with the brain's save cooldown.
     void CheckDodgeSaveWith(float cooldown);
+    bool DodgeSaveDueWith(float cooldown) const;
     // Sends the agent to the point and notes the time.
     void TravelTo(const glm::vec3& point);
     // The nearest power-up the bot's goal asks for (any kind for collectPoints

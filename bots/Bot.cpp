@@ -183,8 +183,14 @@ void Bot::CheckRays() {
     const engine::Transform& tr = transform();
     const glm::vec3 origin = tr.position();
     engine::RaycastHit hit;
-    if (engine::Physics::raycast(origin, tr.forward(), hit, kContactRayLength, maskForThisBot, true) &&
-        ProcessHit(hit))
+    // The dodge check and the power-up check later this step look along the
+    // same ray: when the dodge check is due, this ray looks as far as its ray
+    // does, so that the physics world answers both of them from this cast.
+    const bool dodgeDue = !inShovelMode && !IsDigging() && mb && mb->DodgeSaveDue();
+    const float reach =
+        dodgeDue ? std::max(kContactRayLength, BaseMovementBrain::kDodgeRayLength) : kContactRayLength;
+    if (engine::Physics::raycast(origin, tr.forward(), hit, reach, maskForThisBot, true) &&
+        hit.distance <= kContactRayLength && ProcessHit(hit))
         return;
     // Only a suicide bot looks to its sides; a bot that has just died looks no more.
     if (!isSuicideBotBrain || IsDead())

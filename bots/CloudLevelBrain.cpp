@@ -15,6 +15,10 @@ void CloudLevelBrain::CheckDodgeSave() {
     CheckDodgeSaveWith(saveCooldown);
 }
 
+bool CloudLevelBrain::DodgeSaveDue() const {
+    return DodgeSaveDueWith(saveCooldown);
+}
+
 void CloudLevelBrain::ChooseNewPointToTravel(bool turnAway) {
     if (turnAway) {
         chaseTarget = false;

@@ -11,6 +11,10 @@ void CollectLevelTargetsBrain::CheckDodgeSave() {
     CheckDodgeSaveWith(saveCooldown);
 }
 
+bool CollectLevelTargetsBrain::DodgeSaveDue() const {
+    return DodgeSaveDueWith(saveCooldown);
+}
+
 void CollectLevelTargetsBrain::ChooseNewPointToTravel(bool turnAway) {
     if (turnAway) {
         chaseTarget = false;

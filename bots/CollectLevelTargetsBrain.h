@@ -12,4 +12,5 @@ public:
     void ControlChoosingPoints() override;
     void ChooseNewPointToTravel(bool turnAwayOnDodgeSave) override;
     void CheckDodgeSave() override;
+    bool DodgeSaveDue() const override;
 };

@@ -10,6 +10,10 @@ void CollectPointsBrain::CheckDodgeSave() {
     CheckDodgeSaveWith(saveCooldown);
 }
 
+bool CollectPointsBrain::DodgeSaveDue() const {
+    return DodgeSaveDueWith(saveCooldown);
+}
+
 void CollectPointsBrain::ChooseNewPointToTravel(bool turnAway) {
     if (turnAway) {
         chaseTarget = false;

@@ -23,6 +23,10 @@ void KillAllMovementBrain::CheckDodgeSave() {
     CheckDodgeSaveWith(currentSaveCooldown);
 }
 
+bool KillAllMovementBrain::DodgeSaveDue() const {
+    return DodgeSaveDueWith(currentSaveCooldown);
+}
+
 bool KillAllMovementBrain::Hunting() const {
     const BotsController* controller = BotsController::Instance.get();
     const int alive = controller ? static_cast<int>(controller->aliveBots.size()) : 0;

@@ -22,6 +22,7 @@ public:
     void ControlChoosingPoints() override;
     void ChooseNewPointToTravel(bool turnAwayOnDodgeSave) override;
     void CheckDodgeSave() override;
+    bool DodgeSaveDue() const override;
 
     // Few enough bots are alive and the bot holds no power-up.
     bool Hunting() const;

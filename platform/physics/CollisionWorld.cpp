@@ -297,6 +297,27 @@ struct CollisionWorld::Impl {
     size_t liveCount = 0;
 
     uint64_t stepCount = 1;
+    // Raised by every change a ray could see (a pose, a collider made,
+    // removed, switched, relayered or reshaped, its user data): the last
+    // ray's answer holds for as long as this stands still.
+    uint64_t rayEpoch = 0;
+    // The last ray without mesh layers in its mask, and what it found. A worm
+    // asks several questions along the same ray in one step (is anything in
+    // reach, is a power-up ahead, is there something to dodge): a question on
+    // fewer layers and no farther, or on the same layers farther out past a
+    // hit, has its answer in this one.
+    struct LastRay {
+        uint64_t epoch = ~uint64_t(0);
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f};
+        float reach = 0.0f; // the distance searched
+        uint32_t mask = 0;
+        bool hitTriggers = false;
+        bool found = false;
+        uint32_t hitLayer = 0;
+        RayHit hit;
+    };
+    mutable LastRay lastRay;
     std::vector<Pair> active;  // sorted
     std::vector<Pair> current; // scratch of step()
     std::vector<TriggerContact> pendingEnds;
@@ -798,6 +819,23 @@ struct CollisionWorld::Impl {
         }
         const glm::vec3 dir = direction / len;
         float best = std::min(maxDistance, kLongestRay);
+        uint32_t meshLayers = 0;
+        for (uint32_t index : enabledMeshColliders) {
+            meshLayers |= 1u << slots[index].layer;
+        }
+        // Mesh hits are clamped to the distance searched, so only rays past
+        // the meshes' layers are remembered.
+        const bool rememberable = (mask & meshLayers) == 0;
+        if (rememberable) {
+            switch (fromLastRay(origin, direction, best, mask, hitTriggers, out)) {
+            case Recall::Hit:
+                return true;
+            case Recall::Miss:
+                return false;
+            case Recall::Unknown:
+                break;
+            }
+        }
         int bestSlot = -1;
         glm::vec3 bestNormal(0.0f);
 
@@ -855,6 +893,10 @@ struct CollisionWorld::Impl {
         }
 
         if (bestSlot < 0) {
+            if (rememberable) {
+                lastRay = {rayEpoch, origin, direction, std::min(maxDistance, kLongestRay), mask, hitTriggers,
+                           false,    0,      {}};
+            }
             return false;
         }
         const Slot& s = slots[size_t(bestSlot)];
@@ -863,7 +905,43 @@ struct CollisionWorld::Impl {
         out.distance = best;
         out.point = origin + dir * best;
         out.normal = bestNormal;
+        if (rememberable) {
+            lastRay = {rayEpoch, origin,  direction, std::min(maxDistance, kLongestRay), mask, hitTriggers,
+                       true,     s.layer, out};
+        }
         return true;
+    }
+
+    enum class Recall { Hit, Miss, Unknown };
+    // What the last ray says of a ray along the same line in an unchanged
+    // world, when it says anything: the nearest hit within a reach on a set
+    // of layers is also the nearest on fewer of them (if it lies on them) and
+    // within a shorter reach (if it lies within it), and no hit within the
+    // longer reach means none within the shorter. Primitives are hit up to
+    // and including the reach.
+    Recall fromLastRay(const glm::vec3& origin, const glm::vec3& direction, float reach, uint32_t mask,
+                       bool hitTriggers, RayHit& out) const {
+        const LastRay& last = lastRay;
+        if (last.epoch != rayEpoch || last.hitTriggers != hitTriggers || last.origin != origin ||
+            last.direction != direction) {
+            return Recall::Unknown;
+        }
+        const bool fewerLayers = (mask & ~last.mask) == 0;
+        if (fewerLayers && reach <= last.reach) {
+            if (!last.found || last.hit.distance > reach) {
+                return Recall::Miss;
+            }
+            if ((mask >> last.hitLayer) & 1u) {
+                out = last.hit;
+                return Recall::Hit;
+            }
+            return Recall::Unknown; // something nearer on the other layers hides what lies behind
+        }
+        if (mask == last.mask && reach > last.reach && last.found) {
+            out = last.hit;
+            return Recall::Hit;
+        }
+        return Recall::Unknown;
     }
 
     void overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, uint32_t mask,
@@ -965,9 +1043,11 @@ CollisionWorld::CollisionWorld() : m_impl(std::make_unique<Impl>()) {}
 CollisionWorld::~CollisionWorld() = default;
 
 MeshId CollisionWorld::addMesh(const Mesh& mesh) {
+    ++m_impl->rayEpoch;
     return m_impl->addMesh(mesh);
 }
 void CollisionWorld::removeMesh(MeshId mesh) {
+    ++m_impl->rayEpoch;
     m_impl->removeMesh(mesh);
 }
 size_t CollisionWorld::meshCount() const {
@@ -976,9 +1056,11 @@ size_t CollisionWorld::meshCount() const {
 }
 
 ColliderId CollisionWorld::createCollider(const ColliderDesc& desc) {
+    ++m_impl->rayEpoch;
     return m_impl->create(desc);
 }
 void CollisionWorld::remove(ColliderId id) {
+    ++m_impl->rayEpoch;
     m_impl->remove(id);
 }
 bool CollisionWorld::isValid(ColliderId id) const {
@@ -997,6 +1079,7 @@ void CollisionWorld::setPose(ColliderId id, const glm::vec3& position, const glm
     if (position == s->position && normalized == s->rotation && scale == s->scale) {
         return;
     }
+    ++m_impl->rayEpoch;
     s->position = position;
     s->rotation = normalized;
     if (scale != s->scale) {
@@ -1007,6 +1090,7 @@ void CollisionWorld::setPose(ColliderId id, const glm::vec3& position, const glm
 }
 
 void CollisionWorld::setEnabled(ColliderId id, bool enabled) {
+    ++m_impl->rayEpoch;
     m_impl->setEnabled(id, enabled);
 }
 
@@ -1016,6 +1100,7 @@ bool CollisionWorld::isEnabled(ColliderId id) const {
 }
 
 void CollisionWorld::setLayer(ColliderId id, uint32_t layer) {
+    ++m_impl->rayEpoch;
     Impl::Slot* s = m_impl->findOrWarn(id, "setLayer");
     if (!s || s->layer == layer) {
         return;
@@ -1033,6 +1118,7 @@ uint32_t CollisionWorld::layer(ColliderId id) const {
 }
 
 void CollisionWorld::setTrigger(ColliderId id, bool trigger) {
+    ++m_impl->rayEpoch;
     Impl::Slot* s = m_impl->findOrWarn(id, "setTrigger");
     if (!s || s->trigger == trigger) {
         return;
@@ -1046,6 +1132,7 @@ bool CollisionWorld::isTrigger(ColliderId id) const {
 }
 
 void CollisionWorld::setQueryOnly(ColliderId id, bool queryOnly) {
+    ++m_impl->rayEpoch;
     Impl::Slot* s = m_impl->findOrWarn(id, "setQueryOnly");
     if (!s || s->queryOnly == queryOnly) {
         return;
@@ -1059,6 +1146,7 @@ bool CollisionWorld::isQueryOnly(ColliderId id) const {
 }
 
 void CollisionWorld::setShape(ColliderId id, const ColliderShape& shape) {
+    ++m_impl->rayEpoch;
     Impl::Slot* s = m_impl->findOrWarn(id, "setShape");
     if (!s || !differs(shape, s->shape)) {
         return; // the same shape again changes nothing (running contacts go on)
@@ -1087,6 +1175,7 @@ void CollisionWorld::setShape(ColliderId id, const ColliderShape& shape) {
 }
 
 void CollisionWorld::setUserData(ColliderId id, void* userData) {
+    ++m_impl->rayEpoch;
     if (Impl::Slot* s = m_impl->findOrWarn(id, "setUserData")) {
         s->userData = userData;
     }
@@ -1111,6 +1200,7 @@ Aabb CollisionWorld::worldBounds(ColliderId id) const {
 }
 
 void CollisionWorld::setLayersInteract(uint32_t layerA, uint32_t layerB, bool interact) {
+    ++m_impl->rayEpoch;
     if (layerA > 31 || layerB > 31) {
         warn("setLayersInteract: layers must lie in 0..31");
         return;

@@ -196,7 +196,11 @@ public:
     // direction need not be unit length; a zero direction or a maxDistance
     // that is not positive hits nothing. A primitive whose inside holds the
     // origin is not hit; a triangle mesh is hit from either side, with the
-    // normal of the face's outer side.
+    // normal of the face's outer side. A question along the same ray as the
+    // last one (same origin, direction and trigger flag), asked before
+    // anything in the world changed, on no more layers and no farther, or on
+    // the same layers past the last hit, is answered from the last ray
+    // without a search (rays on mesh layers are not remembered).
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  bool hitTriggers, RayHit& out) const;
 

@@ -256,6 +256,49 @@ TEST_F(BaseMovementBrainTest, ADodgeSaveTurnsTheBotAwayOncePerCooldown) {
     EXPECT_GT(brain.lastSavedTime, saved);
 }
 
+// When the dodge save is due, the bot's contact ray looks as far ahead as the
+// dodge ray, so that one cast answers both; what it sees beyond its own
+// reach must still go unnoticed by the contact rule.
+TEST_F(BaseMovementBrainTest, WhileADodgeSaveIsDueFoodIsSightedOnlyWithinTheContactReach) {
+    LevelRow row;
+    row.goal = eLevelGoal::collectPoints;
+    row.goalAmount = 100;
+    row.stupidBots = false;
+    startStill(row);
+    Bot& b = bot(0);
+    runSeconds(4.0);
+    ASSERT_TRUE(b.mb->DodgeSaveDue());
+    const engine::Transform& tr = b.transform();
+    engine::GameObject* food =
+        pool().SpawnFromPool(ObjectPooler::kPoints, tr.position() + tr.forward() * 6.5f, tr.rotation());
+    ASSERT_NE(food, nullptr);
+    // The point's collider right on the line the rays run along.
+    engine::Collider& collider = *food->getComponent<engine::Collider>();
+    auto putOnTheRay = [&](float distance) {
+        const glm::vec3 onTheRay = tr.position() + tr.forward() * distance;
+        food->transform().setPosition(onTheRay);
+        collider.syncPose();
+        food->transform().setPosition(onTheRay - (collider.bounds().center() - onTheRay));
+        collider.syncPose();
+    };
+    putOnTheRay(6.5f);
+    b.mb->chaseTarget = false;
+    const glm::vec3 destination = b.ai->destination();
+    b.CheckRays();
+    EXPECT_FALSE(b.mb->chaseTarget);
+    EXPECT_EQ(b.ai->destination(), destination);
+    // The dodge ray reaches the point and turns the bot away.
+    const double saved = b.mb->lastSavedTime;
+    b.mb->CheckDodgeSave();
+    EXPECT_GT(b.mb->lastSavedTime, saved);
+    EXPECT_FALSE(b.mb->DodgeSaveDue());
+    // Within the contact reach the point is sighted, due or not.
+    putOnTheRay(3.f);
+    b.mb->chaseTarget = false;
+    b.CheckRays();
+    EXPECT_TRUE(b.mb->chaseTarget);
+}
+
 TEST_F(BaseMovementBrainTest, StupidAndSuicideBotsNeverTurnAway) {
     for (const bool suicide : {false, true}) {
         SCOPED_TRACE(suicide ? "suicide" : "stupid");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -320,6 +321,180 @@ TEST(CollisionWorldRays, RaysStartingInsideAPrimitiveIgnoreIt) {
     EXPECT_EQ(tail, hit.collider);
     EXPECT_NEAR(2.5f, hit.distance, 1e-4f);
     EXPECT_NE(head, hit.collider);
+}
+
+// A worm asks several questions along one ray in a step; the world answers
+// the later ones from the first when it can. Every answer must be the one a
+// world that never remembers gives: here a twin world is asked the same, with
+// a ray elsewhere (on primitive layers only, so that it is the one remembered)
+// before each question, so that the twin always casts afresh.
+TEST(CollisionWorldRays, QuestionsAlongOneRayAnswerAsFreshRaysWould) {
+    CollisionWorld remembering, fresh;
+    CollisionWorld* both[] = {&remembering, &fresh};
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+
+    // A level sphere on layer 0 that the rays pass through, and shapes on layers 9..12
+    // scattered around the line x = 0, y = 0 that the rays run down.
+    std::vector<int> tags(64);
+    std::vector<ColliderId> ids[2];
+    const MeshId mesh[2] = {remembering.addMesh(buildIcosphere(2, 3.0f)),
+                            fresh.addMesh(buildIcosphere(2, 3.0f))};
+    for (int w = 0; w < 2; ++w) {
+        ColliderDesc level;
+        level.shape = ColliderShape::triangleMesh(mesh[w]);
+        level.position = {0, -2.5f, 12};
+        ids[w].push_back(both[w]->createCollider(level));
+    }
+    for (int i = 1; i < 40; ++i) {
+        ColliderDesc d;
+        const int kind = pick(3);
+        d.shape = kind == 0 ? ColliderShape::sphere(uniform(0.2f, 0.8f))
+                  : kind == 1
+                      ? ColliderShape::capsule(uniform(0.2f, 0.5f), uniform(1.0f, 2.0f))
+                      : ColliderShape::box({uniform(0.2f, 0.6f), uniform(0.2f, 0.6f), uniform(0.2f, 0.6f)});
+        d.position = {uniform(-1, 1), uniform(-1, 1), uniform(0, 20)};
+        d.layer = uint32_t(9 + pick(4));
+        d.trigger = pick(4) == 0;
+        d.userData = &tags[size_t(i)];
+        for (int w = 0; w < 2; ++w)
+            ids[w].push_back(both[w]->createCollider(d));
+    }
+
+    const glm::vec3 origins[] = {{0, 0, -1}, {0.3f, -0.2f, -1}};
+    const glm::vec3 directions[] = {{0, 0, 1}, {0.02f, 0.01f, 1}};
+    const uint32_t masks[] = {bit(9) | bit(10) | bit(11) | bit(12),
+                              bit(9) | bit(10),
+                              bit(10),
+                              bit(12),
+                              bit(0) | bit(9),
+                              kAllLayers};
+    const float reaches[] = {3, 5, 8, 12, 25};
+    // The shape the last answer named is the one most likely to matter.
+    size_t lastHit = 1;
+    auto change = [&]() {
+        const size_t i = pick(2) == 0 ? lastHit : size_t(1 + pick(39));
+        const int what = pick(6);
+        const glm::vec3 to{uniform(-1, 1), uniform(-1, 1), uniform(0, 20)};
+        const uint32_t layer = uint32_t(9 + pick(4));
+        const bool flag = pick(2) == 0;
+        for (int w = 0; w < 2; ++w) {
+            CollisionWorld& world = *both[w];
+            const ColliderId id = ids[w][i];
+            switch (what) {
+            case 0:
+                world.setPose(id, to, kIdentity);
+                break;
+            case 1:
+                world.setEnabled(id, flag);
+                break;
+            case 2:
+                world.setLayer(id, layer);
+                break;
+            case 3:
+                world.setTrigger(id, flag);
+                break;
+            case 4:
+                world.setUserData(id, flag ? &tags[0] : &tags[i]);
+                break;
+            case 5:
+                world.setShape(id, ColliderShape::sphere(flag ? 0.3f : 0.7f));
+                break;
+            }
+        }
+    };
+    int hits = 0, misses = 0;
+    // Bursts of questions along one ray, as a worm asks them in a step, with
+    // the world changing between bursts and now and then inside one.
+    for (int burst = 0; burst < 2000; ++burst) {
+        change();
+        const int line = pick(2);
+        const bool triggers = pick(2) == 0;
+        for (int q = 0; q < 4; ++q) {
+            if (pick(3) == 0)
+                change();
+            const uint32_t mask = masks[pick(6)];
+            const float reach = reaches[pick(5)];
+            RayHit a, b, elsewhere;
+            fresh.raycast({50, 50, 50}, {1, 0, 0}, 1, bit(9), true, elsewhere);
+            const bool foundA =
+                remembering.raycast(origins[line], directions[line], reach, mask, triggers, a);
+            const bool foundB = fresh.raycast(origins[line], directions[line], reach, mask, triggers, b);
+            SCOPED_TRACE("burst " + std::to_string(burst) + ", question " + std::to_string(q));
+            ASSERT_EQ(foundB, foundA);
+            if (!foundA) {
+                ++misses;
+                continue;
+            }
+            ++hits;
+            if (a.collider.index > 0)
+                lastHit = a.collider.index;
+            EXPECT_EQ(b.collider.index, a.collider.index);
+            EXPECT_EQ(b.userData, a.userData);
+            EXPECT_EQ(b.distance, a.distance);
+            EXPECT_EQ(b.point, a.point);
+            EXPECT_EQ(b.normal, a.normal);
+        }
+    }
+    // Both kinds of answer were asked for often.
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(misses, 500);
+}
+
+// The same question asked again after any change a ray could see is
+// answered afresh, not from the answer before the change.
+TEST(CollisionWorldRays, AQuestionAskedAgainAfterAChangeSeesTheChange) {
+    int tagA = 0, tagB = 0;
+    const struct {
+        const char* name;
+        std::function<void(CollisionWorld&, ColliderId near, ColliderId far)> change;
+    } cases[] = {
+        {"moved away",
+         [](CollisionWorld& w, ColliderId n, ColliderId) {
+             w.setPose(n, {5, 0, 2}, kIdentity);
+         }},
+        {"moved nearer",
+         [](CollisionWorld& w, ColliderId, ColliderId f) {
+             w.setPose(f, {0, 0, 1}, kIdentity);
+         }},
+        {"disabled", [](CollisionWorld& w, ColliderId n, ColliderId) { w.setEnabled(n, false); }},
+        {"removed", [](CollisionWorld& w, ColliderId n, ColliderId) { w.remove(n); }},
+        {"relayered", [](CollisionWorld& w, ColliderId n, ColliderId) { w.setLayer(n, 13); }},
+        {"made a trigger", [](CollisionWorld& w, ColliderId n, ColliderId) { w.setTrigger(n, true); }},
+        {"reshaped",
+         [](CollisionWorld& w, ColliderId n, ColliderId) { w.setShape(n, ColliderShape::sphere(0.1f)); }},
+        {"given other user data",
+         [&](CollisionWorld& w, ColliderId n, ColliderId) { w.setUserData(n, &tagB); }},
+        {"a new one in front",
+         [](CollisionWorld& w, ColliderId, ColliderId) {
+             w.createCollider(sphereAt({0, 0, 1}, 0.3f, 9));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollisionWorld asked, unasked;
+        ColliderId near[2], far[2];
+        CollisionWorld* both[] = {&asked, &unasked};
+        for (int w = 0; w < 2; ++w) {
+            ColliderDesc d = sphereAt({0.2f, 0, 2}, 0.5f, 9);
+            d.userData = &tagA;
+            near[w] = both[w]->createCollider(d);
+            far[w] = both[w]->createCollider(sphereAt({0, 0, 6}, 0.5f, 10));
+        }
+        RayHit before, after, expected;
+        ASSERT_TRUE(asked.raycast({0, 0, 0}, {0, 0, 1}, 10, bit(9) | bit(10), false, before));
+        EXPECT_EQ(near[0], before.collider);
+        c.change(asked, near[0], far[0]);
+        c.change(unasked, near[1], far[1]);
+        const bool found = asked.raycast({0, 0, 0}, {0, 0, 1}, 10, bit(9) | bit(10), false, after);
+        ASSERT_EQ(unasked.raycast({0, 0, 0}, {0, 0, 1}, 10, bit(9) | bit(10), false, expected), found);
+        if (found) {
+            EXPECT_EQ(expected.collider.index, after.collider.index);
+            EXPECT_EQ(expected.userData, after.userData);
+            EXPECT_EQ(expected.distance, after.distance);
+        }
+    }
 }
 
 // ---- trigger contacts ----
