@@ -192,6 +192,10 @@ void PlumeController::setIsBoosted(bool value) {
 }
 
 bool PlumeController::BoostCheck() {
+    return BoostCheckAt(Position());
+}
+
+bool PlumeController::BoostCheckAt(const glm::vec3& anchor) {
     if (!renderer || ribbon_ == PlumeRibbonIndex::kNoRibbon)
         return false;
     PlumeRibbonIndex& index = PlumeRibbonIndex::get();
@@ -202,7 +206,6 @@ bool PlumeController::BoostCheck() {
     if (limit <= 0)
         return false;
     const uint64_t indexLimit = index.firstIndex(ribbon_) + static_cast<uint64_t>(limit);
-    const glm::vec3 anchor = Position();
     if (hasLastHit_ && (index.stillOwn(lastHit_, ribbon_, indexLimit, anchor, width) ||
                         index.nearOwn(lastHit_, ribbon_, indexLimit, anchor, width, &lastHit_)))
         return true;
@@ -216,8 +219,9 @@ void PlumeController::Update() {
     const BaseActor* a = actor.get();
     if (!a || a->IsDead())
         return;
-    setIsBoosted(BoostCheck());
+    // A boost changes the worm's speed, not where it stands.
     const glm::vec3 anchor = Position();
+    setIsBoosted(BoostCheckAt(anchor));
     const engine::LinePoints& points = Points();
     if (points.empty() || glm::distance(points.back(), anchor) >= drawGap)
         AppendPoint(anchor);

@@ -65,6 +65,8 @@ public:
     // The boost check now: a point of the ribbon other than the newest
     // boostCheckGap within width of the anchor.
     bool BoostCheck();
+    // The same with the anchor already worked out (Update needs it twice).
+    bool BoostCheckAt(const glm::vec3& anchor);
     // The ribbon's points (the line renderer's), oldest first.
     const engine::LinePoints& Points() const;
     PlumeRibbonIndex::RibbonId ribbonId() const { return ribbon_; }
