@@ -114,8 +114,8 @@ glm::vec3 PlumeController::Position() const {
     const BaseActor* a = actor.get();
     if (!a)
         return glm::vec3(0.f);
-    const engine::Transform& tr = a->transform();
-    return tr.position() + tr.up() * additionY;
+    const engine::Transform::WorldPose pose = a->transform().worldPose();
+    return pose.point + pose.rotation * glm::vec3(0, 1, 0) * additionY;
 }
 
 glm::vec4 PlumeController::UpdateColor(const glm::vec4& color, float alpha) const {

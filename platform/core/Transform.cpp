@@ -83,7 +83,38 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 Transform::WorldPose Transform::worldPose(const glm::vec3& local) const {
     if (!owner_.parent())
         return {localPosition_ + localRotation_ * (localScale_ * local), localRotation_, localScale_};
-    return {transformPoint(local), rotation(), lossyScale()};
+    return walkUp(&local);
+}
+
+Transform::WorldPose Transform::worldPose() const {
+    if (!owner_.parent())
+        return {localPosition_, localRotation_, localScale_};
+    return walkUp(nullptr);
+}
+
+// One walk up the chain for the point, the rotation and the scale, with the
+// arithmetic of transformPoint (or position), rotation and lossyScale in
+// their order: the point from this transform up, the rotation and scale from
+// the root down.
+Transform::WorldPose Transform::walkUp(const glm::vec3* local) const {
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (depth == kMaxDepth)
+            return {local ? transformPoint(*local) : position(), rotation(), lossyScale()};
+        chain[depth++] = t;
+    }
+    glm::vec3 point = local ? *local : localPosition_;
+    for (int i = local ? 0 : 1; i < depth; ++i)
+        point = chain[i]->localPosition_ + chain[i]->localRotation_ * (chain[i]->localScale_ * point);
+    glm::quat rotation = chain[depth - 1]->localRotation_;
+    glm::vec3 scale = chain[depth - 1]->localScale_;
+    for (int i = depth - 2; i >= 0; --i) {
+        rotation = glm::normalize(rotation * chain[i]->localRotation_);
+        scale = scale * chain[i]->localScale_;
+    }
+    return {point, rotation, scale};
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {

@@ -105,6 +105,9 @@ public:
         glm::vec3 scale;
     };
     WorldPose worldPose(const glm::vec3& local) const;
+    // The object's own position, rotation and lossy scale, in one walk up
+    // the chain (the same numbers as the three calls).
+    WorldPose worldPose() const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     // Directions: rotation only.
     glm::vec3 transformDirection(const glm::vec3& local) const;
@@ -135,6 +138,8 @@ public:
     Transform* find(const std::string& name) const;
 
 private:
+    WorldPose walkUp(const glm::vec3* local) const;
+
     static inline uint64_t clock_ = 0;
     GameObject& owner_;
     ChangeFlags* watch_ = nullptr;

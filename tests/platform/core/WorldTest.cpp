@@ -391,6 +391,33 @@ TEST_F(WorldTest, FindsByTypeTagAndChildren) {
     EXPECT_EQ(root->transform().find("kid"), &kid->transform());
 }
 
+// The physics and the plume read an object's pose in one walk up its chain;
+// it must give the very numbers of the separate calls, at any depth (past
+// the walk's own limit it falls back to them).
+TEST(TransformTest, TheOneWalkPoseIsTheSeparateCallsToTheBit) {
+    World world;
+    GameObject* parent = nullptr;
+    for (int depth = 1; depth <= 20; ++depth) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        GameObject* g = world.createObject("level" + std::to_string(depth), parent);
+        const float f = float(depth);
+        g->transform().setLocalPosition({0.3f * f, -1.7f + f, 2.1f / f});
+        g->transform().setLocalRotation(rotations::euler({13.f * f, 7.f - f, 29.f * f}));
+        g->transform().setLocalScale(glm::vec3(1.0f + 0.01f * f, 0.97f, 1.03f));
+        const Transform& t = g->transform();
+        const glm::vec3 local(0.25f, -0.5f, 1.5f);
+        const Transform::WorldPose atLocal = t.worldPose(local);
+        EXPECT_EQ(atLocal.point, t.transformPoint(local));
+        EXPECT_EQ(atLocal.rotation, t.rotation());
+        EXPECT_EQ(atLocal.scale, t.lossyScale());
+        const Transform::WorldPose own = t.worldPose();
+        EXPECT_EQ(own.point, t.position());
+        EXPECT_EQ(own.rotation, t.rotation());
+        EXPECT_EQ(own.scale, t.lossyScale());
+        parent = g;
+    }
+}
+
 TEST(TransformTest, ParentChainAndAxes) {
     World world;
     GameObject* parent = world.createObject("p");
