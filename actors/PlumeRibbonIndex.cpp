@@ -331,6 +331,13 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
         return glm::dot(d, d) > limit2;
     };
 
+    // Above this a squared distance's root is beyond the reach, rounding
+    // included (a root is off by half a unit in the last place at most); a
+    // reach so small that its square loses precision roots every distance.
+    const float reachSquared = reach * reach;
+    const float reachSquaredAbove = reachSquared >= std::numeric_limits<float>::min()
+                                        ? reachSquared * (1.f + 1e-5f)
+                                        : std::numeric_limits<float>::infinity();
     auto visitCell = [&](Cell& cell) {
         bool gone = false;
         bool found = false;
@@ -354,15 +361,25 @@ bool PlumeRibbonIndex::scan(const glm::vec3& place, float reach, Limit&& limit, 
                 run.start = static_cast<uint32_t>(r.first);
                 from = r.first;
             }
-            // A run that passes by farther than the reach has no point to read.
+            // A run of points the question does not count (a worm's newest
+            // trail in a boost check), or one that passes by farther than the
+            // reach, has no point to read.
+            const uint64_t stop = std::min(to, below);
+            if (from >= stop)
+                continue;
             glm::vec3 lo, hi;
             boxBounds(cell, run.box, lo, hi);
             if (outOfReach(lo, hi))
                 continue;
-            const uint64_t stop = std::min(to, below);
             for (uint64_t number = from; number < stop; ++number) {
-                const glm::vec3& p = r.point(number);
-                if (glm::distance(p, place) <= reach) {
+                // The distance as glm::distance works it out, its root taken
+                // only for a point that may lie within reach.
+                const glm::vec3 d = place - r.point(number);
+                const float d2 = glm::dot(d, d);
+                if (d2 > reachSquaredAbove)
+                    continue;
+                if (std::sqrt(d2) <= reach) {
+                    const glm::vec3& p = r.point(number);
                     if (hit)
                         *hit = Hit{run.ribbon, number, p};
                     found = true;

@@ -152,6 +152,28 @@ TEST_F(PlumeRibbonIndexTest, ADistanceExactlyAtTheReachCountsEvenAcrossCells) {
     EXPECT_TRUE(index.findOtherPoint(&owners[0], p, std::numeric_limits<float>::infinity()));
 }
 
+// A point counts when its distance, as glm::distance rounds it, is at most
+// the reach: decided by the last bit, at the scale of a plume and far below.
+TEST_F(PlumeRibbonIndexTest, AtTheReachTheLastBitDecidesAtAnyScale) {
+    engine::RandomGenerator rng(11);
+    for (const float scale : {1.f, 1e-3f, 1e-17f, 1e-21f, 3e5f}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        index.setCellSize(0.6f * scale);
+        const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
+        const glm::vec3 p =
+            glm::vec3(rng.range(-1.f, 1.f), rng.range(-1.f, 1.f), rng.range(-1.f, 1.f)) * scale;
+        index.append(id, p);
+        for (int i = 0; i < 200; ++i) {
+            const glm::vec3 q =
+                p + glm::vec3(rng.range(-1.f, 1.f), rng.range(-1.f, 1.f), rng.range(-1.f, 1.f)) * scale;
+            const float reach = glm::distance(p, q);
+            ASSERT_TRUE(index.findOtherPoint(&owners[0], q, reach)) << i;
+            ASSERT_FALSE(index.findOtherPoint(&owners[0], q, std::nextafter(reach, 0.f))) << i;
+        }
+        index.removeRibbon(id);
+    }
+}
+
 TEST_F(PlumeRibbonIndexTest, PointsThatAreNotFiniteAreNeverInReach) {
     const PlumeRibbonIndex::RibbonId id = index.addRibbon(&owners[1]);
     const float nan = std::numeric_limits<float>::quiet_NaN();
