@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <embree3/rtcore.h>
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -14,6 +15,7 @@
 #include <glm/vector_relational.hpp>
 #include <limits>
 #include <string>
+#include <xmmintrin.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -713,7 +715,13 @@ struct CollisionWorld::Impl {
             warnPose(what, "rotation is not a usable quaternion");
             return false;
         }
-        normalized = rotation / len;
+        // The four divisions side by side: each lane rounds as a division
+        // on its own does.
+        static_assert(sizeof(glm::quat) == 4 * sizeof(float), "a quaternion is four floats");
+        float q[4];
+        std::memcpy(q, &rotation, sizeof q);
+        _mm_storeu_ps(q, _mm_div_ps(_mm_loadu_ps(q), _mm_set1_ps(len)));
+        std::memcpy(&normalized, q, sizeof q);
         return true;
     }
     // Out of line, as warnUnknown: every sync of a moved collider checks its pose.
