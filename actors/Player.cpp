@@ -275,6 +275,9 @@ void Player::CheckRays() {
     const glm::vec3 forward = tr.forward();
     const glm::vec3 right = tr.right();
     const glm::vec3 directions[5] = {forward, forward + right, forward - right, right, -right};
+    // Nothing on the contact layers within reach in any direction: no ray can hit.
+    if (!engine::Physics::mayHitWithin(origin, kContactRayLength, raycastMask, true))
+        return;
     for (const glm::vec3& direction : directions) {
         engine::RaycastHit hit;
         if (!engine::Physics::raycast(origin, direction, hit, kContactRayLength, raycastMask, true))

@@ -158,12 +158,14 @@ glm::vec3 Autopilot::desiredDirection() const {
     glm::vec3 best = wanted;
     float bestScore = -1e9f;
     bool wantedBlocked = false;
+    // With no enemy anywhere near, every look is clear without a ray.
+    const bool enemyNear = engine::Physics::mayHitWithin(here, kLookAhead, enemyMask(), true);
     for (int i = 0; i < kFan; ++i) {
         const float a = (static_cast<float>(i) / (kFan - 1) - 0.5f) * 3.0f; // about -86 to +86 degrees
         const glm::vec3 dir = safeNormalize(forward * std::cos(a) + right * std::sin(a), forward);
         engine::RaycastHit hit;
         float clearance = kLookAhead;
-        if (engine::Physics::raycast(here, dir, hit, kLookAhead, enemyMask(), true) &&
+        if (enemyNear && engine::Physics::raycast(here, dir, hit, kLookAhead, enemyMask(), true) &&
             isEnemy(hit.gameObject()))
             clearance = hit.distance;
         const float score = clearance * 2.f + glm::dot(dir, wanted);

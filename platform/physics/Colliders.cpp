@@ -358,6 +358,10 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return hit.collider != nullptr;
 }
 
+bool Physics::mayHitWithin(const glm::vec3& origin, float reach, uint32_t layerMask, bool hitTriggers) {
+    return get().world_.mayHitWithin(origin, reach, layerMask, hitTriggers);
+}
+
 void Physics::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
                              std::vector<Collider*>& out, uint32_t layerMask, bool hitTriggers) {
     Physics& p = get();

@@ -158,6 +158,10 @@ public:
     // The first hit along the ray (direction need not be unit) within maxDistance.
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance, uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    // False when no ray from origin, in any direction, could hit a collider on
+    // the mask's layers within reach: a fan of rays can then be skipped.
+    static bool mayHitWithin(const glm::vec3& origin, float reach, uint32_t layerMask = kAllLayers,
+                             bool hitTriggers = false);
     // Colliders touched by the capsule between the two centres; the result replaces out.
     static void overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
                                std::vector<Collider*>& out, uint32_t layerMask = kAllLayers,

@@ -920,6 +920,26 @@ struct CollisionWorld::Impl {
         return true;
     }
 
+    bool mayHitWithin(const glm::vec3& origin, float reach, uint32_t mask, bool hitTriggers) const {
+        // Whatever cannot be ruled out cheaply is left to the rays.
+        if (!finite(origin) || !(reach >= 0.0f) || !std::isfinite(reach)) {
+            return true;
+        }
+        for (uint32_t index : enabledMeshColliders) {
+            if ((mask >> slots[index].layer) & 1u) {
+                return true;
+            }
+        }
+        if (!(mask & primitiveLayers)) {
+            return false;
+        }
+        // A hit within reach lies in the shape's box and within reach of the
+        // origin in every axis; the margin covers the rounding of both.
+        const float largest = std::max({std::abs(origin.x), std::abs(origin.y), std::abs(origin.z), 1.0f});
+        const glm::vec3 r(reach * 1.01f + 1e-3f + largest * 1e-5f);
+        return rayTree.anyInBox(origin - r, origin + r, mask, hitTriggers);
+    }
+
     enum class Recall { Hit, Miss, Unknown };
     // What the last ray says of a ray along the same line in an unchanged
     // world, when it says anything: the nearest hit within a reach on a set
@@ -1239,6 +1259,11 @@ bool CollisionWorld::layersInteract(uint32_t layerA, uint32_t layerB) const {
 bool CollisionWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                              uint32_t layerMask, bool hitTriggers, RayHit& out) const {
     return m_impl->raycast(origin, direction, maxDistance, layerMask, hitTriggers, out);
+}
+
+bool CollisionWorld::mayHitWithin(const glm::vec3& origin, float reach, uint32_t layerMask,
+                                  bool hitTriggers) const {
+    return m_impl->mayHitWithin(origin, reach, layerMask, hitTriggers);
 }
 
 void CollisionWorld::overlapCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,

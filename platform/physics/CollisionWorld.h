@@ -203,6 +203,11 @@ public:
     // without a search (rays on mesh layers are not remembered).
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  bool hitTriggers, RayHit& out) const;
+    // False only when no ray from origin, whatever its direction, can hit
+    // anything on the mask's layers within reach (no primitive's box comes
+    // near; a mesh collider on the mask always answers true). A fan of rays
+    // from one place can then be skipped, every one of them a miss.
+    bool mayHitWithin(const glm::vec3& origin, float reach, uint32_t layerMask, bool hitTriggers) const;
 
     // Every enabled collider on the mask's layers that the capsule between the
     // centres p0 and p1 with the given radius touches or holds (triggers only

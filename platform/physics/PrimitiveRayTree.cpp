@@ -385,23 +385,26 @@ bool PrimitiveRayTree::raycast(const glm::vec3& origin, const glm::vec3& dir, fl
     return found;
 }
 
-void PrimitiveRayTree::overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask,
-                                  bool hitTriggers, std::vector<int>& out) const {
+template <class Visit>
+bool PrimitiveRayTree::visitBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask,
+                                bool hitTriggers, Visit&& visit) const {
     refresh();
     auto touches = [&](const glm::vec3& a, const glm::vec3& b) {
         return !glm::any(glm::lessThan(b, lo)) && !glm::any(glm::greaterThan(a, hi));
     };
+    // True when the visit asks to stop.
     auto consider = [&](const RayShape& r, uint32_t id) {
         const Item& item = m_items[id];
-        if ((layerMask & r.layerBit) && (hitTriggers || !r.trigger) && touches(item.lo, item.hi)) {
-            out.push_back(int(id));
-        }
+        return (layerMask & r.layerBit) && (hitTriggers || !r.trigger) && touches(item.lo, item.hi) &&
+               visit(id);
     };
     for (uint32_t id : m_extras) {
-        consider(m_shapes[id], id);
+        if (consider(m_shapes[id], id)) {
+            return true;
+        }
     }
     if (m_nodes.empty()) {
-        return;
+        return false;
     }
     uint32_t stack[kStackSize];
     int depth = 0;
@@ -414,8 +417,8 @@ void PrimitiveRayTree::overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i) {
                 // A blanked shape has no layer bits: no mask sees it.
-                if (m_treeShapes[i].layerBit & layerMask) {
-                    consider(m_treeShapes[i], m_treeIds[i]);
+                if ((m_treeShapes[i].layerBit & layerMask) && consider(m_treeShapes[i], m_treeIds[i])) {
+                    return true;
                 }
             }
             continue;
@@ -425,6 +428,20 @@ void PrimitiveRayTree::overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint
             stack[depth++] = node.left;
         }
     }
+    return false;
+}
+
+void PrimitiveRayTree::overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask,
+                                  bool hitTriggers, std::vector<int>& out) const {
+    visitBox(lo, hi, layerMask, hitTriggers, [&](uint32_t id) {
+        out.push_back(int(id));
+        return false;
+    });
+}
+
+bool PrimitiveRayTree::anyInBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask,
+                                bool hitTriggers) const {
+    return visitBox(lo, hi, layerMask, hitTriggers, [](uint32_t) { return true; });
 }
 
 } // namespace engine

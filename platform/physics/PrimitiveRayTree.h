@@ -61,6 +61,9 @@ public:
     // when asked) whose boxes touch the box lo..hi, in no particular order.
     void overlapBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask, bool hitTriggers,
                     std::vector<int>& out) const;
+    // Whether any shape on the mask's layers has a box that touches lo..hi
+    // (the first found ends the search).
+    bool anyInBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask, bool hitTriggers) const;
 
     // For tests: rebuilds now if anything is waiting.
     void flush() const { refresh(); }
@@ -101,6 +104,11 @@ private:
         uint32_t node, begin, end, parent;
     };
 
+    // Visits the shapes whose boxes touch lo..hi until visit(id) returns true;
+    // returns whether it did.
+    template <class Visit>
+    bool visitBox(const glm::vec3& lo, const glm::vec3& hi, uint32_t layerMask, bool hitTriggers,
+                  Visit&& visit) const;
     void refresh() const;
     void rebuild() const;
     void fitLeaf(uint32_t node) const;

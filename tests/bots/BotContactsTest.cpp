@@ -207,6 +207,23 @@ TEST_F(BotContactsTest, ARealRayIntoAnotherBotsTailKillsTheBot) {
     EXPECT_FALSE(other.IsDead());
 }
 
+TEST_F(BotContactsTest, ThePlayersRealRaysFindABotsTailBesideItAndNothingWhenNoneIsNear) {
+    Bot& other = bot(1);
+    other.tail->setEnabled(false);
+    // The still match numbs the player; here it feels contacts again.
+    player().setDetectCollisionsRange(0.35f);
+    const engine::Transform& tr = player().transform();
+    // Nothing near: the rays find nothing and the player lives.
+    player().CheckRays();
+    EXPECT_FALSE(playerKilled());
+    // A part of the other bot's tail just off the player's right side.
+    engine::GameObject& part = botPart(other, 3);
+    part.transform().setPosition(tr.position() + tr.right() * 0.4f);
+    colliderOf(part)->syncPose();
+    player().CheckRays();
+    EXPECT_TRUE(playerKilled());
+}
+
 TEST_F(BotContactsTest, OnlySuicideBotsLookToTheirSides) {
     for (bool suicide : {false, true}) {
         SCOPED_TRACE(suicide ? "suicide bot" : "ordinary bot");

@@ -497,6 +497,75 @@ TEST(CollisionWorldRays, AQuestionAskedAgainAfterAChangeSeesTheChange) {
     }
 }
 
+// "Nothing near" must never hide a hit: wherever any ray within reach hits
+// something, the place may be hit; and places with nothing near are found.
+TEST(CollisionWorldRays, APlaceWithNothingNearHasNoRayThatHits) {
+    CollisionWorld world;
+    std::mt19937 random(3);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<ColliderId> ids;
+    for (int i = 0; i < 60; ++i) {
+        ColliderDesc d;
+        const int kind = int(random() % 3u);
+        d.shape = kind == 0 ? ColliderShape::sphere(uniform(0.1f, 0.6f))
+                  : kind == 1
+                      ? ColliderShape::capsule(uniform(0.1f, 0.4f), uniform(0.5f, 2.0f))
+                      : ColliderShape::box({uniform(0.1f, 0.5f), uniform(0.1f, 0.5f), uniform(0.1f, 0.5f)});
+        d.position = {uniform(-20, 20), uniform(-20, 20), uniform(-20, 20)};
+        d.rotation =
+            glm::normalize(glm::quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+        d.layer = uint32_t(9 + random() % 4u);
+        d.trigger = random() % 4u == 0;
+        ids.push_back(world.createCollider(d));
+    }
+    for (size_t i = 0; i < ids.size(); i += 7)
+        world.setEnabled(ids[i], false);
+    const uint32_t masks[] = {bit(9) | bit(10) | bit(11) | bit(12), bit(10), bit(12) | bit(3)};
+    int clear = 0, near = 0;
+    for (int q = 0; q < 400; ++q) {
+        const glm::vec3 origin{uniform(-22, 22), uniform(-22, 22), uniform(-22, 22)};
+        const float reach = uniform(0.5f, 6.0f);
+        const uint32_t mask = masks[q % 3];
+        const bool triggers = q % 2 == 0;
+        bool anyHit = false;
+        for (int r = 0; r < 64 && !anyHit; ++r) {
+            const glm::vec3 dir{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+            RayHit hit;
+            anyHit = world.raycast(origin, dir, reach, mask, triggers, hit);
+        }
+        const bool mayHit = world.mayHitWithin(origin, reach, mask, triggers);
+        if (anyHit) {
+            ASSERT_TRUE(mayHit) << "question " << q;
+        }
+        (mayHit ? near : clear) += 1;
+    }
+    EXPECT_GT(clear, 50);
+    EXPECT_GT(near, 50);
+
+    // A sphere right beside the place: near on its layer only, and a trigger
+    // only to questions that take triggers; a disabled one is not there.
+    const ColliderId beside = world.createCollider(sphereAt({100, 0, 1}, 0.5f, 9));
+    EXPECT_TRUE(world.mayHitWithin({100, 0, 0}, 1.0f, bit(9), false));
+    EXPECT_FALSE(world.mayHitWithin({100, 0, 0}, 1.0f, bit(10), false));
+    EXPECT_FALSE(world.mayHitWithin({100, 0, 0}, 0.2f, bit(9), false));
+    world.setTrigger(beside, true);
+    EXPECT_FALSE(world.mayHitWithin({100, 0, 0}, 1.0f, bit(9), false));
+    EXPECT_TRUE(world.mayHitWithin({100, 0, 0}, 1.0f, bit(9), true));
+    world.setEnabled(beside, false);
+    EXPECT_FALSE(world.mayHitWithin({100, 0, 0}, 1.0f, bit(9), true));
+    // A mesh on the mask's layers is never ruled out, nor a place that is not a number.
+    world.createCollider([&] {
+        ColliderDesc d;
+        d.shape = ColliderShape::triangleMesh(world.addMesh(buildIcosphere(1, 1.0f)));
+        d.position = {-100, 0, 0};
+        d.layer = 3;
+        return d;
+    }());
+    EXPECT_TRUE(world.mayHitWithin({100, 0, 0}, 1.0f, bit(3), false));
+    EXPECT_FALSE(world.mayHitWithin({100, 0, 0}, 1.0f, bit(10), false));
+    EXPECT_TRUE(world.mayHitWithin({std::nanf(""), 0, 0}, 1.0f, bit(10), false));
+}
+
 // ---- trigger contacts ----
 
 class TriggerContacts : public ::testing::Test {
