@@ -21,6 +21,13 @@ namespace {
 class BaseMovementBrainTest : public BotsFixture {
 protected:
     void startStill(const LevelRow& row) { startStillMatch(row); }
+    // A level where the bots collect 100 points (the goal no match here reaches).
+    static LevelRow collecting() {
+        LevelRow row;
+        row.goal = eLevelGoal::collectPoints;
+        row.goalAmount = 100;
+        return row;
+    }
     // The first level scene has been played (won) this often.
     void storePlays(int plays) {
         engine::Store& store = engine::Store::shared();
@@ -53,9 +60,7 @@ TEST_F(BaseMovementBrainTest, TheDifficultyGrowsWithThePlaysOfTheScene) {
             restartSession();
         first = false;
         storePlays(c.plays);
-        LevelRow row;
-        row.goal = eLevelGoal::collectPoints;
-        row.goalAmount = 100;
+        LevelRow row = collecting();
         startStill(row);
         ASSERT_EQ(levelManager()->currentLevelProgressionAndPlayedTimes.second, c.plays);
         BaseMovementBrain& brain = *bot(0).mb;
@@ -72,9 +77,7 @@ TEST_F(BaseMovementBrainTest, AStepOfZeroPlaysNeverChangesItsValue) {
                       R"({"killAll":true,"progressions":[{"sceneName":"Apple_abstract",
         "decreaseBotSaveCooldownEachNPlayedTimes":0,"decreaseBotSwitchDirectionCooldownEachNPlayedTimes":3,
         "growProbabilityToGoForLevelGoalEachNPlayedTimes":0}]})");
-    LevelRow row;
-    row.goal = eLevelGoal::collectPoints;
-    row.goalAmount = 100;
+    LevelRow row = collecting();
     startStill(row);
     const BaseMovementBrain& brain = *bot(0).mb;
     EXPECT_NEAR(brain.saveCooldown, 3.5f, 1e-5f);
@@ -203,9 +206,7 @@ TEST_F(BaseMovementBrainTest, TheKillAllBrainHuntsOnceFewBotsAreLeft) {
 }
 
 TEST_F(BaseMovementBrainTest, DodgePointsLieOffToTheSideBehindTheBot) {
-    LevelRow row;
-    row.goal = eLevelGoal::collectPoints;
-    row.goalAmount = 100;
+    LevelRow row = collecting();
     startStill(row);
     Bot& b = bot(0);
     for (const bool smooth : {false, true}) {
@@ -227,9 +228,7 @@ TEST_F(BaseMovementBrainTest, DodgePointsLieOffToTheSideBehindTheBot) {
 }
 
 TEST_F(BaseMovementBrainTest, ADodgeSaveTurnsTheBotAwayOncePerCooldown) {
-    LevelRow row;
-    row.goal = eLevelGoal::collectPoints;
-    row.goalAmount = 100;
+    LevelRow row = collecting();
     row.stupidBots = false;
     startStill(row);
     Bot& b = bot(0);
@@ -260,9 +259,7 @@ TEST_F(BaseMovementBrainTest, ADodgeSaveTurnsTheBotAwayOncePerCooldown) {
 // dodge ray, so that one cast answers both; what it sees beyond its own
 // reach must still go unnoticed by the contact rule.
 TEST_F(BaseMovementBrainTest, WhileADodgeSaveIsDueFoodIsSightedOnlyWithinTheContactReach) {
-    LevelRow row;
-    row.goal = eLevelGoal::collectPoints;
-    row.goalAmount = 100;
+    LevelRow row = collecting();
     row.stupidBots = false;
     startStill(row);
     Bot& b = bot(0);
@@ -322,9 +319,7 @@ TEST_F(BaseMovementBrainTest, StupidAndSuicideBotsNeverTurnAway) {
 }
 
 TEST_F(BaseMovementBrainTest, APowerUpAheadIsEvadedEvenWhileChasing) {
-    LevelRow row;
-    row.goal = eLevelGoal::collectPoints;
-    row.goalAmount = 100;
+    LevelRow row = collecting();
     row.botsEvadePowerups = true;
     startStill(row);
     Bot& b = bot(0);
@@ -344,9 +339,7 @@ TEST_F(BaseMovementBrainTest, APowerUpAheadIsEvadedEvenWhileChasing) {
 }
 
 TEST_F(BaseMovementBrainTest, AChaseKeepsItsDestinationUntilArrival) {
-    LevelRow row;
-    row.goal = eLevelGoal::collectPoints;
-    row.goalAmount = 100;
+    LevelRow row = collecting();
     startStill(row);
     Bot& b = bot(0);
     b.setEnabled(true);
