@@ -97,14 +97,6 @@ Transform::WorldPose Transform::worldPose() const {
 // their order: the point from this transform up, the rotation and scale from
 // the root down.
 Transform::WorldPose Transform::walkUp(const glm::vec3* local) const {
-    // A child of a root (a tail segment under its tail) without the list.
-    const Transform& p = *parent();
-    if (!p.owner_.parent()) {
-        const glm::vec3 inParent =
-            local ? localPosition_ + localRotation_ * (localScale_ * *local) : localPosition_;
-        return {p.localPosition_ + p.localRotation_ * (p.localScale_ * inParent),
-                glm::normalize(p.localRotation_ * localRotation_), p.localScale_ * localScale_};
-    }
     constexpr int kMaxDepth = 16;
     const Transform* chain[kMaxDepth];
     int depth = 0;

@@ -827,13 +827,9 @@ struct CollisionWorld::Impl {
         }
         const glm::vec3 dir = direction / len;
         float best = std::min(maxDistance, kLongestRay);
-        uint32_t meshLayers = 0;
-        for (uint32_t index : enabledMeshColliders) {
-            meshLayers |= 1u << slots[index].layer;
-        }
         // Mesh hits are clamped to the distance searched, so only rays past
         // the meshes' layers are remembered.
-        const bool rememberable = (mask & meshLayers) == 0;
+        const bool rememberable = (mask & meshLayers()) == 0;
         if (rememberable) {
             switch (fromLastRay(origin, direction, best, mask, hitTriggers, out)) {
             case Recall::Hit:
@@ -920,15 +916,22 @@ struct CollisionWorld::Impl {
         return true;
     }
 
+    // Bit i: an enabled mesh collider lies on layer i (a level has one or two).
+    uint32_t meshLayers() const {
+        uint32_t layers = 0;
+        for (uint32_t index : enabledMeshColliders) {
+            layers |= 1u << slots[index].layer;
+        }
+        return layers;
+    }
+
     bool mayHitWithin(const glm::vec3& origin, float reach, uint32_t mask, bool hitTriggers) const {
         // Whatever cannot be ruled out cheaply is left to the rays.
         if (!finite(origin) || !(reach >= 0.0f) || !std::isfinite(reach)) {
             return true;
         }
-        for (uint32_t index : enabledMeshColliders) {
-            if ((mask >> slots[index].layer) & 1u) {
-                return true;
-            }
+        if (mask & meshLayers()) {
+            return true;
         }
         if (!(mask & primitiveLayers)) {
             return false;
